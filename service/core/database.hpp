@@ -1,0 +1,33 @@
+#pragma once
+// The service's database: one migrated connection shared by all request threads.
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+
+#include "service/core/migrations.hpp"
+
+namespace cv::service {
+
+class database {
+ public:
+  // Opens the database and brings its schema up to date before anyone may use it.
+  static cv::result<database> open(const std::string& path,
+                                   std::span<const migration> steps = schema_migrations());
+
+  // Runs work with the connection held exclusively, so a transaction never interleaves
+  // with another request's statements.
+  template <class Work>
+  auto with(Work&& work) {
+    std::lock_guard lock(*mutex_);
+    return work(conn_);
+  }
+
+ private:
+  explicit database(connection conn) : conn_(std::move(conn)), mutex_(std::make_unique<std::mutex>()) {}
+
+  connection conn_;
+  std::unique_ptr<std::mutex> mutex_;  // boxed so the database can be moved out of a result
+};
+
+}  // namespace cv::service

@@ -1,0 +1,25 @@
+#pragma once
+// Command-line flags of the service program.
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "src/platform/result.hpp"
+
+namespace cv::service {
+
+struct options {
+  std::string host = "127.0.0.1";
+  int port = 5173;
+  std::string db_path;  // a file, or ":memory:"
+  std::filesystem::path web_dir = "dist";
+};
+
+// The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::filesystem::path default_db_path(const char* xdg_data_home, const char* home);
+
+// Reads --listen HOST:PORT, --db PATH and --web DIR; db_path starts as default_db.
+// An error names the offending argument.
+cv::result<options> parse_options(std::span<const char* const> args, std::string default_db);
+
+}  // namespace cv::service

@@ -1,0 +1,103 @@
+#include "service/core/server.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "service/core/json_reply.hpp"
+
+namespace cv::service {
+namespace {
+
+// Event streams hold a worker each for as long as a page listens, so the pool is wide.
+constexpr std::size_t worker_threads = 64;
+constexpr std::size_t keep_alive_requests = 1000;
+
+using clock = std::chrono::steady_clock;
+
+// Requests run start to finish on one worker thread, so the start time can live there.
+thread_local clock::time_point request_started{};
+
+struct failure_words {
+  std::string_view code;
+  std::string_view text;
+};
+
+failure_words words_for_status(int status) {
+  switch (status) {
+    case 400: return {"bad_request", "请求无效"};
+    case 401: return {"unauthorized", "未登录或登录已过期"};
+    case 403: return {"forbidden", "没有权限"};
+    case 404: return {"not_found", "未找到"};
+    case 405: return {"method_not_allowed", "不支持的请求方法"};
+    case 413: return {"payload_too_large", "请求内容过大"};
+    case 416: return {"range_not_satisfiable", "请求范围无效"};
+    default: return status >= 500 ? failure_words{"internal", "服务器内部错误"} : failure_words{"error", "请求失败"};
+  }
+}
+
+std::string_view path_of(const std::string& target) {
+  // The query may carry tokens; the log keeps only the path.
+  return std::string_view(target).substr(0, target.find('?'));
+}
+
+void log_request(const httplib::Request& req, const httplib::Response& res) {
+  double ms = request_started == clock::time_point{}
+                  ? 0.0
+                  : std::chrono::duration<double, std::milli>(clock::now() - request_started).count();
+  request_started = {};
+  auto path = path_of(req.target);
+  std::fprintf(stderr, "%s %.*s %d %.1fms\n", req.method.c_str(), static_cast<int>(path.size()), path.data(),
+               res.status, ms);
+}
+
+void answer_exception(const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const nlohmann::json::parse_error&) {
+    send_error(res, 400, "bad_json", "请求内容不是有效的 JSON");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
+    send_error(res, 500, "internal", words_for_status(500).text);
+  } catch (...) {
+    std::fprintf(stderr, "error in %s %s: unknown exception\n", req.method.c_str(), req.path.c_str());
+    send_error(res, 500, "internal", words_for_status(500).text);
+  }
+}
+
+}  // namespace
+
+server::server() {
+  http_.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
+  http_.set_keep_alive_max_count(keep_alive_requests);
+  http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    request_started = clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
+  http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    auto words = words_for_status(res.status);
+    send_error(res, res.status, words.code, words.text);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  http_.set_exception_handler(answer_exception);
+  http_.set_logger(log_request);
+}
+
+cv::result<int> server::bind(const std::string& host, int port) {
+  if (port == 0) {
+    int picked = http_.bind_to_any_port(host);
+    if (picked <= 0) return cv::fail("cannot bind " + host + " to a free port");
+    return picked;
+  }
+  if (!http_.bind_to_port(host, port)) return cv::fail("cannot bind " + host + ":" + std::to_string(port));
+  return port;
+}
+
+bool server::run() { return http_.listen_after_bind(); }
+
+void server::stop() { http_.stop(); }
+
+}  // namespace cv::service

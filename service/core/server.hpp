@@ -1,0 +1,32 @@
+#pragma once
+// The HTTP server and its hooks: request log, error shape, exception mapping, thread pool.
+#include <httplib.h>
+
+#include <string>
+
+#include "src/platform/result.hpp"
+
+namespace cv::service {
+
+class server {
+ public:
+  server();
+  server(const server&) = delete;
+  server& operator=(const server&) = delete;
+
+  // Where features register their routes; the first matching pattern wins.
+  httplib::Server& routes() { return http_; }
+
+  // Binds and listens; port 0 picks a free port. Answers the real port.
+  cv::result<int> bind(const std::string& host, int port);
+  // Serves until stop(); false when the accept loop failed.
+  bool run();
+  // Safe from any thread; in-flight requests finish first.
+  void stop();
+  bool running() const { return http_.is_running(); }
+
+ private:
+  httplib::Server http_;
+};
+
+}  // namespace cv::service

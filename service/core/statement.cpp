@@ -1,0 +1,37 @@
+#include "service/core/statement.hpp"
+
+namespace cv::service {
+
+cv::status statement::check(int code) const {
+  if (code == SQLITE_OK) return cv::ok();
+  return cv::fail(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
+}
+
+cv::result<bool> statement::step() {
+  switch (sqlite3_step(stmt_.get())) {
+    case SQLITE_ROW:
+      return true;
+    case SQLITE_DONE:
+      return false;
+    default:
+      return cv::fail(std::string("sqlite step: ") + sqlite3_errmsg(db_));
+  }
+}
+
+cv::status statement::run() {
+  for (;;) {
+    auto row = step();
+    if (!row) return cv::fail(row.error());
+    if (!*row) return cv::ok();
+  }
+}
+
+std::int64_t statement::int64(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
+
+std::string statement::text(int column) const {
+  auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
+  if (!bytes) return {};
+  return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)));
+}
+
+}  // namespace cv::service

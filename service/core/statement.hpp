@@ -1,0 +1,63 @@
+#pragma once
+// One prepared statement: positional `?` binds, stepping, typed column reads.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "service/core/sqlite_handles.hpp"
+#include "src/platform/result.hpp"
+
+namespace cv::service {
+
+class statement {
+ public:
+  statement(sqlite3* db, statement_ptr stmt) : db_(db), stmt_(std::move(stmt)) {}
+
+  // Binds the values to ?1, ?2, ... in order; text is copied, so temporaries are fine.
+  template <class... Values>
+  cv::status bind(const Values&... values) {
+    int index = 0;
+    cv::status outcome = cv::ok();
+    [[maybe_unused]] auto bind_next = [&](const auto& value) {
+      if (outcome) outcome = bind_value(++index, value);
+    };
+    (bind_next(values), ...);
+    return outcome;
+  }
+
+  // True while a row is ready to read, false once the statement is done.
+  cv::result<bool> step();
+  // Steps until done, ignoring rows: for writes and pragmas.
+  cv::status run();
+
+  std::int64_t int64(int column) const;
+  std::string text(int column) const;
+
+ private:
+  template <class T>
+  cv::status bind_value(int index, const T& value) {
+    if constexpr (std::is_same_v<T, std::nullptr_t>) {
+      return check(sqlite3_bind_null(stmt_.get(), index));
+    } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T>) {
+      return check(sqlite3_bind_int64(stmt_.get(), index, static_cast<sqlite3_int64>(value)));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return check(sqlite3_bind_double(stmt_.get(), index, static_cast<double>(value)));
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+      std::string_view text = value;
+      return check(sqlite3_bind_text64(stmt_.get(), index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8));
+    } else {
+      static_assert(std::is_same_v<T, std::optional<typename T::value_type>>, "unsupported bind type");
+      return value ? bind_value(index, *value) : bind_value(index, nullptr);
+    }
+  }
+
+  cv::status check(int code) const;
+
+  sqlite3* db_;
+  statement_ptr stmt_;
+};
+
+}  // namespace cv::service

@@ -1,0 +1,66 @@
+#include "src/lib/main_window.hpp"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "src/ingame/watcher.hpp"
+#include "src/lib/chat_window.hpp"
+#include "src/lib/notify_window.hpp"
+#include "src/lib/snip.hpp"
+#include "src/lib/tray.hpp"
+#include "src/lib/web_origin.hpp"
+
+namespace cv {
+
+status setup_app(Shell& shell) {
+  const auto& templates = shell.context().config.windows;
+  if (templates.empty()) {
+    std::cerr << "the configuration has no template for the main window\n";
+    std::exit(101);
+  }
+  WindowOptions options{templates.front(), kUserAgent, allow_main_navigation};
+  options.layout.url = is_thin_shell() ? "boot.html" : "/";
+  auto main = shell.build_window(std::move(options));
+  if (!main) return fail(main.error());
+  if (is_thin_shell()) (*main)->show();
+  (void)ensure_notify_window(shell);
+  (void)ensure_chat_window(shell);
+  if (auto tray = create_tray(shell); !tray) return tray;
+  spawn_ingame_watcher(shell);
+  return ok();
+}
+
+void on_app_window_event(Window& window, WindowEvent& event) {
+  switch (event.kind) {
+    case WindowEventKind::close_requested:
+      if (window.label() == "main") {
+        event.prevent_close();
+        window.hide();
+      }
+      break;
+    case WindowEventKind::destroyed:
+      if (window.label() == "snip") cancel_pending_snip();
+      break;
+    case WindowEventKind::focused:
+      if (window.label() == "main") Shell::current().emit("app://win-focus", true);
+      break;
+  }
+}
+
+void on_second_instance(Shell& shell, std::vector<std::string>, std::string) {
+  if (Window* main = shell.window("main")) {
+    main->unminimize();
+    main->show();
+    main->focus();
+  }
+}
+
+void wf_quit(Shell& shell) { shell.request_exit(0); }
+
+void quit_after_delay(Shell& shell) {
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  shell.request_exit(0);
+}
+
+}  // namespace cv

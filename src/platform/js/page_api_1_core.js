@@ -1,0 +1,101 @@
+// The page-facing API object: command calls and shell events. The window's label comes
+// from the preamble the shell writes before this script.
+(() => {
+  const init = window.__SHELL_INIT__;
+  delete window.__SHELL_INIT__;
+  if (!init || window.top !== window) return;
+
+  let nextId = 1;
+  const pending = new Map();
+  document.addEventListener('cv-shell-answer', (event) => {
+    const detail = event.detail;
+    const call = detail && pending.get(detail.id);
+    if (!call) return;
+    pending.delete(detail.id);
+    if (!detail.ok) call.reject(detail.error);
+    else if (detail.bytes !== undefined) call.resolve(detail.bytes);
+    else call.resolve(JSON.parse(detail.json));
+  });
+
+  const invoke = (cmd, args = {}) =>
+    new Promise((resolve, reject) => {
+      const id = nextId++;
+      pending.set(id, { resolve, reject });
+      const raw = args instanceof ArrayBuffer || ArrayBuffer.isView(args);
+      const detail = JSON.stringify({ id, cmd: String(cmd), args: raw ? null : args, raw });
+      document.dispatchEvent(new CustomEvent('cv-shell-call', { detail }));
+    });
+
+  const handlers = new Map();
+  document.addEventListener('cv-shell-event', (event) => {
+    const { name, payload } = JSON.parse(event.detail);
+    for (const [, entry] of handlers) {
+      if (entry.name === name) {
+        try {
+          entry.handler({ event: name, payload: JSON.parse(payload) });
+        } catch (error) {
+          console.error(error);
+        }
+      }
+    }
+  });
+
+  const event = {
+    async listen(name, handler) {
+      const id = await invoke('event.listen', { event: name });
+      handlers.set(id, { name, handler });
+      return () => event.unlisten(name, id);
+    },
+    async once(name, handler) {
+      const stop = await event.listen(name, (e) => {
+        stop();
+        handler(e);
+      });
+      return stop;
+    },
+    async unlisten(name, id) {
+      if (!handlers.delete(id)) return;
+      await invoke('event.unlisten', { event: name, id });
+    },
+    emit: (name, payload) => invoke('event.emit', { event: name, payload: payload === undefined ? null : payload }),
+    emitTo: (target, name, payload) =>
+      invoke('event.emit_to', { target, event: name, payload: payload === undefined ? null : payload }),
+  };
+
+  const call = (module) => (command, args) => invoke(`${module}.${command}`, args);
+  const win = call('window');
+  const app = call('app');
+  const path = call('path');
+
+  window.__SHELL__ = {
+    label: init.label,
+    core: { invoke },
+    event,
+    window: {
+      label: init.label,
+      show: () => win('show'),
+      hide: () => win('hide'),
+      close: () => win('close'),
+      minimize: () => win('minimize'),
+      unminimize: () => win('unminimize'),
+      toggleMaximize: () => win('toggle_maximize'),
+      startDragging: () => win('start_dragging'),
+      setFocus: () => win('set_focus'),
+      isVisible: () => win('is_visible'),
+      isMaximized: () => win('is_maximized'),
+      isAlwaysOnTop: () => win('is_always_on_top'),
+      setAlwaysOnTop: (value) => win('set_always_on_top', { value }),
+      title: () => win('title'),
+    },
+    app: {
+      getName: () => app('name'),
+      getVersion: () => app('version'),
+      getIdentifier: () => app('identifier'),
+    },
+    path: {
+      appLogDir: () => path('resolve_directory', { directory: 'app_log' }),
+      appConfigDir: () => path('resolve_directory', { directory: 'app_config' }),
+      join: (...paths) => path('join', { paths }),
+    },
+  };
+})();

@@ -1,0 +1,46 @@
+// fetch() through the shell's HTTP client: the request is made natively (own cookie jar,
+// no CORS) and the body streams back in chunks.
+(() => {
+  const shell = window.__SHELL__;
+  if (!shell) return;
+  const invoke = shell.core.invoke;
+  const NULL_BODY = new Set([101, 103, 204, 205, 304]);
+
+  async function fetchThroughShell(input, init = {}) {
+    const request = new Request(input, init);
+    const headers = [...request.headers.entries()];
+    const body = init.body === undefined || init.body === null ? null : await request.text();
+    const rid = await invoke('http.fetch', {
+      url: request.url,
+      method: request.method,
+      headers,
+      body,
+      connectTimeout: init.connectTimeout ?? null,
+    });
+    const abort = () => void invoke('http.cancel', { rid }).catch(() => {});
+    if (init.signal) {
+      if (init.signal.aborted) abort();
+      init.signal.addEventListener('abort', abort);
+    }
+    const head = await invoke('http.send', { rid });
+    const stream = NULL_BODY.has(head.status)
+      ? null
+      : new ReadableStream({
+          async pull(controller) {
+            const chunk = await invoke('http.read_body', { rid });
+            if (chunk.byteLength === 0) controller.close();
+            else controller.enqueue(new Uint8Array(chunk));
+          },
+          cancel: () => invoke('http.cancel_body', { rid }).catch(() => {}),
+        });
+    const response = new Response(stream, {
+      status: head.status,
+      statusText: head.statusText,
+      headers: head.headers,
+    });
+    Object.defineProperty(response, 'url', { value: head.url });
+    return response;
+  }
+
+  shell.http = { fetch: fetchThroughShell };
+})();

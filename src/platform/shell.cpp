@@ -1,0 +1,140 @@
+#include <gtk/gtk.h>
+
+#include "src/platform/main_thread.hpp"
+#include "src/platform/shell_impl.hpp"
+
+namespace cv {
+namespace {
+
+Shell* running_shell = nullptr;
+
+bool on_main_thread() { return g_main_context_is_owner(g_main_context_default()); }
+
+// Template pages name stored files ("boot.html", "/"); anything with a scheme is loaded as is.
+std::string page_address(const std::string& url) {
+  if (url.find("://") != std::string::npos) return url;
+  return std::string(local_origin) + "/" + (url.starts_with("/") ? url.substr(1) : url);
+}
+
+}  // namespace
+
+Shell::Shell() : impl_(std::make_unique<Impl>()) {}
+Shell::~Shell() = default;
+
+Shell& Shell::current() { return *running_shell; }
+
+void Shell::add_plugin(std::unique_ptr<Plugin> plugin) { impl_->plugins.push_back(std::move(plugin)); }
+void Shell::on_invoke(InvokeHandler handler) { impl_->invoke_handler = std::move(handler); }
+void Shell::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
+void Shell::on_window_event(WindowEventHandler handler) { impl_->window_event_handlers.push_back(std::move(handler)); }
+void Shell::on_window_created(std::function<void(Window&)> hook) { impl_->window_created_hooks.push_back(std::move(hook)); }
+void Shell::register_command(std::string key, CommandBody body) { impl_->commands[std::move(key)] = std::move(body); }
+
+const AppContext& Shell::context() const { return impl_->context; }
+
+result<int> Shell::run(AppContext context) {
+  running_shell = this;
+  impl_->context = std::move(context);
+  for (auto& plugin : impl_->plugins) {
+    if (auto started = plugin->init(*this); !started) {
+      return fail("error while running application: " + std::string(plugin->name()) + ": " + started.error());
+    }
+  }
+  if (!gtk_init_check(nullptr, nullptr)) return fail("error while running application: cannot open the display");
+  impl_->web_context = create_web_context(*impl_);
+  register_core_commands(*this);
+
+  std::optional<std::string> setup_error;
+  post_to_main([this, &setup_error] {
+    if (!impl_->setup_hook) return;
+    if (auto done = impl_->setup_hook(*this); !done) {
+      setup_error = done.error();
+      gtk_main_quit();
+    }
+  });
+  gtk_main();
+  if (setup_error) return fail("Failed to setup app: " + *setup_error);
+  return impl_->exit_code;
+}
+
+result<Window*> Shell::build_window(WindowOptions options) {
+  if (window(options.layout.label)) return fail("a window labelled " + options.layout.label + " already exists");
+  const std::string address = page_address(options.layout.url);
+  const bool visible = options.layout.visible;
+  impl_->windows.push_back(create_window(*impl_, std::move(options)));
+  Window& built = *impl_->windows.back();
+  for (auto& hook : impl_->window_created_hooks) hook(built);
+  built.load(address);
+  if (visible) built.show();
+  return &built;
+}
+
+Window* Shell::window(std::string_view label) const {
+  for (auto& w : impl_->windows) {
+    if (w->label() == label) return w.get();
+  }
+  return nullptr;
+}
+
+std::vector<Window*> Shell::windows() const {
+  std::vector<Window*> all;
+  for (auto& w : impl_->windows) all.push_back(w.get());
+  return all;
+}
+
+void Shell::emit(std::string_view event, const nlohmann::json& payload) {
+  if (!on_main_thread()) {
+    return post_to_main([this, event = std::string(event), payload] { emit(event, payload); });
+  }
+  const std::string text = payload.dump();
+  for (const auto& label : impl_->listeners.targets(event)) {
+    if (auto* w = window(label)) w->deliver_event(event, text);
+  }
+}
+
+void Shell::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+  if (!on_main_thread()) {
+    return post_to_main([this, label = std::string(label), event = std::string(event), payload] {
+      emit_to(label, event, payload);
+    });
+  }
+  const std::string text = payload.dump();
+  for (const auto& target : impl_->listeners.targets(event, label)) {
+    if (auto* w = window(target)) w->deliver_event(event, text);
+  }
+}
+
+void Shell::request_exit(int code) {
+  {
+    std::lock_guard lock(impl_->exit_mutex);
+    if (impl_->exiting) return;
+    impl_->exiting = true;
+    impl_->exit_code = code;
+  }
+  post_to_main([] { gtk_main_quit(); });
+}
+
+void Shell::Impl::dispatch(const Invocation& call) {
+  const auto granted = check_command(context.permissions, call.command(), call.source());
+  if (!granted) return call.reject(granted.error());
+  call.set_scope(*granted);
+  if (const auto it = commands.find(call.command()); it != commands.end()) return it->second(call);
+  if (invoke_handler && invoke_handler(call)) return;
+  call.reject("command " + call.command() + " not found");
+}
+
+void Shell::Impl::window_event(Window& window, WindowEvent& event) {
+  for (auto& handler : window_event_handlers) handler(window, event);
+}
+
+void Shell::Impl::drop_window(Window* window) {
+  listeners.forget_window(window->label());
+  auto it = std::find_if(windows.begin(), windows.end(), [&](auto& w) { return w.get() == window; });
+  if (it == windows.end()) return;
+  if (automation_view == window->web_view()) automation_view = nullptr;
+  // Freed after the destroy signal has finished with it.
+  post_to_main([owned = std::shared_ptr<Window>(std::move(*it))] {});
+  windows.erase(it);
+}
+
+}  // namespace cv

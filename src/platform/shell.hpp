@@ -1,0 +1,84 @@
+#pragma once
+// The window shell: event loop, labelled windows, the command channel with its grant
+// check, events to windows and the plug-ins. GTK is touched on the main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "config/app_context.hpp"
+#include "src/platform/invocation.hpp"
+#include "src/platform/result.hpp"
+#include "src/platform/window.hpp"
+
+namespace cv {
+
+class Shell;
+
+class Plugin {
+ public:
+  virtual ~Plugin() = default;
+  virtual std::string_view name() const = 0;
+  // Runs when the application is built, in registration order, before the event loop.
+  virtual status init(Shell& shell) = 0;
+};
+
+enum class WindowEventKind { close_requested, destroyed, focused };
+
+struct WindowEvent {
+  WindowEventKind kind;
+  bool close_prevented = false;
+  void prevent_close() { close_prevented = true; }
+};
+
+// Own commands: true when the name is known and the call has been taken over.
+using InvokeHandler = std::function<bool(const Invocation&)>;
+using SetupHook = std::function<status(Shell&)>;
+using WindowEventHandler = std::function<void(Window&, WindowEvent&)>;
+using CommandBody = std::function<void(const Invocation&)>;
+
+class Shell {
+ public:
+  Shell();
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // The running shell; valid between run() and its return.
+  static Shell& current();
+
+  void add_plugin(std::unique_ptr<Plugin> plugin);
+  void on_invoke(InvokeHandler handler);
+  void on_setup(SetupHook hook);
+  void on_window_event(WindowEventHandler handler);
+  // A command of a plug-in or of the shell's own modules, keyed "module.command".
+  void register_command(std::string key, CommandBody body);
+  // Runs for every window right after it is built, before its page loads.
+  void on_window_created(std::function<void(Window&)> hook);
+
+  // Builds the application from the context (plug-ins initialised in order) and runs
+  // the event loop; returns the exit code. A plug-in failure returns its error.
+  result<int> run(AppContext context);
+
+  const AppContext& context() const;
+  result<Window*> build_window(WindowOptions options);
+  Window* window(std::string_view label) const;
+  std::vector<Window*> windows() const;
+
+  void emit(std::string_view event, const nlohmann::json& payload);
+  void emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload);
+
+  // Ends the event loop with the code; safe from any thread.
+  void request_exit(int code);
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cv

@@ -1,0 +1,79 @@
+// Window operations the shell and the pages ask for. Each is fire-and-forget.
+#include "src/platform/window_impl.hpp"
+
+namespace cv {
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+const std::string& Window::label() const { return impl_->label; }
+GtkWindow* Window::gtk_window() const { return GTK_WINDOW(impl_->window); }
+WebKitWebView* Window::web_view() const { return impl_->view; }
+
+namespace {
+GdkWindowState state_of(GtkWidget* w) {
+  GdkWindow* gdk = gtk_widget_get_window(w);
+  return gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);
+}
+}  // namespace
+
+void Window::show() { gtk_widget_show(impl_->window); }
+void Window::hide() { gtk_widget_hide(impl_->window); }
+void Window::close() { gtk_window_close(gtk_window()); }
+void Window::destroy() { gtk_widget_destroy(impl_->window); }
+void Window::minimize() { gtk_window_iconify(gtk_window()); }
+void Window::unminimize() { gtk_window_deiconify(gtk_window()); }
+void Window::maximize() { gtk_window_maximize(gtk_window()); }
+void Window::unmaximize() { gtk_window_unmaximize(gtk_window()); }
+void Window::toggle_maximize() { is_maximized() ? unmaximize() : maximize(); }
+void Window::focus() { gtk_window_present(gtk_window()); }
+void Window::request_attention() { gtk_window_set_urgency_hint(gtk_window(), TRUE); }
+
+void Window::start_dragging() {
+  GdkDisplay* display = gtk_widget_get_display(impl_->window);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  gtk_window_begin_move_drag(gtk_window(), 1, x, y, GDK_CURRENT_TIME);
+}
+
+void Window::set_always_on_top(bool on) {
+  impl_->always_on_top = on;
+  gtk_window_set_keep_above(gtk_window(), on);
+}
+
+void Window::resize(int width, int height) { gtk_window_resize(gtk_window(), width, height); }
+void Window::move(int x, int y) { gtk_window_move(gtk_window(), x, y); }
+
+bool Window::is_visible() const { return gtk_widget_get_visible(impl_->window); }
+bool Window::is_minimized() const { return state_of(impl_->window) & GDK_WINDOW_STATE_ICONIFIED; }
+bool Window::is_maximized() const { return gtk_window_is_maximized(gtk_window()); }
+bool Window::is_fullscreen() const { return state_of(impl_->window) & GDK_WINDOW_STATE_FULLSCREEN; }
+bool Window::is_focused() const { return gtk_window_has_toplevel_focus(gtk_window()); }
+bool Window::is_decorated() const { return gtk_window_get_decorated(gtk_window()); }
+bool Window::is_resizable() const { return gtk_window_get_resizable(gtk_window()); }
+bool Window::is_always_on_top() const { return impl_->always_on_top; }
+
+std::string Window::title() const {
+  const char* t = gtk_window_get_title(gtk_window());
+  return t ? t : "";
+}
+
+std::string Window::url() const {
+  const char* u = webkit_web_view_get_uri(impl_->view);
+  return u ? u : "";
+}
+
+void Window::load(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
+
+void Window::deliver_event(std::string_view name, std::string_view payload_json) {
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert_value(&args, "name", g_variant_new_string(std::string(name).c_str()));
+  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(std::string(payload_json).c_str()));
+  webkit_web_view_call_async_javascript_function(
+      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(name, payload);", -1,
+      g_variant_dict_end(&args), "shell-bridge", nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace cv

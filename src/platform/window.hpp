@@ -1,0 +1,72 @@
+#pragma once
+// A labelled top-level window hosting one web view.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/app_context.hpp"
+
+typedef struct _GtkWindow GtkWindow;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace cv {
+
+struct WindowOptions {
+  WindowTemplate layout;
+  std::optional<std::string> user_agent;
+  // Asked before every navigation of the window's page; false cancels it.
+  std::function<bool(const std::string& url)> navigation_filter;
+};
+
+class Window {
+ public:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& label() const;
+
+  void show();
+  void hide();
+  void close();  // a close request, as the system's close button makes it
+  void destroy();
+  void minimize();
+  void unminimize();
+  void maximize();
+  void unmaximize();
+  void toggle_maximize();
+  void focus();
+  void start_dragging();
+  void request_attention();
+  void set_always_on_top(bool on);
+  void resize(int width, int height);
+  void move(int x, int y);
+
+  bool is_visible() const;
+  bool is_minimized() const;
+  bool is_maximized() const;
+  bool is_fullscreen() const;
+  bool is_focused() const;
+  bool is_decorated() const;
+  bool is_resizable() const;
+  bool is_always_on_top() const;
+  std::string title() const;
+  std::string url() const;
+
+  void load(const std::string& url);
+  // Hands a shell event to the page's listeners; the payload is JSON text.
+  void deliver_event(std::string_view name, std::string_view payload_json);
+
+  GtkWindow* gtk_window() const;
+  WebKitWebView* web_view() const;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cv

@@ -1,0 +1,35 @@
+#pragma once
+// The real service program in a child process, as a user or the test scripts start it.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cv::service::testing {
+
+class child_service {
+ public:
+  // Starts the program with the arguments, its error stream going to stderr_file, and
+  // waits for its "listening on" line.
+  child_service(const std::vector<std::string>& args, const std::filesystem::path& stderr_file);
+  ~child_service();
+  child_service(const child_service&) = delete;
+  child_service& operator=(const child_service&) = delete;
+
+  // Empty when the program never announced its address.
+  const std::string& origin() const { return origin_; }
+  int port() const;
+
+  // Sends the signal and waits for the exit; the exit code, or nothing when the program
+  // did not exit normally within the wait.
+  std::optional<int> stop(int signal_number);
+
+ private:
+  pid_t pid_ = -1;
+  int stdout_fd_ = -1;
+  std::string origin_;
+};
+
+}  // namespace cv::service::testing

@@ -1,0 +1,157 @@
+// The service over real HTTP on loopback: health, the web app folder, error answers.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "running_app.hpp"
+#include "temp_dir.hpp"
+
+namespace cv::service {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::running_app;
+using testing::temp_dir;
+
+constexpr std::string_view index_page = "<!doctype html><title>app index</title>";
+constexpr std::string_view secret = "SECRET-OUTSIDE-THE-WEB-FOLDER";
+
+class Service : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new temp_dir;
+    dir->write("web/index.html", index_page);
+    dir->write("web/chat.html", "<!doctype html><title>chat</title>");
+    dir->write("web/static/x.js", "export const x = 1;\n");
+    dir->write("web/build-stamp.json", R"({"v":"abc","t":1})");
+    dir->write("secret.txt", secret);
+    fs::create_symlink("../../secret.txt", dir->path() / "web/static/escape.js");
+    fs::create_symlink("../secret.txt", dir->path() / "web/leak");
+    options opts;
+    opts.db_path = ":memory:";
+    opts.web_dir = dir->path() / "web";
+    service = new running_app(opts);
+  }
+  static void TearDownTestSuite() {
+    delete service;
+    delete dir;
+  }
+
+  static httplib::Result get(const std::string& path) { return service->client().Get(path); }
+
+  static temp_dir* dir;
+  static running_app* service;
+};
+temp_dir* Service::dir = nullptr;
+running_app* Service::service = nullptr;
+
+class HealthAnswer : public Service, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HealthAnswer, IsOkJson) {
+  auto res = get(GetParam());
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(nlohmann::json::parse(res->body), nlohmann::json({{"ok", true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, HealthAnswer, ::testing::Values("/api/health", "/healthz"));
+
+TEST_F(Service, PageRoutesFallBackToIndex) {
+  for (const char* path : {"/", "/team/ABC123", "/team?create=1", "/missing.png"}) {
+    auto res = get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->status, 200) << path;
+    EXPECT_EQ(res->body, index_page) << path;
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8") << path;
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache") << path;
+  }
+}
+
+TEST_F(Service, ServesOtherPagesAsThemselves) {
+  auto res = get("/chat.html");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "<!doctype html><title>chat</title>");
+  EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache");
+}
+
+TEST_F(Service, StaticModulesAreImmutableJavascript) {
+  auto res = get("/static/x.js");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body, "export const x = 1;\n");
+  EXPECT_TRUE(res->get_header_value("Content-Type").starts_with("text/javascript"))
+      << res->get_header_value("Content-Type");
+  EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+}
+
+TEST_F(Service, BuildStampIsNeverCached) {
+  auto res = get("/build-stamp.json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("Cache-Control"), "no-store");
+  EXPECT_EQ(nlohmann::json::parse(res->body)["v"], "abc");
+}
+
+TEST_F(Service, MissingStaticFileIsNotFound) {
+  auto res = get("/static/gone-1234.js");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 404);
+  EXPECT_EQ(nlohmann::json::parse(res->body)["code"], "not_found");
+}
+
+TEST_F(Service, UnknownApiIsJsonNotFound) {
+  auto cli = service->client();
+  struct {
+    const char* method;
+    httplib::Result res;
+  } answers[] = {
+      {"GET", cli.Get("/api/nope")},
+      {"GET", cli.Get("/api")},
+      {"POST", cli.Post("/api/nope", "{}", "application/json")},
+      {"DELETE", cli.Delete("/api/health")},
+  };
+  for (auto& answer : answers) {
+    ASSERT_TRUE(answer.res) << answer.method;
+    EXPECT_EQ(answer.res->status, 404) << answer.method;
+    EXPECT_EQ(answer.res->get_header_value("Content-Type"), "application/json") << answer.method;
+    auto body = nlohmann::json::parse(answer.res->body);
+    EXPECT_EQ(body["code"], "not_found") << answer.method;
+    EXPECT_TRUE(body["error"].is_string() && !body["error"].get<std::string>().empty()) << answer.method;
+  }
+}
+
+struct traversal_case {
+  const char* target;  // sent as is
+  int status;
+};
+
+class Traversal : public Service, public ::testing::WithParamInterface<traversal_case> {};
+
+TEST_P(Traversal, NeverLeavesTheWebFolder) {
+  auto cli = service->client();
+  cli.set_url_encode(false);
+  auto res = cli.Get(GetParam().target);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, GetParam().status);
+  EXPECT_EQ(res->body.find(secret), std::string::npos);
+  EXPECT_EQ(res->body.find("root:"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Traversal,
+    ::testing::Values(traversal_case{"/static/../../etc/passwd", 400}, traversal_case{"/../secret.txt", 400},
+                      traversal_case{"/static/../../secret.txt", 400},
+                      traversal_case{"/static/%2e%2e/%2e%2e/secret.txt", 400},
+                      traversal_case{"/static/..%2f..%2fsecret.txt", 400},
+                      traversal_case{"/%2E%2E%2Fsecret.txt", 400}, traversal_case{"/static/%2e%2e%5c%2e%2e%5csecret.txt", 400},
+                      traversal_case{"/static\\..\\..\\secret.txt", 400},
+                      traversal_case{"/static/x.js%00.png", 400}, traversal_case{"/%00", 400},
+                      // decoded once only, so this names a file called "%2e%2e%2fsecret.txt"
+                      traversal_case{"/static/%252e%252e%252fsecret.txt", 404},
+                      traversal_case{"/static/escape.js", 404},
+                      traversal_case{"/leak", 200}));  // a page route: index.html, not the link's target
+
+}  // namespace
+}  // namespace cv::service

@@ -1,0 +1,53 @@
+import { writeFileSync } from 'node:fs'
+import { resolve } from 'node:path'
+import vue from '@vitejs/plugin-vue'
+import { defineConfig, type Plugin } from 'vite'
+
+// One identifier per build: the page compares it with "/build-stamp.json" of its origin.
+const buildId = Date.now().toString(36)
+
+function buildStamp(): Plugin {
+  return {
+    name: 'build-stamp',
+    apply: 'build',
+    closeBundle() {
+      const stamp = { v: buildId, t: Date.now() }
+      writeFileSync(resolve(__dirname, 'dist/build-stamp.json'), JSON.stringify(stamp))
+    },
+  }
+}
+
+export default defineConfig({
+  root: 'web',
+  base: '/',
+  publicDir: 'public',
+  plugins: [vue(), buildStamp()],
+  define: {
+    __BUILD_ID__: JSON.stringify(buildId),
+    __SITE_URL__: JSON.stringify(process.env.CV_SITE_URL ?? 'https://corvel.example/'),
+  },
+  server: { host: '127.0.0.1', port: 5174, strictPort: true },
+  build: {
+    outDir: '../dist',
+    emptyOutDir: true,
+    assetsDir: 'static',
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      input: {
+        main: resolve(__dirname, 'web/index.html'),
+        boot: resolve(__dirname, 'web/boot.html'),
+        chat: resolve(__dirname, 'web/chat.html'),
+        notif: resolve(__dirname, 'web/notif.html'),
+      },
+      output: {
+        entryFileNames: 'static/[name]-[hash].js',
+        chunkFileNames: 'static/[name]-[hash].js',
+        assetFileNames: 'static/[name]-[hash][extname]',
+      },
+    },
+  },
+  test: {
+    include: ['web/**/*.test.ts'],
+    environment: 'happy-dom',
+  },
+})

@@ -1,0 +1,5 @@
+import { windowLabel } from '../shell/desktop'
+
+// The chat page proper arrives with the chat window; until then it only marks which
+// window it runs in.
+document.getElementById('chat')?.setAttribute('data-window', windowLabel() ?? 'browser')
