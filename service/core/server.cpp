@@ -1,5 +1,7 @@
 #include "service/core/server.hpp"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -11,7 +13,7 @@ namespace cv::service {
 namespace {
 
 // Event streams hold a worker each for as long as a page listens, so the pool is wide.
-constexpr std::size_t worker_threads = 64;
+constexpr std::size_t worker_threads = 8;
 constexpr std::size_t keep_alive_requests = 1000;
 
 using clock = std::chrono::steady_clock;
@@ -86,14 +88,13 @@ server::server() {
   http_.set_logger(log_request);
 }
 
+void server::listener::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+
 cv::result<int> server::bind(const std::string& host, int port) {
-  if (port == 0) {
-    int picked = http_.bind_to_any_port(host);
-    if (picked <= 0) return cv::fail("cannot bind " + host + " to a free port");
-    return picked;
-  }
-  if (!http_.bind_to_port(host, port)) return cv::fail("cannot bind " + host + ":" + std::to_string(port));
-  return port;
+  int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) return cv::fail("cannot listen on " + host + ":" + std::to_string(port));
+  http_.widen_backlog();
+  return bound;
 }
 
 bool server::run() { return http_.listen_after_bind(); }

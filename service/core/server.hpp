@@ -26,7 +26,14 @@ class server {
   bool running() const { return http_.is_running(); }
 
  private:
-  httplib::Server http_;
+  // The library listens with a backlog of 5, so a burst of connections (a page's parallel
+  // module loads, several event streams) would stall on SYN retries; this widens it.
+  class listener : public httplib::Server {
+   public:
+    void widen_backlog();
+  };
+
+  listener http_;
 };
 
 }  // namespace cv::service

@@ -106,7 +106,9 @@ TEST(DecodeCall, Table) {
     const auto r = decode_call(c.command, c.args ? &args : nullptr);
     const auto context = std::string(command_name(c.command)) + " " + (c.args ? c.args : "<raw bytes>");
     EXPECT_EQ(r.ok() ? "ok" : r.error(), c.error ? c.error : "ok") << context;
-    if (r.ok()) EXPECT_TRUE(*r == c.expected) << context;
+    if (r.ok()) {
+      EXPECT_TRUE(*r == c.expected) << context;
+    }
   }
 }
 

@@ -127,6 +127,8 @@ struct traversal_case {
   int status;
 };
 
+void PrintTo(const traversal_case& c, std::ostream* out) { *out << c.target << " -> " << c.status; }
+
 class Traversal : public Service, public ::testing::WithParamInterface<traversal_case> {};
 
 TEST_P(Traversal, NeverLeavesTheWebFolder) {

@@ -15,6 +15,10 @@ struct path_case {
   bool safe;
 };
 
+void PrintTo(const path_case& c, std::ostream* out) {
+  *out << (c.safe ? "safe " : "unsafe ") << ::testing::PrintToString(std::string(c.path));
+}
+
 class SafeWebPath : public ::testing::TestWithParam<path_case> {};
 
 TEST_P(SafeWebPath, RejectsEverythingThatCouldClimbOut) {

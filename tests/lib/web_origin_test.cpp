@@ -1,0 +1,99 @@
+#include "src/lib/web_origin.hpp"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace cv {
+namespace {
+
+TEST(ShellMode, OnlyTrimmedExactEmbedSelectsEmbedded) {
+  const struct {
+    std::string_view value;
+    bool thin;
+  } cases[] = {{"embed", false}, {"  embed\t", false}, {"\xE3\x80\x80" "embed", false}, {"Embed", true},
+               {"embedded", true}, {"", true}, {"thin", true}};
+  for (const auto& c : cases) EXPECT_EQ(is_thin_shell_mode(c.value), c.thin) << c.value;
+}
+
+TEST(WebUrl, FirstNonEmptySourceWithoutTrailingSlashes) {
+  const struct {
+    std::string_view env, built_in, expected;
+  } cases[] = {
+      {"http://10.0.0.5:5173//", "", "http://10.0.0.5:5173"},
+      {"  https://dev.example/app/ ", "", "https://dev.example/app"},
+      {"/", "https://svc.example", "https://svc.example"},
+      {"   ", "https://svc.example/", "https://svc.example"},
+      {"", "", "http://127.0.0.1:5173"},
+      {"", "///", "http://127.0.0.1:5173"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(web_url_from(c.env, c.built_in), c.expected) << c.env << "|" << c.built_in;
+}
+
+TEST(LiteralSocketAddress, OnlyLiteralAddressesWithPorts) {
+  const struct {
+    std::string_view origin;
+    bool literal;
+  } cases[] = {
+      {"http://127.0.0.1:5173", true},       {"http://192.168.1.9:80/app", true}, {"https://[::1]:8443", true},
+      {"http://http://127.0.0.1:1", true},  {"http://127.0.0.1", false},         {"http://localhost:5173", false},
+      {"https://svc.example", false},       {"http://[::1]", false},             {"http://1.2.3.4:99999", false},
+      {"http://999.1.1.1:80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(literal_socket_address(c.origin).has_value(), c.literal) << c.origin;
+}
+
+class ListeningPort {
+ public:
+  ListeningPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 4);
+    socklen_t size = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~ListeningPort() { close(); }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+TEST(ProbeOrigin, ListeningPortPassesClosedPortFailsQuickly) {
+  ListeningPort port;
+  const std::string origin = port.origin();
+  EXPECT_TRUE(probe_origin(origin));
+  port.close();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(probe_origin(origin));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_TRUE(probe_origin("https://svc.example"));
+}
+
+TEST(AllowMainNavigation, ProbesOnlyUnderTheServiceOrigin) {
+  ListeningPort port;
+  const std::string origin = port.origin();
+  setenv("CV_WEB_URL", origin.c_str(), 1);
+  EXPECT_TRUE(allow_main_navigation(origin + "/team/ABC123"));
+  port.close();
+  EXPECT_FALSE(allow_main_navigation(origin + "/"));
+  // A plain prefix: a host that merely begins with the origin's text counts as under it.
+  EXPECT_FALSE(allow_main_navigation(origin + "9/"));
+  EXPECT_TRUE(allow_main_navigation("app://localhost/index.html"));
+  EXPECT_TRUE(allow_main_navigation("https://other.example/"));
+  unsetenv("CV_WEB_URL");
+}
+
+}  // namespace
+}  // namespace cv
