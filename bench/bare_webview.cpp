@@ -28,6 +28,11 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   std::fflush(stdout);
 }
 
+// The driver closes its browsing context through the page's close request when a session ends.
+void on_view_close(WebKitWebView*, gpointer data) {
+  gtk_widget_destroy(static_cast<app_state*>(data)->window);
+}
+
 WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
   return static_cast<app_state*>(data)->view;
 }
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
   gtk_window_set_default_size(GTK_WINDOW(state.window), 1024, 768);
   gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
   g_signal_connect(state.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(state.view, "close", G_CALLBACK(on_view_close), &state);
 
   webkit_web_view_load_uri(state.view, argv[1]);
   gtk_widget_show_all(state.window);

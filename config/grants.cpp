@@ -44,8 +44,8 @@ std::vector<GrantContext> shell_window_contexts(std::string_view service_origin)
 }
 
 constexpr std::string_view shell_window_own[] = {
-    "chat_active",    "chat_is_open",   "chat_open",   "chat_set_topmost", "notif_layout", "notif_navigate",
-    "notif_push",     "set_tray_badge", "set_tray_room", "snip_region",    "web_url",      "wf_quit"};
+    "chat_active", "chat_is_open",   "chat_open",     "chat_set_topmost", "notif_layout", "notif_navigate",
+    "notif_push",  "set_tray_badge", "set_tray_room", "snip_region",      "web_url",      "wf_quit"};
 constexpr std::string_view snip_window_own[] = {"snip_take_image", "snip_submit", "snip_cancel"};
 
 std::string allow(std::string_view set_key, std::string_view command) {

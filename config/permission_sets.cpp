@@ -46,8 +46,10 @@ Names default_commands(const command_names::Module& module) {
   if (key == "core:window") return {n::window.begin(), n::window.begin() + n::window_query_count};
   if (key == "core:webview") return {"list", "position", "size", "toggle_devtools"};
   if (key == "core:app")
-    return {"version",           "name",           "shell_version", "identifier", "bundle_type",
-            "register_listener", "remove_listener", "supports_multiple_windows"};
+    return {"version",         "name",
+            "shell_version",   "identifier",
+            "bundle_type",     "register_listener",
+            "remove_listener", "supports_multiple_windows"};
   if (key == "clipboard") return {};
   if (key == "deep_link") return {"get_current"};
   if (key == "opener") return {"open_url", "reveal_item"};
@@ -56,18 +58,22 @@ Names default_commands(const command_names::Module& module) {
 
 PermissionSet module_set(const command_names::Module& module) {
   auto defaults = allow_identifiers(default_commands(module));
-  if (module.set_key != "opener") return generated_set(module.set_key, module.prefix, module.commands, defaults);
+  if (module.set_key != "opener")
+    return generated_set(module.set_key, module.prefix, module.commands, defaults);
 
   defaults.emplace_back(opener_url_scope_permission);
   auto set = generated_set(module.set_key, module.prefix, module.commands, defaults);
-  set.permissions.push_back(Permission{std::string(opener_url_scope_permission), {}, {},
+  set.permissions.push_back(Permission{std::string(opener_url_scope_permission),
+                                       {},
+                                       {},
                                        Scope{{"mailto:*", "tel:*", "http://*", "https://*"}, {}}});
   return set;
 }
 
 PermissionSet core_set() {
   std::vector<std::string> defaults;
-  for (const auto& module : command_names::core_modules) defaults.push_back(std::string(module.set_key) + ":default");
+  for (const auto& module : command_names::core_modules)
+    defaults.push_back(std::string(module.set_key) + ":default");
   return PermissionSet{"core", std::move(defaults), {}};
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a fixed number of inputs.
 # Usage: scripts/fuzz.sh [runs]   (default 20000; pass a larger number for a longer hunt)
+# New inputs collect in build/fuzz/<target>.corpus; tests/fuzz/seeds/<target> is read only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +23,7 @@ for target in decoder_fuzz url_pattern_fuzz; do
   corpus="$out/$target.corpus"
   mkdir -p "$corpus"
   echo "fuzz: $target ($runs runs)"
-  "$out/$target" -runs="$runs" -max_len=512 -print_final_stats=0 "$corpus" 2>"$out/$target.log" || {
+  "$out/$target" -runs="$runs" -max_len=512 "$corpus" "tests/fuzz/seeds/$target" 2>"$out/$target.log" || {
     tail -n 40 "$out/$target.log"
     exit 1
   }

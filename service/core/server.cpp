@@ -13,7 +13,7 @@ namespace cv::service {
 namespace {
 
 // Event streams hold a worker each for as long as a page listens, so the pool is wide.
-constexpr std::size_t worker_threads = 8;
+constexpr std::size_t worker_threads = 64;
 constexpr std::size_t keep_alive_requests = 1000;
 
 using clock = std::chrono::steady_clock;
@@ -73,6 +73,8 @@ void answer_exception(const httplib::Request& req, httplib::Response& res, std::
 server::server() {
   http_.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
   http_.set_keep_alive_max_count(keep_alive_requests);
+  // Small answers would otherwise wait out delayed ACKs (about 40 ms each on Linux).
+  http_.set_tcp_nodelay(true);
   http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
     request_started = clock::now();
     return httplib::Server::HandlerResponse::Unhandled;

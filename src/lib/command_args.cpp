@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "config/command_names.hpp"
@@ -11,8 +10,8 @@
 namespace cv {
 namespace {
 
-using nlohmann::json;
 using command_names::own;
+using nlohmann::json;
 
 constexpr std::size_t shortest_name = 7, longest_name = 16, most_per_length = 4;
 
@@ -40,15 +39,24 @@ std::string format_float(double value) {
 // How a JSON value shows up in a decoder's complaint.
 std::string describe(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case json::value_t::string: return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
-    case json::value_t::number_integer: return "integer " + std::to_string(value.get<std::int64_t>());
-    case json::value_t::number_unsigned: return "integer " + std::to_string(value.get<std::uint64_t>());
-    case json::value_t::number_float: return "floating point " + format_float(value.get<double>());
-    case json::value_t::array: return "sequence";
-    case json::value_t::object: return "map";
-    default: return "byte array";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
+    case json::value_t::string:
+      return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
+    case json::value_t::number_integer:
+      return "integer " + std::to_string(value.get<std::int64_t>());
+    case json::value_t::number_unsigned:
+      return "integer " + std::to_string(value.get<std::uint64_t>());
+    case json::value_t::number_float:
+      return "floating point " + format_float(value.get<double>());
+    case json::value_t::array:
+      return "sequence";
+    case json::value_t::object:
+      return "map";
+    default:
+      return "byte array";
   }
 }
 
@@ -66,7 +74,8 @@ template <class Int>
 result<Int> decode_integer(const json& value, std::string_view expected) {
   if (value.is_number_unsigned()) {
     const auto n = value.get<std::uint64_t>();
-    if (n > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return invalid_value(value, expected);
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+      return invalid_value(value, expected);
     return static_cast<Int>(n);
   }
   if (value.is_number_integer()) {
@@ -157,22 +166,31 @@ result<bool> decode_bool(const json& value) {
 result<DecodedCall> decode_call(Command command, const json* args) {
   ArgReader r(command, args);
   switch (command) {
-    case Command::chat_open: return r.finish(ChatOpen{r.text("fid"), r.optional_text("view")});
+    case Command::chat_open:
+      return r.finish(ChatOpen{r.text("fid"), r.optional_text("view")});
     case Command::notif_push:
       return r.finish(NotifCard{r.text("title"), r.text("body"), r.text("kind"), r.text("link")});
     case Command::chat_active:
-    case Command::chat_is_open: return r.finish(ChatFid{r.text("fid")});
-    case Command::snip_submit: return r.finish(SnipRect{r.u32("x"), r.u32("y"), r.u32("w"), r.u32("h")});
-    case Command::notif_layout: return r.finish(NotifLayout{r.i32("count")});
-    case Command::set_tray_room: return r.finish(TrayRoom{r.text("label"), r.text("code")});
-    case Command::set_tray_badge: return r.finish(TrayBadge{r.u32("count")});
-    case Command::notif_navigate: return r.finish(NotifLink{r.text("link")});
-    case Command::chat_set_topmost: return r.finish(ChatTopmost{r.boolean("on")});
+    case Command::chat_is_open:
+      return r.finish(ChatFid{r.text("fid")});
+    case Command::snip_submit:
+      return r.finish(SnipRect{r.u32("x"), r.u32("y"), r.u32("w"), r.u32("h")});
+    case Command::notif_layout:
+      return r.finish(NotifLayout{r.i32("count")});
+    case Command::set_tray_room:
+      return r.finish(TrayRoom{r.text("label"), r.text("code")});
+    case Command::set_tray_badge:
+      return r.finish(TrayBadge{r.u32("count")});
+    case Command::notif_navigate:
+      return r.finish(NotifLink{r.text("link")});
+    case Command::chat_set_topmost:
+      return r.finish(ChatTopmost{r.boolean("on")});
     case Command::wf_quit:
     case Command::web_url:
     case Command::snip_region:
     case Command::snip_cancel:
-    case Command::snip_take_image: break;
+    case Command::snip_take_image:
+      break;
   }
   return DecodedCall{NoArgs{}};
 }

@@ -2,12 +2,11 @@
 // The shell's fifteen own commands: matching a page's command name and decoding its
 // arguments strictly, before any command body runs.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "src/platform/result.hpp"
 

@@ -23,7 +23,8 @@ const CommandGrant* find_grant(const GrantTable& table, std::string_view key, st
   const auto it = table.find(key);
   if (it == table.end()) return nullptr;
   for (const auto& grant : it->second) {
-    const bool window_ok = std::ranges::any_of(grant.windows, [&](const std::string& p) { return glob_match(p, label); });
+    const bool window_ok =
+        std::ranges::any_of(grant.windows, [&](const std::string& p) { return glob_match(p, label); });
     if (window_ok && context_matches(grant.context, url)) return &grant;
   }
   return nullptr;

@@ -10,14 +10,17 @@ constexpr std::string_view special_schemes[] = {"http", "https", "ws", "wss"};
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::ranges::transform(
+      out, out.begin(), [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
   return out;
 }
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_special(std::string_view scheme) { return std::ranges::find(special_schemes, scheme) != std::end(special_schemes); }
+bool is_special(std::string_view scheme) {
+  return std::ranges::find(special_schemes, scheme) != std::end(special_schemes);
+}
 
 std::optional<std::uint16_t> default_port(std::string_view scheme) {
   if (scheme == "http" || scheme == "ws") return 80;
@@ -30,7 +33,8 @@ std::optional<std::pair<std::string, std::string_view>> split_scheme(std::string
   const auto colon = text.find(':');
   if (colon == 0 || colon == std::string_view::npos || !is_alpha(text[0])) return std::nullopt;
   const auto scheme = text.substr(0, colon);
-  const bool valid = std::ranges::all_of(scheme, [](char c) { return is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.'; });
+  const bool valid = std::ranges::all_of(
+      scheme, [](char c) { return is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.'; });
   if (!valid) return std::nullopt;
   return std::pair{lower(scheme), text.substr(colon + 1)};
 }
@@ -77,8 +81,9 @@ std::optional<std::uint16_t> parse_port(std::string_view digits) {
 bool valid_host(std::string_view host, bool allow_star) {
   if (host.starts_with('[')) {
     const auto inner = host.substr(1, host.size() - 2);
-    return host.ends_with(']') && !inner.empty() &&
-           std::ranges::all_of(inner, [](char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || c == ':' || c == '.'; });
+    return host.ends_with(']') && !inner.empty() && std::ranges::all_of(inner, [](char c) {
+             return is_digit(c) || (c >= 'a' && c <= 'f') || c == ':' || c == '.';
+           });
   }
   return std::ranges::all_of(host, [&](char c) {
     return is_alpha(c) || is_digit(c) || c == '.' || c == '-' || c == '_' || (allow_star && c == '*');

@@ -18,13 +18,13 @@ namespace cv {
 // the explicit port or the scheme's default one.
 struct UrlParts {
   std::string scheme;
-  std::string rest;            // everything after "scheme:"
-  bool hierarchical = false;   // "scheme://authority..." rather than "mailto:..."
-  std::string host;            // an IPv6 literal keeps its brackets
+  std::string rest;           // everything after "scheme:"
+  bool hierarchical = false;  // "scheme://authority..." rather than "mailto:..."
+  std::string host;           // an IPv6 literal keeps its brackets
   std::optional<std::uint16_t> port;
-  std::string path;            // at least "/" when hierarchical
-  std::string query;           // without the "?"
-  std::string fragment;        // without the "#"
+  std::string path;      // at least "/" when hierarchical
+  std::string query;     // without the "?"
+  std::string fragment;  // without the "#"
 };
 
 // Refuses what a pattern could be fooled by: control bytes and backslashes (other URL
@@ -49,10 +49,10 @@ class UrlPattern {
  private:
   std::string scheme_;
   bool hierarchical_ = false;
-  std::string rest_;                       // opaque patterns: glob over UrlParts::rest
-  std::string host_;                       // glob
-  std::vector<std::string> ipv4_prefix_;   // "10.*": the fixed leading labels
-  std::optional<std::uint16_t> port_;      // absent: any port
+  std::string rest_;                      // opaque patterns: glob over UrlParts::rest
+  std::string host_;                      // glob
+  std::vector<std::string> ipv4_prefix_;  // "10.*": the fixed leading labels
+  std::optional<std::uint16_t> port_;     // absent: any port
   std::string path_ = "*", query_ = "*", fragment_ = "*";
 };
 

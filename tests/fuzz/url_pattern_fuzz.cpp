@@ -69,7 +69,8 @@ void check_grants(std::string_view url_text, const std::optional<cv::UrlParts>& 
   if (!granted) return;
   check(url && url->hierarchical);
   const bool local = url->scheme == "app" && url->host == "localhost" && !url->port;
-  const bool loopback = url->scheme == "http" && url->port == 5173 && (url->host == "127.0.0.1" || url->host == "localhost");
+  const bool loopback =
+      url->scheme == "http" && url->port == 5173 && (url->host == "127.0.0.1" || url->host == "localhost");
   const bool lan = url->scheme == "http" && url->port == 5173 && reference_ipv4(url->host) &&
                    (url->host.starts_with("10.") || url->host.starts_with("192.168."));
   const bool service = url->scheme == "https" && url->port == 443 && url->host == "svc.example";
@@ -82,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto newline = input.find('\n');
   const auto url_text = input.substr(0, newline);
-  const auto pattern_text = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+  const auto pattern_text =
+      newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
 
   const auto url = cv::parse_url(url_text);
   check_grants(url_text, url);

@@ -1,7 +1,8 @@
+#include "src/platform/acl.hpp"
+
 #include <gtest/gtest.h>
 
 #include "config/permissions.hpp"
-#include "src/platform/acl.hpp"
 
 namespace cv {
 namespace {
@@ -140,13 +141,20 @@ TEST(HttpScope, Table) {
 
 TEST(OpenerScope, Table) {
   const std::pair<const char*, bool> cases[] = {
-      {"mailto:a@b", true},         {"tel:+86100", true},           {"https://example.com/x", true},
-      {"http://example.com:8080/", true}, {"MAILTO:a@b", true},      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false}, {"ftp://example.com/", false}, {"app://localhost/", false},
+      {"mailto:a@b", true},
+      {"tel:+86100", true},
+      {"https://example.com/x", true},
+      {"http://example.com:8080/", true},
+      {"MAILTO:a@b", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com/", false},
+      {"app://localhost/", false},
       {"mailto", false},
   };
   for (const auto& [url, allowed] : cases) {
-    EXPECT_EQ(outcome(check_opener_scope(tables(), url)), allowed ? "ok" : std::string("Not allowed to open url ") + url);
+    EXPECT_EQ(outcome(check_opener_scope(tables(), url)),
+              allowed ? "ok" : std::string("Not allowed to open url ") + url);
   }
 }
 

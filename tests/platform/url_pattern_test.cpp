@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "src/platform/url_pattern.hpp"
+
+#include <gtest/gtest.h>
 
 namespace cv {
 namespace {
@@ -72,13 +72,14 @@ const MatchCase match_cases[] = {
 TEST(UrlPattern, MatchTable) {
   for (const auto& c : match_cases) {
     const auto pattern = UrlPattern::parse(c.pattern);
-    EXPECT_EQ(pattern.ok() && pattern->matches(std::string_view(c.url)), c.matches) << c.pattern << " vs " << c.url;
+    EXPECT_EQ(pattern.ok() && pattern->matches(std::string_view(c.url)), c.matches)
+        << c.pattern << " vs " << c.url;
   }
 }
 
 TEST(UrlPattern, RejectsMalformedPatterns) {
-  for (const char* text : {"", "://x", "http://", "http://h:99999", "http://h:port",
-                           "http://a b", "1http://h", "http://[::1"}) {
+  for (const char* text :
+       {"", "://x", "http://", "http://h:99999", "http://h:port", "http://a b", "1http://h", "http://[::1"}) {
     const auto pattern = UrlPattern::parse(text);
     EXPECT_EQ(pattern.ok() ? "ok" : pattern.error(), std::string("invalid URL pattern: ") + text);
   }
@@ -101,17 +102,18 @@ TEST(UrlPattern, ParsesParts) {
 }
 
 TEST(Glob, Table) {
-  const MatchCase cases[] = {{"*", "", true},      {"*", "abc", true},     {"a*c", "abbbc", true},
+  const MatchCase cases[] = {{"*", "", true},        {"*", "abc", true},       {"a*c", "abbbc", true},
                              {"a*c", "abcd", false}, {"*.x.*", "a.x.b", true}, {"a**b", "ab", true},
-                             {"abc", "ab", false},   {"", "", true},       {"*a*a*a", "aaab", false}};
-  for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.url), c.matches) << c.pattern << " / " << c.url;
+                             {"abc", "ab", false},   {"", "", true},           {"*a*a*a", "aaab", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(glob_match(c.pattern, c.url), c.matches) << c.pattern << " / " << c.url;
 }
 
 TEST(Ipv4Literal, Table) {
   const std::pair<const char*, bool> cases[] = {
-      {"10.0.0.1", true},   {"255.255.255.255", true}, {"0.0.0.0", true},   {"256.0.0.1", false},
+      {"10.0.0.1", true},   {"255.255.255.255", true}, {"0.0.0.0", true},    {"256.0.0.1", false},
       {"10.0.0", false},    {"10.0.0.1.", false},      {"10.0.0.01", false}, {"10..0.1", false},
-      {"1.2.3.4.5", false}, {"a.b.c.d", false},        {"", false},         {"1000.0.0.1", false}};
+      {"1.2.3.4.5", false}, {"a.b.c.d", false},        {"", false},          {"1000.0.0.1", false}};
   for (const auto& [host, expected] : cases) EXPECT_EQ(is_ipv4_literal(host), expected) << host;
 }
 

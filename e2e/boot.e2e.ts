@@ -1,0 +1,317 @@
+// The boot page in Chromium against the real service: probing, hand-over, failure view and
+// its buttons, with and without a stand-in for the shell's page API object.
+import { readFileSync } from 'node:fs'
+import { join } from 'node:path'
+import type { Page, Request } from 'playwright-core'
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { openBrowser, type OpenBrowser } from './support/browser'
+import { deadPort, startService, WEB_DIR, type RunningService } from './support/service'
+
+const FALLBACK = 'http://127.0.0.1:5173'
+const SITE_URL = 'https://corvel.example/'
+const BUDGET = 15_000
+const RETRY_GAP = 900
+const PROBE_TIMEOUT = 2_500
+const HANDOVER_WAIT = 3_000
+const STEP = 250
+
+// What the stand-in shell offers; a member left out is absent from the object.
+interface FakeShell {
+  webUrl?: { answer: unknown } | { reject: string }
+  http?: number | 'reject' | 'hold'
+  opener?: boolean
+}
+
+interface Recorded {
+  kind: 'invoke' | 'http' | 'open' | 'fail'
+  detail?: unknown
+}
+
+let service: RunningService
+let browser: OpenBrowser
+let page: Page
+let recorded: Recorded[]
+let healthRequests: string[]
+
+beforeAll(async () => {
+  service = await startService()
+})
+
+afterAll(async () => {
+  await service?.stop()
+})
+
+beforeEach(async () => {
+  browser = await openBrowser()
+  page = browser.page
+  recorded = []
+  healthRequests = []
+  await page.exposeFunction('__record', (kind: Recorded['kind'], detail?: unknown) => {
+    recorded.push({ kind, detail })
+  })
+  // Seen on the boot page only: whether the failure view ever appeared.
+  await page.addInitScript(() => {
+    if (location.pathname !== '/boot.html') return
+    const record = (window as unknown as { __record: (kind: string) => void }).__record
+    new MutationObserver(() => {
+      if (document.body?.classList.contains('is-fail')) record('fail')
+    }).observe(document.documentElement, { attributes: true, subtree: true, attributeFilter: ['class'] })
+  })
+  page.on('request', (request: Request) => {
+    if (request.url().endsWith('/api/health')) healthRequests.push(request.url())
+  })
+})
+
+afterEach(async () => {
+  await browser?.close()
+})
+
+async function installShell(shell: FakeShell): Promise<void> {
+  await page.addInitScript((cfg: FakeShell) => {
+    if (location.pathname !== '/boot.html') return
+    const w = window as unknown as Record<string, unknown>
+    const record = w.__record as (kind: string, detail?: unknown) => void
+    const api: Record<string, unknown> = {}
+    if (cfg.webUrl) {
+      const webUrl = cfg.webUrl
+      api.core = {
+        invoke(cmd: string, args: unknown) {
+          record('invoke', { cmd, args })
+          if (cmd !== 'web_url') return Promise.resolve(null)
+          return 'reject' in webUrl ? Promise.reject(webUrl.reject) : Promise.resolve(webUrl.answer)
+        },
+      }
+    }
+    if (cfg.http !== undefined) {
+      const mode = cfg.http
+      api.http = {
+        fetch(url: string, init: unknown) {
+          record('http', { url, init })
+          if (mode === 'reject') return Promise.reject('url not allowed on the configured scope')
+          if (mode === 'hold') {
+            return new Promise((resolve) => {
+              w.__releaseProbe = () => resolve({ status: 200, ok: true })
+            })
+          }
+          return Promise.resolve({ status: mode, ok: mode >= 200 && mode < 300 })
+        },
+      }
+    }
+    if (cfg.opener) {
+      api.opener = {
+        openUrl(url: string) {
+          record('open', url)
+          return Promise.resolve()
+        },
+      }
+    }
+    w.__SHELL__ = api
+  }, shell)
+}
+
+function bootUrl(): string {
+  return `${service.origin}/boot.html`
+}
+
+async function isFailing(): Promise<boolean> {
+  return page.evaluate(() => document.body.classList.contains('is-fail'))
+}
+
+// Freezes the page's clock before it loads, so that time moves only when the test says.
+async function freezeClock(): Promise<void> {
+  await page.clock.install({ time: 1_000_000 })
+  await page.clock.pauseAt(1_001_000)
+}
+
+// Moves the frozen clock in small steps, letting real network work settle in between,
+// until the failure view shows; answers how far the clock moved.
+async function advanceUntilFailure(limit: number): Promise<number> {
+  let elapsed = 0
+  while (elapsed <= limit) {
+    if (await isFailing()) return elapsed
+    await page.clock.runFor(STEP)
+    elapsed += STEP
+    await page.waitForTimeout(15)
+  }
+  throw new Error(`no failure view within ${limit} ms of page time`)
+}
+
+async function routeFallbackDown(): Promise<void> {
+  await page.route(`${FALLBACK}/**`, (route) => route.abort('connectionrefused'))
+}
+
+describe('built page', () => {
+  const html = readFileSync(join(WEB_DIR, 'boot.html'), 'utf8')
+
+  it('keeps one inline classic script and one nonce-carrying style, nothing external', () => {
+    const scripts = [...html.matchAll(/<script\b([^>]*)>/g)]
+    expect(scripts).toHaveLength(1)
+    expect(scripts[0][1]).not.toMatch(/\b(src|type)=/)
+    expect([...html.matchAll(/<style\b([^>]*)>/g)].map((m) => m[1])).toEqual([' nonce="__CV_STYLE_NONCE__"'])
+    expect(html).not.toMatch(/\sstyle=/)
+    expect(html).not.toMatch(/rel="(stylesheet|modulepreload)"/)
+    expect(html).toContain('href="/favicon.png"')
+  })
+})
+
+describe('boot page', () => {
+  it('hands over after the first probe when the service answers', async () => {
+    await installShell({ webUrl: { answer: `${service.origin}/` } })
+    await page.goto(bootUrl())
+    await page.waitForURL(`${service.origin}/`)
+    expect(healthRequests).toEqual([`${service.origin}/api/health`])
+    expect(recorded.filter((r) => r.kind === 'fail')).toEqual([])
+    expect(recorded.find((r) => r.kind === 'invoke')?.detail).toMatchObject({ cmd: 'web_url' })
+    // The boot page was replaced, not left behind in the history.
+    await page.goBack().catch(() => null)
+    expect(page.url()).not.toContain('boot.html')
+  })
+
+  it.each([
+    { name: 'a trailing slash', shell: (): FakeShell | null => ({ webUrl: { answer: `${service.origin}/` } }) },
+    { name: 'several trailing slashes', shell: (): FakeShell | null => ({ webUrl: { answer: `${service.origin}///` } }) },
+    { name: 'an empty answer', shell: (): FakeShell | null => ({ webUrl: { answer: '' } }), fallback: true },
+    { name: 'an answer that is no text', shell: (): FakeShell | null => ({ webUrl: { answer: 42 } }), fallback: true },
+    { name: 'a refused call', shell: (): FakeShell | null => ({ webUrl: { reject: 'denied' } }), fallback: true },
+    { name: 'no page API object', shell: (): FakeShell | null => null, fallback: true },
+  ])('takes its base from the shell: $name', async ({ shell, fallback }) => {
+    await routeFallbackDown()
+    const fake = shell()
+    if (fake) await installShell(fake)
+    await page.goto(bootUrl())
+    await expect.poll(() => healthRequests[0]).toBe(`${fallback ? FALLBACK : service.origin}/api/health`)
+  })
+
+  it('shows the failure view only once the budget has run out', async () => {
+    await freezeClock()
+    await routeFallbackDown()
+    await page.goto(bootUrl())
+    await expect.poll(() => healthRequests.length).toBeGreaterThan(0)
+    const elapsed = await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
+    expect(elapsed).toBeGreaterThanOrEqual(BUDGET)
+    expect(elapsed).toBeLessThanOrEqual(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
+    expect(healthRequests.length).toBeGreaterThan(5)
+    expect(new Set(healthRequests)).toEqual(new Set([`${FALLBACK}/api/health`]))
+    await expect.poll(() => page.locator('#status').isVisible()).toBe(false)
+    expect(await page.locator('.failure').innerText()).toContain('无法连接服务器——服务器维护中，或当前版本过旧')
+
+    // Retry starts a new run with a whole new budget.
+    const before = healthRequests.length
+    await page.click('#retry')
+    expect(await isFailing()).toBe(false)
+    expect(await page.locator('#status').innerText()).toBe('正在连接本地服务…')
+    await expect.poll(() => healthRequests.length).toBeGreaterThan(before)
+    expect(await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)).toBeGreaterThanOrEqual(BUDGET)
+  })
+
+  it('hands over on any direct answer, even an error status', async () => {
+    await page.route(`${FALLBACK}/api/health`, (route) => route.fulfill({ status: 503, body: 'down' }))
+    await page.route(`${FALLBACK}/`, (route) =>
+      route.fulfill({ status: 200, contentType: 'text/html', body: '<title>dev front end</title>' }),
+    )
+    await page.goto(bootUrl())
+    await page.waitForURL(`${FALLBACK}/`)
+    expect(await page.title()).toBe('dev front end')
+  })
+
+  it.each([
+    { name: 'a 2xx answer hands over', http: 200, handsOver: true, direct: 0 },
+    { name: 'an error status does not', http: 502, handsOver: false, direct: 0 },
+    { name: 'a refused request falls back to the direct probe', http: 'reject' as const, handsOver: true, direct: 1 },
+  ])('probes through the HTTP facility: $name', async ({ http, handsOver, direct }) => {
+    await freezeClock()
+    await installShell({ webUrl: { answer: service.origin }, http })
+    await page.goto(bootUrl())
+    if (handsOver) {
+      await page.waitForURL(`${service.origin}/`)
+    } else {
+      await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
+      expect(page.url()).toBe(bootUrl())
+    }
+    const httpCalls = recorded.filter((r) => r.kind === 'http')
+    expect(httpCalls.length).toBeGreaterThan(0)
+    expect(httpCalls[0].detail).toEqual({
+      url: `${service.origin}/api/health`,
+      init: { method: 'GET', connectTimeout: PROBE_TIMEOUT },
+    })
+    expect(healthRequests).toHaveLength(direct)
+  })
+
+  it('ignores a probe that settles after the offline link was taken', async () => {
+    const elsewhere = `http://127.0.0.1:${await deadPort()}`
+    const handedOver: string[] = []
+    await page.route(`${elsewhere}/**`, (route) => {
+      handedOver.push(route.request().url())
+      return route.abort('aborted')
+    })
+    let letOfflineThrough: () => void = () => {}
+    const offlineHeld = new Promise<void>((resolve) => (letOfflineThrough = resolve))
+    await page.route(`${service.origin}/`, async (route) => {
+      await offlineHeld
+      await route.continue()
+    })
+    await installShell({ webUrl: { answer: elsewhere }, http: 'hold' })
+    await page.goto(bootUrl())
+    await expect.poll(() => recorded.filter((r) => r.kind === 'http').length).toBe(1)
+
+    await page.evaluate(() => (document.getElementById('offline') as HTMLAnchorElement).click())
+    await page.evaluate(() => (window as unknown as { __releaseProbe: () => void }).__releaseProbe())
+    await page.waitForTimeout(300)
+    letOfflineThrough()
+    await page.waitForURL(`${service.origin}/`)
+    expect(handedOver).toEqual([])
+  })
+
+  it('shows the failure view when the window refuses the hand-over', async () => {
+    await freezeClock()
+    const refused = `http://127.0.0.1:${await deadPort()}`
+    const attempts: string[] = []
+    await page.route(`${refused}/**`, (route) => {
+      attempts.push(route.request().url())
+      return route.abort('aborted')
+    })
+    await installShell({ webUrl: { answer: refused }, http: 200 })
+    await page.goto(bootUrl())
+    await expect.poll(() => attempts).toEqual([`${refused}/`])
+    await page.waitForTimeout(100)
+    expect(page.url()).toBe(bootUrl())
+    await page.clock.runFor(HANDOVER_WAIT - STEP)
+    expect(await isFailing()).toBe(false)
+    await page.clock.runFor(STEP)
+    expect(await isFailing()).toBe(true)
+  })
+
+  describe('failure view buttons', () => {
+    async function failWith(shell: FakeShell | null): Promise<void> {
+      await freezeClock()
+      await routeFallbackDown()
+      if (shell) await installShell(shell)
+      await page.goto(bootUrl())
+      await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
+    }
+
+    it('"去官网查看" opens the fixed site in the system browser', async () => {
+      await failWith({ webUrl: { answer: FALLBACK }, opener: true })
+      await page.click('#site')
+      await expect.poll(() => recorded.filter((r) => r.kind === 'open')).toEqual([{ kind: 'open', detail: SITE_URL }])
+      expect(page.url()).toBe(bootUrl())
+    })
+
+    it('"去官网查看" without the opener navigates the page itself', async () => {
+      await page.route(SITE_URL, (route) =>
+        route.fulfill({ status: 200, contentType: 'text/html', body: '<title>site</title>' }),
+      )
+      await failWith(null)
+      await page.click('#site')
+      await page.waitForURL(SITE_URL)
+    })
+
+    it('"退出应用" asks the shell to quit', async () => {
+      await failWith({ webUrl: { answer: FALLBACK } })
+      await page.click('#quit')
+      await expect
+        .poll(() => recorded.filter((r) => r.kind === 'invoke').map((r) => (r.detail as { cmd: string }).cmd))
+        .toEqual(['web_url', 'wf_quit'])
+    })
+  })
+})

@@ -1,0 +1,84 @@
+// The real service program on a free loopback port, with its own database in a temp folder.
+import { spawn, type ChildProcess } from 'node:child_process'
+import { mkdtempSync, rmSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import { join, resolve } from 'node:path'
+import { createInterface } from 'node:readline'
+
+const ROOT = resolve(import.meta.dirname, '../..')
+export const SERVICE_BINARY = process.env.CV_SERVICE_BINARY ?? join(ROOT, 'build/corvel-service')
+export const WEB_DIR = join(ROOT, 'dist')
+
+const START_WAIT_MS = 10_000
+const STOP_WAIT_MS = 3_000
+
+export interface RunningService {
+  origin: string
+  port: number
+  pid: number
+  stop(): Promise<void>
+}
+
+function exited(child: ChildProcess, waitMs: number): Promise<boolean> {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve(true)
+  return new Promise((done) => {
+    const timer = setTimeout(() => done(false), waitMs)
+    child.once('exit', () => {
+      clearTimeout(timer)
+      done(true)
+    })
+  })
+}
+
+export async function startService(): Promise<RunningService> {
+  const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
+  const child = spawn(
+    SERVICE_BINARY,
+    ['--listen', '127.0.0.1:0', '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
+    { stdio: ['ignore', 'pipe', 'pipe'] },
+  )
+  let log = ''
+  child.stderr!.on('data', (chunk: Buffer) => {
+    log += chunk.toString()
+  })
+  const signal = (name: NodeJS.Signals) => {
+    try {
+      process.kill(child.pid!, name)
+    } catch {
+      // already gone
+    }
+  }
+  const stop = async () => {
+    signal('SIGTERM')
+    if (!(await exited(child, STOP_WAIT_MS))) {
+      signal('SIGKILL')
+      await exited(child, STOP_WAIT_MS)
+    }
+    rmSync(dataDir, { recursive: true, force: true })
+  }
+  const origin = await new Promise<string>((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`service did not start:\n${log}`)), START_WAIT_MS)
+    child.once('error', fail)
+    child.once('exit', (code) => fail(new Error(`service exited with ${code}:\n${log}`)))
+    createInterface({ input: child.stdout! }).once('line', (line) => {
+      clearTimeout(timer)
+      const found = /^listening on (http:\/\/\S+)$/.exec(line)
+      if (found) done(found[1])
+      else fail(new Error(`unexpected first line: ${line}`))
+    })
+  }).catch(async (error: unknown) => {
+    await stop()
+    throw error
+  })
+  return { origin, port: Number(new URL(origin).port), pid: child.pid!, stop }
+}
+
+// A loopback port that nothing listens on: bound once by the OS, then released.
+export async function deadPort(): Promise<number> {
+  const server = createServer()
+  await new Promise<void>((done) => server.listen(0, '127.0.0.1', done))
+  const { port } = server.address() as { port: number }
+  await new Promise<void>((done) => server.close(() => done()))
+  return port
+}

@@ -1,0 +1,80 @@
+// Page requests through the shell's own HTTP client, limited to the grant's command scope.
+#include <glib.h>
+
+#include "src/platform/http_args.hpp"
+#include "src/platform/http_requests.hpp"
+#include "src/platform/plugin_args.hpp"
+#include "src/platform/plugins.hpp"
+#include "src/platform/system/app_identity.hpp"
+
+namespace cv {
+namespace {
+
+nlohmann::json head_json(const HttpHead& head) {
+  nlohmann::json headers = nlohmann::json::array();
+  for (const auto& [name, value] : head.headers) headers.push_back({name, value});
+  return {{"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
+}
+
+class HttpPlugin : public Plugin {
+ public:
+  std::string_view name() const override { return "http"; }
+
+  status init(Shell& shell) override {
+    shell_ = &shell;
+    shell.register_command("http.fetch", [this, &shell](const Invocation& call) {
+      auto spec = decode_fetch_args(call.args() ? *call.args() : nlohmann::json());
+      if (!spec) return call.reject(spec.error());
+      // Scope key 0 names no scope, so a call admitted without one is refused.
+      const int scope = call.scope().value_or(0);
+      const auto admit = [&tables = shell.context().permissions, scope](const std::string& url) {
+        return check_http_scope(tables, scope, url);
+      };
+      auto rid = client().create(*spec, admit);
+      if (!rid) return call.reject(rid.error());
+      call.resolve(*rid);
+    });
+    on_request("http.send", [this](const Invocation& call, std::uint64_t rid) {
+      client().send(rid, [call](result<HttpHead> head) {
+        if (!head) return call.reject(head.error());
+        call.resolve(head_json(*head));
+      });
+    });
+    on_request("http.read_body", [this](const Invocation& call, std::uint64_t rid) {
+      client().read_body(rid, [call](result<std::vector<std::uint8_t>> chunk) {
+        if (!chunk) return call.reject(chunk.error());
+        call.resolve_bytes(std::move(*chunk));
+      });
+    });
+    for (const char* key : {"http.cancel", "http.cancel_body"}) {
+      on_request(key, [this](const Invocation& call, std::uint64_t rid) {
+        client().cancel(rid);
+        call.resolve(nullptr);
+      });
+    }
+    return ok();
+  }
+
+ private:
+  template <class Body>
+  void on_request(const char* key, Body body) {
+    shell_->register_command(key, [body](const Invocation& call) {
+      with_arg(call, integer_arg(call, "rid"), [&](long long rid) { body(call, static_cast<std::uint64_t>(rid)); });
+    });
+  }
+
+  // Made on first use, so a run without page requests opens no cookie file.
+  HttpRequests& client() {
+    if (!client_) client_ = std::make_unique<HttpRequests>(std::filesystem::path(g_get_user_data_dir()) / app_id / "cookies.sqlite");
+    return *client_;
+  }
+
+  Shell* shell_ = nullptr;
+  std::unique_ptr<HttpRequests> client_;
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> http_plugin() { return std::make_unique<HttpPlugin>(); }
+
+}  // namespace cv
