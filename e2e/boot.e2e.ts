@@ -44,6 +44,7 @@ afterAll(async () => {
 beforeEach(async () => {
   browser = await openBrowser()
   page = browser.page
+  page.setDefaultTimeout(10_000)
   recorded = []
   healthRequests = []
   await page.exposeFunction('__record', (kind: Recorded['kind'], detail?: unknown) => {
@@ -113,6 +114,11 @@ function bootUrl(): string {
   return `${service.origin}/boot.html`
 }
 
+// Waits only for the boot page to be there: it may start navigating away before its load event.
+async function openBoot(): Promise<void> {
+  await page.goto(bootUrl(), { waitUntil: 'commit' })
+}
+
 async function isFailing(): Promise<boolean> {
   return page.evaluate(() => document.body.classList.contains('is-fail'))
 }
@@ -157,7 +163,7 @@ describe('built page', () => {
 describe('boot page', () => {
   it('hands over after the first probe when the service answers', async () => {
     await installShell({ webUrl: { answer: `${service.origin}/` } })
-    await page.goto(bootUrl())
+    await openBoot()
     await page.waitForURL(`${service.origin}/`)
     expect(healthRequests).toEqual([`${service.origin}/api/health`])
     expect(recorded.filter((r) => r.kind === 'fail')).toEqual([])
@@ -178,14 +184,14 @@ describe('boot page', () => {
     await routeFallbackDown()
     const fake = shell()
     if (fake) await installShell(fake)
-    await page.goto(bootUrl())
+    await openBoot()
     await expect.poll(() => healthRequests[0]).toBe(`${fallback ? FALLBACK : service.origin}/api/health`)
   })
 
   it('shows the failure view only once the budget has run out', async () => {
     await freezeClock()
     await routeFallbackDown()
-    await page.goto(bootUrl())
+    await openBoot()
     await expect.poll(() => healthRequests.length).toBeGreaterThan(0)
     const elapsed = await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
     expect(elapsed).toBeGreaterThanOrEqual(BUDGET)
@@ -209,7 +215,7 @@ describe('boot page', () => {
     await page.route(`${FALLBACK}/`, (route) =>
       route.fulfill({ status: 200, contentType: 'text/html', body: '<title>dev front end</title>' }),
     )
-    await page.goto(bootUrl())
+    await openBoot()
     await page.waitForURL(`${FALLBACK}/`)
     expect(await page.title()).toBe('dev front end')
   })
@@ -221,7 +227,7 @@ describe('boot page', () => {
   ])('probes through the HTTP facility: $name', async ({ http, handsOver, direct }) => {
     await freezeClock()
     await installShell({ webUrl: { answer: service.origin }, http })
-    await page.goto(bootUrl())
+    await openBoot()
     if (handsOver) {
       await page.waitForURL(`${service.origin}/`)
     } else {
@@ -251,12 +257,16 @@ describe('boot page', () => {
       await route.continue()
     })
     await installShell({ webUrl: { answer: elsewhere }, http: 'hold' })
-    await page.goto(bootUrl())
+    await openBoot()
     await expect.poll(() => recorded.filter((r) => r.kind === 'http').length).toBe(1)
 
-    await page.evaluate(() => (document.getElementById('offline') as HTMLAnchorElement).click())
-    await page.evaluate(() => (window as unknown as { __releaseProbe: () => void }).__releaseProbe())
-    await page.waitForTimeout(300)
+    // The probe answers while the offline navigation is still on its way.
+    await page.evaluate(() => {
+      ;(document.getElementById('offline') as HTMLAnchorElement).click()
+      const release = (window as unknown as { __releaseProbe: () => void }).__releaseProbe
+      setTimeout(release, 50)
+    })
+    await new Promise((resolve) => setTimeout(resolve, 400))
     letOfflineThrough()
     await page.waitForURL(`${service.origin}/`)
     expect(handedOver).toEqual([])
@@ -271,7 +281,7 @@ describe('boot page', () => {
       return route.abort('aborted')
     })
     await installShell({ webUrl: { answer: refused }, http: 200 })
-    await page.goto(bootUrl())
+    await openBoot()
     await expect.poll(() => attempts).toEqual([`${refused}/`])
     await page.waitForTimeout(100)
     expect(page.url()).toBe(bootUrl())
@@ -286,7 +296,7 @@ describe('boot page', () => {
       await freezeClock()
       await routeFallbackDown()
       if (shell) await installShell(shell)
-      await page.goto(bootUrl())
+      await openBoot()
       await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
     }
 

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvel-service: %s\n", port.error().c_str());
     return 1;
   }
-  std::printf("listening on http://%s:%d\n", opts->host.c_str(), *port);
+  bool ipv6 = opts->host.find(':') != std::string::npos;
+  std::printf(ipv6 ? "listening on http://[%s]:%d\n" : "listening on http://%s:%d\n", opts->host.c_str(), *port);
   std::fflush(stdout);
 
   std::atomic<bool> serving_done = false;

@@ -28,8 +28,13 @@ bool Invocation::Channel::answer(std::string text, bool is_error) {
 
 Invocation::Invocation(std::string command, std::optional<nlohmann::json> args, CallSource source,
                        std::shared_ptr<Channel> channel)
-    : state_(std::make_shared<State>(State{std::move(command), std::move(args), std::move(source), std::nullopt,
-                                           std::move(channel)})) {}
+    : state_(std::make_shared<State>()) {
+  // Filled in place: a temporary State would answer "ended without an answer" as it dies.
+  state_->command = std::move(command);
+  state_->args = std::move(args);
+  state_->source = std::move(source);
+  state_->channel = std::move(channel);
+}
 
 Invocation::State::~State() {
   if (channel) channel->answer("command " + command + " ended without an answer", true);

@@ -1,6 +1,7 @@
 #include "src/platform/settings_store.hpp"
 
 #include <glib.h>
+#include <glib/gstdio.h>
 
 #include <cerrno>
 
@@ -28,9 +29,7 @@ result<std::unique_ptr<SettingsStore>> SettingsStore::open(fs::path file, StoreW
 }
 
 SettingsStore::~SettingsStore() {
-  if (!timer_) return;
-  stop_timer();
-  save();
+  if (timer_) save_pending();
 }
 
 status SettingsStore::reload() {
@@ -83,9 +82,13 @@ void SettingsStore::changed() {
   timer_ = g_timeout_add(static_cast<guint>(delay_.count()), +[](gpointer data) -> gboolean {
     auto* self = static_cast<SettingsStore*>(data);
     self->timer_ = 0;
-    if (auto saved = self->save(); !saved) self->warn_("settings not saved: " + saved.error());
+    self->save_pending();
     return G_SOURCE_REMOVE;
   }, this);
+}
+
+void SettingsStore::save_pending() {
+  if (auto saved = save(); !saved) warn_("settings not saved: " + saved.error());
 }
 
 void SettingsStore::stop_timer() {

@@ -47,6 +47,7 @@ class SettingsStore {
  private:
   SettingsStore(std::filesystem::path file, StoreWarning warn, std::chrono::milliseconds delay);
   void changed();
+  void save_pending();
   void stop_timer();
 
   std::filesystem::path file_;

@@ -5,6 +5,7 @@
   if (!shell) return;
   const invoke = shell.core.invoke;
   const NULL_BODY = new Set([101, 103, 204, 205, 304]);
+  const unread = new FinalizationRegistry((rid) => void invoke('http.cancel_body', { rid }).catch(() => {}));
 
   async function fetchThroughShell(input, init = {}) {
     const request = new Request(input, init);
@@ -23,16 +24,22 @@
       init.signal.addEventListener('abort', abort);
     }
     const head = await invoke('http.send', { rid });
-    const stream = NULL_BODY.has(head.status)
-      ? null
-      : new ReadableStream({
-          async pull(controller) {
-            const chunk = await invoke('http.read_body', { rid });
-            if (chunk.byteLength === 0) controller.close();
-            else controller.enqueue(new Uint8Array(chunk));
-          },
-          cancel: () => invoke('http.cancel_body', { rid }).catch(() => {}),
-        });
+    const forget = () => invoke('http.cancel_body', { rid }).catch(() => {});
+    let stream = null;
+    if (NULL_BODY.has(head.status)) {
+      forget();
+    } else {
+      stream = new ReadableStream({
+        async pull(controller) {
+          const chunk = await invoke('http.read_body', { rid });
+          if (chunk.byteLength === 0) controller.close();
+          else controller.enqueue(new Uint8Array(chunk));
+        },
+        cancel: forget,
+      });
+      // A body the page drops without reading it to the end would hold its connection open.
+      unread.register(stream, rid);
+    }
     const response = new Response(stream, {
       status: head.status,
       statusText: head.statusText,

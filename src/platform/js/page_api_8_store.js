@@ -6,7 +6,11 @@
   const store = (path) => {
     const call = (command, args = {}) => invoke(`store.${command}`, Object.assign({ path }, args));
     return {
-      get: (key) => call('get', { key }),
+      // The shell answers [value, exists], so a stored null differs from a missing key.
+      get: async (key) => {
+        const [value, exists] = await call('get', { key });
+        return exists ? value : undefined;
+      },
       set: (key, value) => call('set', { key, value }),
       has: (key) => call('has', { key }),
       delete: (key) => call('delete', { key }),

@@ -1,0 +1,226 @@
+// The shell's plug-ins as a page reaches them through the page API of the real shell: HTTP
+// (answers, streamed bodies, cookies, scope), settings store, autostart, opener with its link
+// interception, clipboard.
+import { readFileSync, realpathSync } from 'node:fs'
+import { createServer, type Server } from 'node:http'
+import type { AddressInfo } from 'node:net'
+import { join } from 'node:path'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { startDisplay, type Display } from './support/display'
+import { invoke } from './support/page_probes'
+import { waitFor } from './support/processes'
+import { deadPort } from './support/service'
+import { SHELL_BINARY, startShell, type RunningShell } from './support/shell'
+import type { Session } from './support/webdriver'
+
+const APP_PAGE = 'app://localhost/'
+
+let display: Display
+let server: Server
+let origin: string
+let shell: RunningShell
+let session: Session
+
+// The shell's HTTP scope admits the origin it was started with: this loopback server.
+function startServer(): Promise<Server> {
+  const routes: Record<string, (req: import('node:http').IncomingMessage, res: import('node:http').ServerResponse) => void> = {
+    '/echo': (req, res) => {
+      let body = ''
+      req.on('data', (part) => (body += part))
+      req.on('end', () => {
+        res.writeHead(201, { 'content-type': 'text/plain', 'x-reply': String(req.headers['x-probe']) })
+        res.end(`${req.method} ${body}`)
+      })
+    },
+    '/login': (_req, res) => {
+      res.writeHead(200, { 'set-cookie': 'sid=abc; Max-Age=3600; Path=/' })
+      res.end('ok')
+    },
+    '/whoami': (req, res) => res.end(req.headers.cookie ?? ''),
+    '/events': (_req, res) => {
+      res.writeHead(200, { 'content-type': 'text/event-stream' })
+      let n = 0
+      const timer = setInterval(() => {
+        res.write(`data: ${n}\n\n`)
+        if (++n === 3) {
+          clearInterval(timer)
+          res.end()
+        }
+      }, 150)
+    },
+  }
+  const created = createServer((req, res) => (routes[req.url ?? ''] ?? ((_q, r) => r.writeHead(404).end()))(req, res))
+  return new Promise((resolve) => created.listen(0, '127.0.0.1', () => resolve(created)))
+}
+
+beforeAll(async () => {
+  display = await startDisplay()
+  server = await startServer()
+  origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`
+  shell = await startShell({ display, mode: 'embed', env: { CV_WEB_URL: `${origin}/` } })
+  session = shell.session
+  await waitFor(async () => {
+    const ready = (await session.currentUrl()) === APP_PAGE && (await session.executeScript('return document.readyState')) === 'complete'
+    return ready || undefined
+  }, 'the app page to load')
+})
+
+afterAll(async () => {
+  await shell?.stop()
+  server?.close()
+  await display?.stop()
+})
+
+// Runs `body` (an async function body with `shell` in scope) in the page and reports how it settled.
+function inPage<T>(body: string, ...args: unknown[]): Promise<{ value: T } | { error: string }> {
+  return session.executeAsyncScript(
+    `const done = arguments[arguments.length - 1]
+     const args = Array.from(arguments).slice(0, -1)
+     const shell = window.__SHELL__
+     ;(async () => { ${body} })().then((value) => done({ value }), (e) => done({ error: String(e && e.message !== undefined ? e.message : e) }))`,
+    ...args,
+  )
+}
+
+describe('HTTP', () => {
+  it('returns status, headers and body of a request', async () => {
+    const answer = await inPage(
+      `const r = await shell.http.fetch(args[0] + '/echo', { method: 'POST', headers: { 'x-probe': '42' }, body: 'hello' })
+       return [r.status, r.statusText, r.headers.get('x-reply'), r.url, await r.text()]`,
+      origin,
+    )
+    expect(answer).toEqual({ value: [201, 'Created', '42', `${origin}/echo`, 'POST hello'] })
+  })
+
+  it('streams a server-sent event body chunk by chunk', async () => {
+    const answer = await inPage<string[]>(
+      `const r = await shell.http.fetch(args[0] + '/events')
+       const reader = r.body.getReader()
+       const parts = []
+       for (;;) {
+         const { done, value } = await reader.read()
+         if (done) return parts
+         parts.push(new TextDecoder().decode(value))
+       }`,
+      origin,
+    )
+    expect(answer).toHaveProperty('value')
+    const parts = (answer as { value: string[] }).value
+    expect(parts.length).toBeGreaterThan(1)
+    expect(parts.join('')).toBe('data: 0\n\ndata: 1\n\ndata: 2\n\n')
+  })
+
+  it('keeps cookies in its own jar', async () => {
+    const answer = await inPage(
+      `await (await shell.http.fetch(args[0] + '/login')).text()
+       return (await shell.http.fetch(args[0] + '/whoami')).text()`,
+      origin,
+    )
+    expect(answer).toEqual({ value: 'sid=abc' })
+  })
+
+  it('refuses an address outside its scope', async () => {
+    const outside = `http://127.0.0.1:${await deadPort()}/`
+    const answer = await inPage(`return shell.http.fetch(args[0])`, outside)
+    expect(answer).toEqual({ error: `url not allowed on the configured scope: ${outside}` })
+  })
+})
+
+describe('settings store', () => {
+  it('keeps values in its file in the config folder', async () => {
+    const answer = await inPage(
+      `const store = await shell.store.load('settings.json')
+       await store.set('notifyMode', 'off')
+       await store.set('tones', { ding: true })
+       await store.save()
+              const absent = await store.get('absent')
+       return [await store.get('notifyMode'), absent === undefined, await store.has('tones'), await store.length()]`,
+    )
+    expect(answer).toEqual({ value: ['off', true, true, 2] })
+    const file = join(shell.env.XDG_CONFIG_HOME, 'com.corvel.lab', 'settings.json')
+    expect(JSON.parse(readFileSync(file, 'utf8'))).toEqual({ notifyMode: 'off', tones: { ding: true } })
+    expect(await invoke(session, 'store.load', { path: '../escape.json' })).toEqual({
+      error: 'store path must be a plain file name: ../escape.json',
+    })
+  })
+})
+
+describe('autostart', () => {
+  it('writes and removes the session autostart entry', async () => {
+    const entry = join(shell.env.XDG_CONFIG_HOME, 'autostart', 'com.corvel.lab.desktop')
+    expect(await inPage(`await shell.autostart.enable(); return shell.autostart.isEnabled()`)).toEqual({ value: true })
+    expect(readFileSync(entry, 'utf8')).toContain(`\nExec="${realpathSync(SHELL_BINARY)}"\n`)
+    expect(await inPage(`await shell.autostart.disable(); return shell.autostart.isEnabled()`)).toEqual({ value: false })
+  })
+})
+
+describe('opener and clipboard', () => {
+  it('refuses addresses and paths it must not open', async () => {
+    expect(await invoke(session, 'opener.open_url', { url: 'file:///etc/passwd' })).toEqual({
+      error: 'Not allowed to open url file:///etc/passwd',
+    })
+    expect(await invoke(session, 'opener.reveal_item', { path: 'logs' })).toEqual({ error: 'path must be absolute: logs' })
+    expect(await invoke(session, 'opener.open_path', { path: '/tmp' })).toEqual({
+      error: 'Command opener.open_path not allowed by ACL',
+    })
+  })
+
+  it.each([
+    { link: { href: 'https://corvel.example/a', target: '_blank' }, keys: {}, taken: true },
+    { link: { href: 'http://corvel.example/a', target: '' }, keys: { ctrlKey: true }, taken: true },
+    { link: { href: 'mailto:team@corvel.example', target: '' }, keys: { shiftKey: true }, taken: true },
+    { link: { href: 'tel:+100', target: '_BLANK' }, keys: {}, taken: true },
+    { link: { href: 'https://corvel.example/a', target: '' }, keys: {}, taken: false },
+    { link: { href: 'https://corvel.example/a', target: '_blank' }, keys: { altKey: true }, taken: false },
+    { link: { href: 'https://corvel.example/a', target: '_blank' }, keys: { metaKey: true }, taken: false },
+    { link: { href: 'https://corvel.example/a', target: '_blank' }, keys: { button: 1 }, taken: false },
+    { link: { href: 'file:///etc/passwd', target: '_blank' }, keys: {}, taken: false },
+    { link: { href: 'app://localhost/other', target: '_blank' }, keys: { ctrlKey: true }, taken: false },
+  ])('link $link.href target "$link.target" with $keys: taken $taken', async ({ link, keys, taken }) => {
+    // A listener added after the shell's sees whether the shell took the click, then stops
+    // the navigation itself so the page stays where it is.
+    const answer = await inPage(
+      `const a = document.createElement('a')
+       a.href = args[0].href
+       a.target = args[0].target
+       const span = a.appendChild(document.createElement('span'))
+       document.body.append(a)
+       let taken = null
+       const watch = (event) => { taken = event.defaultPrevented; event.preventDefault() }
+       window.addEventListener('click', watch)
+       span.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, ...args[1] }))
+       window.removeEventListener('click', watch)
+       a.remove()
+       return taken`,
+      link,
+      keys,
+    )
+    expect(answer).toEqual({ value: taken })
+  })
+
+  it('leaves a click the page handled itself alone', async () => {
+    const answer = await inPage(
+      `const a = document.createElement('a')
+       a.href = 'https://corvel.example/'
+       a.target = '_blank'
+       document.body.append(a)
+       a.addEventListener('click', (event) => event.preventDefault())
+       let seen = null
+       const watch = (event) => { seen = event.defaultPrevented }
+       window.addEventListener('click', watch)
+       a.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true }))
+       window.removeEventListener('click', watch)
+       a.remove()
+       return seen`,
+    )
+    // Handled by the page: the default stays prevented and nothing else happens.
+    expect(answer).toEqual({ value: true })
+  })
+
+  it('reads the clipboard text, null when it is empty', async () => {
+    expect(await invoke(session, 'clipboard.read_text')).toEqual({ value: null })
+    expect(await invoke(session, 'clipboard.write_text', { text: 'x' })).toEqual({
+      error: 'Command clipboard.write_text not allowed by ACL',
+    })
+  })
+})

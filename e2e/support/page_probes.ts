@@ -1,0 +1,50 @@
+// Questions asked of a page through the driver: small scripts whose answers tests compare.
+import type { Session } from './webdriver'
+
+export interface InlineInjection {
+  /** Whether the injected inline script ran. */
+  ran: boolean
+  /** The directive a `securitypolicyviolation` event named, or null when none fired. */
+  violation: string | null
+}
+
+// An inline script element added by the page itself, as an injection attack would: it runs on
+// insertion unless the page's policy blocks it, in which case the page hears a violation.
+const INJECT_INLINE = `
+  const done = arguments[arguments.length - 1]
+  let violation = null
+  let settled = false
+  const settle = () => {
+    if (settled) return
+    settled = true
+    done({ ran: window.__e2eInjected === true, violation })
+  }
+  document.addEventListener('securitypolicyviolation', (event) => {
+    violation = event.violatedDirective
+    settle()
+  }, { once: true })
+  const script = document.createElement('script')
+  script.textContent = 'window.__e2eInjected = true'
+  ;(document.head ?? document.documentElement).append(script)
+  if (window.__e2eInjected === true) settle()
+  else setTimeout(settle, 2000)`
+
+export function injectInlineScript(session: Session): Promise<InlineInjection> {
+  return session.executeAsyncScript<InlineInjection>(INJECT_INLINE)
+}
+
+// Calls a shell command through the page API and reports how it settled, as plain data.
+const INVOKE = `
+  const [command, args, done] = arguments
+  const shell = window.__SHELL__
+  if (!shell) return done({ error: 'no page API object' })
+  shell.core.invoke(command, args).then(
+    (value) => done({ value }),
+    (error) => done({ error: String(error && error.message !== undefined ? error.message : error) }),
+  )`
+
+export type Settled = { value: unknown } | { error: string }
+
+export function invoke(session: Session, command: string, args: Record<string, unknown> = {}): Promise<Settled> {
+  return session.executeAsyncScript<Settled>(INVOKE, command, args)
+}

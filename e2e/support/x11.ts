@@ -1,0 +1,58 @@
+// Looking at and acting on top-level windows from outside the program, as a user's desktop
+// would: find by title, read whether mapped, and ask the window manager to close one.
+import { execFile } from 'node:child_process'
+import { promisify } from 'node:util'
+import type { Display } from './display'
+
+const run = promisify(execFile)
+
+/** xwininfo's map state, or 'Gone' once the window no longer exists. */
+export type MapState = 'IsViewable' | 'IsUnMapped' | 'IsUnviewable' | 'Gone'
+
+function tool(display: Display, file: string, args: string[]): Promise<string> {
+  return run(file, args, { env: display.env }).then(({ stdout }) => stdout)
+}
+
+/** Top-level windows titled exactly `title`, mapped or not, optionally of one process. */
+export async function windowsTitled(display: Display, title: string, pid?: number): Promise<string[]> {
+  const exact = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`
+  const byPid = pid === undefined ? [] : ['--pid', String(pid)]
+  // xdotool exits 1 when nothing matches.
+  const found = await tool(display, 'xdotool', ['search', ...byPid, '--name', exact]).catch(() => '')
+  const candidates = found.split('\n').filter(Boolean)
+  // GTK's hidden group-leader window carries the program name too, but no window type.
+  const typed = await Promise.all(
+    candidates.map((window) =>
+      tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE']).then(
+        (type) => type.includes('='),
+        () => false, // gone meanwhile
+      ),
+    ),
+  )
+  return candidates.filter((_, index) => typed[index])
+}
+
+export async function mapState(display: Display, window: string): Promise<MapState> {
+  const info = await tool(display, 'xwininfo', ['-id', window]).catch((error: { stderr?: string }) => {
+    if (error.stderr?.includes('BadWindow') || error.stderr?.includes('Bad Drawable')) return 'Map State: Gone'
+    throw error
+  })
+  const state = /Map State: (\w+)/.exec(info)?.[1]
+  if (!state) throw new Error(`no map state for window ${window}:\n${info}`)
+  return state as MapState
+}
+
+// Openbox turns Alt+F4 into WM_DELETE_WINDOW for the focused window: the same request the
+// title bar's close button makes, which the program may answer as it likes (unlike a kill).
+export async function requestClose(display: Display, window: string): Promise<void> {
+  await tool(display, 'xdotool', ['windowactivate', '--sync', window])
+  await tool(display, 'xdotool', ['key', '--clearmodifiers', 'alt+F4'])
+}
+
+/** The first window titled `title` (of `pid`) that is shown, if any. */
+export async function shownWindow(display: Display, title: string, pid?: number): Promise<string | undefined> {
+  for (const window of await windowsTitled(display, title, pid)) {
+    if ((await mapState(display, window)) === 'IsViewable') return window
+  }
+  return undefined
+}
