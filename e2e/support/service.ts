@@ -31,11 +31,12 @@ function exited(child: ChildProcess, waitMs: number): Promise<boolean> {
   })
 }
 
-export async function startService(): Promise<RunningService> {
+/** `listen` defaults to a free loopback port. */
+export async function startService(listen = '127.0.0.1:0'): Promise<RunningService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
   const child = spawn(
     SERVICE_BINARY,
-    ['--listen', '127.0.0.1:0', '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
+    ['--listen', listen, '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
     { stdio: ['ignore', 'pipe', 'pipe'] },
   )
   let log = ''
