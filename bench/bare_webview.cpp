@@ -37,6 +37,12 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
   return static_cast<app_state*>(data)->view;
 }
 
+// The plain script-message round trip the shell's command channel is measured against.
+gboolean on_echo(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  webkit_script_message_reply_return_value(reply, value);
+  return TRUE;
+}
+
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
 }
@@ -63,8 +69,11 @@ int main(int argc, char** argv) {
   cv::gobject_ptr<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_hardware_acceleration_policy(settings.get(),
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  cv::gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "echo", nullptr);
+  g_signal_connect(content.get(), "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
   state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "settings", settings.get(),
+                                            "settings", settings.get(), "user-content-manager", content.get(),
                                             "is-controlled-by-automation", automated, nullptr));
   if (g_getenv("CV_BENCH_LOG_LOAD"))
     g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "src/platform/system/app_identity.hpp"
+
 namespace cv {
 namespace {
 
@@ -70,7 +72,7 @@ WindowTemplate main_window_template() {
   t.height = 820;
   t.min_width = 420;
   t.min_height = 600;
-  t.title = "青梧工坊";
+  t.title = app_display_name;
   t.visible = false;
   t.decorations = false;
   t.theme = Theme::dark;
@@ -91,9 +93,9 @@ AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scr
   AppContext context;
   const std::string service = built_in_service_origin();
   context.config = ShellConfig{
-      .product_name = "青梧工坊",
+      .product_name = app_display_name,
       .version = "1.0.2",
-      .identifier = "com.corvel.lab",
+      .identifier = app_id,
       .windows = {main_window_template()},
       .csp_production = production_policy(service),
       .csp_development = development_policy(),
@@ -103,7 +105,7 @@ AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scr
   };
   context.assets = &assets;
   context.product = ProductInfo{
-      .name = "青梧工坊",
+      .name = app_display_name,
       .version = "1.0.2",
       .authors = "corvel",
       .description = "青梧工坊 · Warframe 中文工具站桌面端",

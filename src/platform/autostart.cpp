@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct key_file_free {
+struct KeyFileFree {
   void operator()(GKeyFile* file) const { g_key_file_free(file); }
 };
 
@@ -78,7 +78,7 @@ status disable_autostart(const fs::path& config_home) {
 }
 
 bool autostart_enabled(const fs::path& config_home) {
-  std::unique_ptr<GKeyFile, key_file_free> entry(g_key_file_new());
+  std::unique_ptr<GKeyFile, KeyFileFree> entry(g_key_file_new());
   if (!g_key_file_load_from_file(entry.get(), autostart_entry_file(config_home).c_str(), G_KEY_FILE_NONE, nullptr))
     return false;
   return !g_key_file_get_boolean(entry.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);

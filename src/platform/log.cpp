@@ -32,19 +32,19 @@ bool exists_at(const fs::path& p) {
 
 }  // namespace
 
-std::string_view log_level_name(log_level level) {
+std::string_view log_level_name(LogLevel level) {
   switch (level) {
-    case log_level::trace: return "TRACE";
-    case log_level::debug: return "DEBUG";
-    case log_level::info: return "INFO";
-    case log_level::warn: return "WARN";
-    case log_level::error: return "ERROR";
+    case LogLevel::trace: return "TRACE";
+    case LogLevel::debug: return "DEBUG";
+    case LogLevel::info: return "INFO";
+    case LogLevel::warn: return "WARN";
+    case LogLevel::error: return "ERROR";
   }
   return "INFO";
 }
 
 std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target,
-                            log_level level, std::string_view message) {
+                            LogLevel level, std::string_view message) {
   std::string line = strftime_utc("[%Y-%m-%d][%H:%M:%S][", time);
   line.append(target).append("][").append(log_level_name(level)).append("] ").append(message);
   return line;
@@ -54,11 +54,11 @@ std::string rotated_log_name(std::string_view base, std::chrono::system_clock::t
   return std::string(base) + strftime_utc("_%Y-%m-%d_%H-%M-%S.log", time);
 }
 
-log_writer::log_writer(fs::path file, std::uintmax_t limit, log_clock clock)
+LogWriter::LogWriter(fs::path file, std::uintmax_t limit, LogClock clock)
     : file_(std::move(file)), limit_(limit), clock_(std::move(clock)) {}
 
-void log_writer::write(std::string_view target, log_level level, std::string_view message) {
-  if (level < log_level::info) return;
+void LogWriter::write(std::string_view target, LogLevel level, std::string_view message) {
+  if (level < LogLevel::info) return;
   std::lock_guard lock(mutex_);
   const auto now = clock_();
   const std::string line = format_log_line(now, target, level, message) + "\n";
@@ -69,7 +69,7 @@ void log_writer::write(std::string_view target, log_level level, std::string_vie
   std::fflush(stream_.get());
 }
 
-bool log_writer::open_locked() {
+bool LogWriter::open_locked() {
   if (stream_) return true;
   g_mkdir_with_parents(file_.parent_path().c_str(), 0700);
   stream_.reset(std::fopen(file_.c_str(), "ab"));
@@ -80,7 +80,7 @@ bool log_writer::open_locked() {
   return true;
 }
 
-void log_writer::rotate_locked(std::chrono::system_clock::time_point now) {
+void LogWriter::rotate_locked(std::chrono::system_clock::time_point now) {
   const fs::path rotated = file_.parent_path() / rotated_log_name(file_.stem().string(), now);
   std::error_code ec;
   if (exists_at(rotated)) {
@@ -96,8 +96,8 @@ void log_writer::rotate_locked(std::chrono::system_clock::time_point now) {
   fs::rename(file_, rotated, ec);
 }
 
-log_writer& log() {
-  static log_writer writer(app_local_data_folder() / "logs" / "corvel.log");
+LogWriter& log() {
+  static LogWriter writer(app_local_data_folder() / "logs" / "corvel.log");
   return writer;
 }
 

@@ -13,22 +13,22 @@
 
 namespace cv {
 
-enum class log_level { trace, debug, info, warn, error };
+enum class LogLevel { trace, debug, info, warn, error };
 
-using log_clock = std::function<std::chrono::system_clock::time_point()>;
+using LogClock = std::function<std::chrono::system_clock::time_point()>;
 
 inline constexpr std::uintmax_t default_log_limit = 4194304;
 
-std::string_view log_level_name(log_level level);
+std::string_view log_level_name(LogLevel level);
 
 // "[YYYY-MM-DD][HH:MM:SS][target][LEVEL] message", UTC, without the line end.
 std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target,
-                            log_level level, std::string_view message);
+                            LogLevel level, std::string_view message);
 
 // "<base>_YYYY-MM-DD_HH-MM-SS.log", UTC: the name a full log file is given when it rotates.
 std::string rotated_log_name(std::string_view base, std::chrono::system_clock::time_point time);
 
-class log_writer {
+class LogWriter {
   struct file_close {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
@@ -36,14 +36,14 @@ class log_writer {
  public:
   // `file` is "<folder>/<base>.log"; rotation happens before a record would take the
   // file beyond `limit` bytes.
-  explicit log_writer(std::filesystem::path file, std::uintmax_t limit = default_log_limit,
-                      log_clock clock = std::chrono::system_clock::now);
-  log_writer(const log_writer&) = delete;
-  log_writer& operator=(const log_writer&) = delete;
+  explicit LogWriter(std::filesystem::path file, std::uintmax_t limit = default_log_limit,
+                      LogClock clock = std::chrono::system_clock::now);
+  LogWriter(const LogWriter&) = delete;
+  LogWriter& operator=(const LogWriter&) = delete;
 
   // Records below Info are dropped; a failure to write is swallowed, as there is nowhere
   // left to report it.
-  void write(std::string_view target, log_level level, std::string_view message);
+  void write(std::string_view target, LogLevel level, std::string_view message);
 
  private:
   bool open_locked();
@@ -52,12 +52,12 @@ class log_writer {
   std::mutex mutex_;
   std::filesystem::path file_;
   std::uintmax_t limit_;
-  log_clock clock_;
+  LogClock clock_;
   std::unique_ptr<std::FILE, file_close> stream_;
   std::uintmax_t size_ = 0;
 };
 
 // The process's log: "corvel.log" in the "logs" folder of the application's local data.
-log_writer& log();
+LogWriter& log();
 
 }  // namespace cv

@@ -7,13 +7,13 @@
 namespace cv {
 namespace {
 
-std::optional<log_level> level_named(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, log_level>, 5> levels{{
-      {"trace", log_level::trace},
-      {"debug", log_level::debug},
-      {"info", log_level::info},
-      {"warn", log_level::warn},
-      {"error", log_level::error},
+std::optional<LogLevel> level_named(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, LogLevel>, 5> levels{{
+      {"trace", LogLevel::trace},
+      {"debug", LogLevel::debug},
+      {"info", LogLevel::info},
+      {"warn", LogLevel::warn},
+      {"error", LogLevel::error},
   }};
   for (const auto& [text, level] : levels) {
     if (text == name) return level;

@@ -18,13 +18,13 @@ class SingleInstancePlugin : public Plugin {
 
   status init(Shell& shell) override {
     std::error_code ignored;
-    const handover message{args_, std::filesystem::current_path(ignored).string()};
+    const Handover message{args_, std::filesystem::current_path(ignored).string()};
     auto claim = acquire_single_instance(app_id_, message, [this, &shell](std::vector<std::string> args, std::string cwd) {
       callback_(shell, std::move(args), std::move(cwd));
     });
     if (!claim) return fail(claim.error());
     // The running instance has the arguments now; this one ends before any window.
-    if (claim->role == instance_role::handed_over) std::exit(0);
+    if (claim->role == InstanceRole::handed_over) std::exit(0);
     listener_ = std::move(claim->listener);
     return ok();
   }
@@ -33,7 +33,7 @@ class SingleInstancePlugin : public Plugin {
   std::string app_id_;
   std::vector<std::string> args_;
   SecondStartCallback callback_;
-  std::unique_ptr<instance_listener> listener_;
+  std::unique_ptr<InstanceListener> listener_;
 };
 
 }  // namespace

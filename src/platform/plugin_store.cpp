@@ -94,7 +94,7 @@ class StorePlugin : public Plugin {
     if (const auto it = stores_.find(path); it != stores_.end()) return it->second.get();
     auto file = store_file(std::filesystem::path(g_get_user_config_dir()) / app_id, path);
     if (!file) return fail(file.error());
-    auto store = SettingsStore::open(*file, [](const std::string& message) { log().write("store", log_level::warn, message); });
+    auto store = SettingsStore::open(*file, [](const std::string& message) { log().write("store", LogLevel::warn, message); });
     if (!store) return fail(store.error());
     return stores_.emplace(path, std::move(*store)).first->second.get();
   }

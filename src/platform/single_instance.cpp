@@ -26,12 +26,12 @@ constexpr size_t kMaxFrame = size_t{1} << 22;
 constexpr char kAck = 'k';
 constexpr int kAttempts = 3;
 
-class unique_fd {
+class UniqueFd {
  public:
-  explicit unique_fd(int fd = -1) : fd_(fd) {}
-  ~unique_fd() { if (fd_ >= 0) close(fd_); }
-  unique_fd(const unique_fd&) = delete;
-  unique_fd& operator=(const unique_fd&) = delete;
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() { if (fd_ >= 0) close(fd_); }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
 
@@ -67,16 +67,16 @@ bool peer_is_same_user(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
-struct socket_name {
+struct SocketName {
   sockaddr_un address{};
   socklen_t length = 0;
   const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
 };
 
-result<socket_name> instance_socket_name(std::string_view app_id) {
+result<SocketName> instance_socket_name(std::string_view app_id) {
   std::string name = std::string(app_id) + "/single-instance/" + std::to_string(getuid());
   if (const std::string instance = env_setting("CV_INSTANCE"); !instance.empty()) name += "/" + instance;
-  socket_name out;
+  SocketName out;
   out.address.sun_family = AF_UNIX;
   if (name.size() + 1 > sizeof out.address.sun_path) return fail("instance name too long: " + name);
   name.copy(out.address.sun_path + 1, name.size());  // the leading NUL makes the name abstract
@@ -96,8 +96,8 @@ bool send_all(int fd, std::string_view bytes) {
 
 // True once delivered, false when nobody listens on the name (its owner has not started
 // listening yet, or is going away).
-result<bool> hand_over(const socket_name& name, const handover& message) {
-  unique_fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+result<bool> hand_over(const SocketName& name, const Handover& message) {
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) return fail(g_strerror(errno));
   if (connect(fd.get(), name.get(), name.length) != 0) {
     if (errno == ECONNREFUSED) return false;
@@ -117,7 +117,7 @@ result<bool> hand_over(const socket_name& name, const handover& message) {
 
 }  // namespace
 
-std::string encode_handover(const handover& message) {
+std::string encode_handover(const Handover& message) {
   std::string payload;
   put_u32(payload, static_cast<uint32_t>(message.cwd.size()));
   payload += message.cwd;
@@ -130,12 +130,12 @@ std::string encode_handover(const handover& message) {
   return frame + payload;
 }
 
-std::optional<handover> decode_handover(std::string_view frame) {
+std::optional<Handover> decode_handover(std::string_view frame) {
   const auto size = take_u32(frame);
   if (!size || *size != frame.size()) return std::nullopt;
   auto cwd = take_text(frame);
   if (!cwd) return std::nullopt;
-  handover message{{}, std::move(*cwd)};
+  Handover message{{}, std::move(*cwd)};
   while (!frame.empty()) {
     auto arg = take_text(frame);
     if (!arg) return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<handover> decode_handover(std::string_view frame) {
   return message;
 }
 
-struct instance_listener::state {
+struct InstanceListener::state {
   struct connection {
     state* owner;
     int fd;
@@ -154,7 +154,7 @@ struct instance_listener::state {
 
   int socket_fd;
   guint source_id = 0;
-  second_start_handler handler;
+  SecondStartHandler handler;
   std::list<connection> connections;
 
   static gboolean on_incoming(gint fd, GIOCondition, gpointer data) {
@@ -200,12 +200,12 @@ struct instance_listener::state {
   }
 };
 
-instance_listener::instance_listener(int socket_fd, second_start_handler handler)
+InstanceListener::InstanceListener(int socket_fd, SecondStartHandler handler)
     : state_(new state{socket_fd, 0, std::move(handler), {}}) {
   state_->source_id = g_unix_fd_add(socket_fd, G_IO_IN, state::on_incoming, state_.get());
 }
 
-instance_listener::~instance_listener() {
+InstanceListener::~InstanceListener() {
   for (auto& conn : state_->connections) {
     g_source_remove(conn.source_id);
     close(conn.fd);
@@ -214,22 +214,22 @@ instance_listener::~instance_listener() {
   close(state_->socket_fd);
 }
 
-result<instance_claim> acquire_single_instance(std::string_view app_id, const handover& message,
-                                               second_start_handler on_second_start) {
+result<InstanceClaim> acquire_single_instance(std::string_view app_id, const Handover& message,
+                                               SecondStartHandler on_second_start) {
   auto name = instance_socket_name(app_id);
   if (!name) return fail(name.error());
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    unique_fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) return fail(std::string("single instance: ") + g_strerror(errno));
     if (bind(fd.get(), name->get(), name->length) == 0) {
       if (listen(fd.get(), 16) != 0) return fail(std::string("single instance: ") + g_strerror(errno));
-      return instance_claim{instance_role::primary,
-                            std::make_unique<instance_listener>(fd.release(), std::move(on_second_start))};
+      return InstanceClaim{InstanceRole::primary,
+                            std::make_unique<InstanceListener>(fd.release(), std::move(on_second_start))};
     }
     if (errno != EADDRINUSE) return fail(std::string("single instance: ") + g_strerror(errno));
     auto delivered = hand_over(*name, message);
     if (!delivered) return fail("single instance: " + delivered.error());
-    if (*delivered) return instance_claim{instance_role::handed_over, nullptr};
+    if (*delivered) return InstanceClaim{InstanceRole::handed_over, nullptr};
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return fail("single instance: the running instance does not answer");

@@ -14,44 +14,44 @@
 
 namespace cv {
 
-using second_start_handler = std::function<void(std::vector<std::string> args, std::string cwd)>;
+using SecondStartHandler = std::function<void(std::vector<std::string> args, std::string cwd)>;
 
 // What a second start sends: its working folder and arguments, byte-exact.
-struct handover {
+struct Handover {
   std::vector<std::string> args;
   std::string cwd;
-  bool operator==(const handover&) const = default;
+  bool operator==(const Handover&) const = default;
 };
 
 // Length-prefixed frame: a 32-bit byte count, then each text as a 32-bit length and bytes.
-std::string encode_handover(const handover& message);
+std::string encode_handover(const Handover& message);
 // The message of a complete frame; nullopt for a malformed one.
-std::optional<handover> decode_handover(std::string_view frame);
+std::optional<Handover> decode_handover(std::string_view frame);
 
 // The running instance's end: listens on the default main context while it lives and calls
 // the handler on the main thread for each second start.
-class instance_listener {
+class InstanceListener {
  public:
-  instance_listener(int socket_fd, second_start_handler handler);
-  ~instance_listener();
-  instance_listener(const instance_listener&) = delete;
-  instance_listener& operator=(const instance_listener&) = delete;
+  InstanceListener(int socket_fd, SecondStartHandler handler);
+  ~InstanceListener();
+  InstanceListener(const InstanceListener&) = delete;
+  InstanceListener& operator=(const InstanceListener&) = delete;
 
  private:
   struct state;
   std::unique_ptr<state> state_;
 };
 
-enum class instance_role { primary, handed_over };
+enum class InstanceRole { primary, handed_over };
 
-struct instance_claim {
-  instance_role role;
-  std::unique_ptr<instance_listener> listener;  // set for the primary only
+struct InstanceClaim {
+  InstanceRole role;
+  std::unique_ptr<InstanceListener> listener;  // set for the primary only
 };
 
 // Becomes the primary instance, or hands `message` to the running one. The caller of a
 // handed-over claim ends the process with exit code 0 before it builds any window.
-result<instance_claim> acquire_single_instance(std::string_view app_id, const handover& message,
-                                               second_start_handler on_second_start);
+result<InstanceClaim> acquire_single_instance(std::string_view app_id, const Handover& message,
+                                               SecondStartHandler on_second_start);
 
 }  // namespace cv

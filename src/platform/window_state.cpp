@@ -16,20 +16,20 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kDenied = {"chat", "notify", "snip"};
 
-struct int_field {
+struct IntField {
   const char* name;
-  int window_state::*member;
+  int WindowState::*member;
 };
-struct bool_field {
+struct BoolField {
   const char* name;
-  bool window_state::*member;
+  bool WindowState::*member;
 };
-constexpr std::array<int_field, 4> kIntFields = {{
-    {"x", &window_state::x}, {"y", &window_state::y},
-    {"width", &window_state::width}, {"height", &window_state::height}}};
-constexpr std::array<bool_field, 4> kBoolFields = {{
-    {"maximized", &window_state::maximized}, {"visible", &window_state::visible},
-    {"decorated", &window_state::decorated}, {"fullscreen", &window_state::fullscreen}}};
+constexpr std::array<IntField, 4> kIntFields = {{
+    {"x", &WindowState::x}, {"y", &WindowState::y},
+    {"width", &WindowState::width}, {"height", &WindowState::height}}};
+constexpr std::array<BoolField, 4> kBoolFields = {{
+    {"maximized", &WindowState::maximized}, {"visible", &WindowState::visible},
+    {"decorated", &WindowState::decorated}, {"fullscreen", &WindowState::fullscreen}}};
 
 bool fits_int(const json& value) {
   if (!value.is_number_integer()) return false;
@@ -38,9 +38,9 @@ bool fits_int(const json& value) {
   return n >= INT32_MIN && n <= INT32_MAX;
 }
 
-std::optional<window_state> from_json(const json& record) {
+std::optional<WindowState> from_json(const json& record) {
   if (!record.is_object()) return std::nullopt;
-  window_state state;
+  WindowState state;
   for (const auto& field : kIntFields) {
     const auto found = record.find(field.name);
     if (found == record.end() || !fits_int(*found)) return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<window_state> from_json(const json& record) {
   return state;
 }
 
-json to_json(const window_state& state) {
+json to_json(const WindowState& state) {
   json record = json::object();
   for (const auto& field : kIntFields) record[field.name] = state.*field.member;
   for (const auto& field : kBoolFields) record[field.name] = state.*field.member;
@@ -72,14 +72,14 @@ bool window_state_tracked(std::string_view label) {
 
 fs::path window_state_file() { return fs::path(g_get_user_config_dir()) / app_id / ".window-state.json"; }
 
-std::optional<window_state> load_window_state(const fs::path& file, std::string_view label) {
+std::optional<WindowState> load_window_state(const fs::path& file, std::string_view label) {
   const json all = read_json_object(file);
   const auto found = all.find(std::string(label));
   if (found == all.end()) return std::nullopt;
   return from_json(*found);
 }
 
-status save_window_state(const fs::path& file, std::string_view label, const window_state& state) {
+status save_window_state(const fs::path& file, std::string_view label, const WindowState& state) {
   json all = read_json_object(file);
   all[std::string(label)] = to_json(state);
   return write_json_file(file, all);

@@ -9,7 +9,7 @@
 
 namespace cv {
 
-struct window_state {
+struct WindowState {
   int x = 0;
   int y = 0;
   int width = 0;
@@ -18,7 +18,7 @@ struct window_state {
   bool visible = true;
   bool decorated = true;
   bool fullscreen = false;
-  bool operator==(const window_state&) const = default;
+  bool operator==(const WindowState&) const = default;
 };
 
 // False for the windows the plug-in leaves alone: "chat", "notify" and "snip".
@@ -28,9 +28,9 @@ bool window_state_tracked(std::string_view label);
 std::filesystem::path window_state_file();
 
 // The saved state of `label`; nullopt when the file or the record is missing or unreadable.
-std::optional<window_state> load_window_state(const std::filesystem::path& file, std::string_view label);
+std::optional<WindowState> load_window_state(const std::filesystem::path& file, std::string_view label);
 
 // Replaces the record of `label` atomically, keeping the other windows' records.
-status save_window_state(const std::filesystem::path& file, std::string_view label, const window_state& state);
+status save_window_state(const std::filesystem::path& file, std::string_view label, const WindowState& state);
 
 }  // namespace cv

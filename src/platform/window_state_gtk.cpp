@@ -11,19 +11,19 @@ namespace {
 
 constexpr guint kSaveDelayMs = 300;
 
-struct tracker {
+struct Tracker {
   GtkWindow* window;
   std::string label;
   fs::path file;
-  window_state last;  // keeps the normal geometry while the window is maximised or hidden
+  WindowState last;  // keeps the normal geometry while the window is maximised or hidden
   guint timer = 0;
 
-  ~tracker() {
+  ~Tracker() {
     if (timer) g_source_remove(timer);
   }
 };
 
-bool on_some_monitor(const window_state& state) {
+bool on_some_monitor(const WindowState& state) {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return false;
   const GdkRectangle saved{state.x, state.y, state.width, state.height};
@@ -35,8 +35,8 @@ bool on_some_monitor(const window_state& state) {
   return false;
 }
 
-window_state current_state(tracker& t) {
-  window_state state = t.last;
+WindowState current_state(Tracker& t) {
+  WindowState state = t.last;
   GtkWidget* widget = GTK_WIDGET(t.window);
   GdkWindow* surface = gtk_widget_get_window(widget);
   const GdkWindowState flags = surface ? gdk_window_get_state(surface) : GdkWindowState(0);
@@ -53,7 +53,7 @@ window_state current_state(tracker& t) {
   return state;
 }
 
-void save_now(tracker& t) {
+void save_now(Tracker& t) {
   if (t.timer) {
     g_source_remove(t.timer);
     t.timer = 0;
@@ -63,36 +63,36 @@ void save_now(tracker& t) {
 }
 
 gboolean on_timer(gpointer data) {
-  auto* t = static_cast<tracker*>(data);
+  auto* t = static_cast<Tracker*>(data);
   t->timer = 0;
   save_now(*t);
   return G_SOURCE_REMOVE;
 }
 
-void schedule_save(tracker& t) {
+void schedule_save(Tracker& t) {
   if (t.timer) g_source_remove(t.timer);
   t.timer = g_timeout_add(kSaveDelayMs, on_timer, &t);
 }
 
 gboolean on_changed_event(GtkWidget*, GdkEvent*, gpointer data) {
-  schedule_save(*static_cast<tracker*>(data));
+  schedule_save(*static_cast<Tracker*>(data));
   return FALSE;
 }
 
-void on_shown(GtkWidget*, gpointer data) { schedule_save(*static_cast<tracker*>(data)); }
+void on_shown(GtkWidget*, gpointer data) { schedule_save(*static_cast<Tracker*>(data)); }
 
 // A window being destroyed is hidden on its way out; that is not the user hiding it.
 void on_hidden(GtkWidget* widget, gpointer data) {
-  if (!gtk_widget_in_destruction(widget)) save_now(*static_cast<tracker*>(data));
+  if (!gtk_widget_in_destruction(widget)) save_now(*static_cast<Tracker*>(data));
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-  save_now(*static_cast<tracker*>(data));
+  save_now(*static_cast<Tracker*>(data));
   return FALSE;
 }
 
 // Called when the window goes: a pending save would otherwise read a dead window.
-void forget(gpointer data, GClosure*) { delete static_cast<tracker*>(data); }
+void forget(gpointer data, GClosure*) { delete static_cast<Tracker*>(data); }
 
 }  // namespace
 
@@ -112,9 +112,9 @@ bool restore_window_state(GtkWindow* window, std::string_view label, const fs::p
 
 void track_window_state(GtkWindow* window, std::string_view label, const fs::path& file) {
   if (!window_state_tracked(label)) return;
-  auto* t = new tracker{window, std::string(label), file, {}};
-  t->last = load_window_state(file, label).value_or(window_state{});
-  // The tracker lives as long as its first handler; the others share it.
+  auto* t = new Tracker{window, std::string(label), file, {}};
+  t->last = load_window_state(file, label).value_or(WindowState{});
+  // The Tracker lives as long as its first handler; the others share it.
   g_signal_connect_data(window, "configure-event", G_CALLBACK(on_changed_event), t, forget, GConnectFlags(0));
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_changed_event), t);
   g_signal_connect(window, "show", G_CALLBACK(on_shown), t);

@@ -37,17 +37,17 @@ TEST(FormatLogLine, BracketsUtcDateTimeTargetAndLevel) {
   struct line_case {
     system_clock::time_point time;
     const char* target;
-    cv::log_level level;
+    cv::LogLevel level;
     const char* message;
     const char* expected;
   };
   const line_case cases[] = {
-      {utc(2026, 12, 17, 4, 5, 0), "webview", cv::log_level::info, "hello", "[2026-12-17][04:05:00][webview][INFO] hello"},
-      {utc(2024, 2, 29, 23, 59, 59) + std::chrono::milliseconds(999), "corvel_lab::tray", cv::log_level::error, "",
+      {utc(2026, 12, 17, 4, 5, 0), "webview", cv::LogLevel::info, "hello", "[2026-12-17][04:05:00][webview][INFO] hello"},
+      {utc(2024, 2, 29, 23, 59, 59) + std::chrono::milliseconds(999), "corvel_lab::tray", cv::LogLevel::error, "",
        "[2024-02-29][23:59:59][corvel_lab::tray][ERROR] "},
-      {utc(2025, 1, 1, 0, 0, 0), "", cv::log_level::warn, "中文 [x]", "[2025-01-01][00:00:00][][WARN] 中文 [x]"},
-      {utc(2025, 1, 1, 0, 0, 0), "t", cv::log_level::debug, "m", "[2025-01-01][00:00:00][t][DEBUG] m"},
-      {utc(2025, 1, 1, 0, 0, 0), "t", cv::log_level::trace, "m", "[2025-01-01][00:00:00][t][TRACE] m"},
+      {utc(2025, 1, 1, 0, 0, 0), "", cv::LogLevel::warn, "中文 [x]", "[2025-01-01][00:00:00][][WARN] 中文 [x]"},
+      {utc(2025, 1, 1, 0, 0, 0), "t", cv::LogLevel::debug, "m", "[2025-01-01][00:00:00][t][DEBUG] m"},
+      {utc(2025, 1, 1, 0, 0, 0), "t", cv::LogLevel::trace, "m", "[2025-01-01][00:00:00][t][TRACE] m"},
   };
   for (const auto& c : cases) EXPECT_EQ(cv::format_log_line(c.time, c.target, c.level, c.message), c.expected);
 }
@@ -60,12 +60,12 @@ TEST(RotatedLogName, BaseUnderscoreUtcDateAndTime) {
 TEST(LogWriter, DropsRecordsBelowInfoAndCreatesTheFolder) {
   temp_folder dir;
   const fs::path file = dir.path() / "logs" / "corvel.log";
-  cv::log_writer writer(file, cv::default_log_limit, [] { return utc(2026, 12, 17, 4, 5, 0); });
-  writer.write("a", cv::log_level::trace, "t");
-  writer.write("a", cv::log_level::debug, "d");
-  writer.write("a", cv::log_level::info, "i");
-  writer.write("a", cv::log_level::warn, "w");
-  writer.write("a", cv::log_level::error, "e");
+  cv::LogWriter writer(file, cv::default_log_limit, [] { return utc(2026, 12, 17, 4, 5, 0); });
+  writer.write("a", cv::LogLevel::trace, "t");
+  writer.write("a", cv::LogLevel::debug, "d");
+  writer.write("a", cv::LogLevel::info, "i");
+  writer.write("a", cv::LogLevel::warn, "w");
+  writer.write("a", cv::LogLevel::error, "e");
   EXPECT_EQ(lines_of(file), (std::vector<std::string>{"[2026-12-17][04:05:00][a][INFO] i",
                                                        "[2026-12-17][04:05:00][a][WARN] w",
                                                        "[2026-12-17][04:05:00][a][ERROR] e"}));
@@ -76,8 +76,8 @@ TEST(LogWriter, AppendsToAnExistingFileAndCountsItsSize) {
   const fs::path file = dir.path() / "corvel.log";
   cv_test::write_text(file, std::string(90, 'x') + "\n");
   const auto now = utc(2026, 1, 2, 3, 4, 5);
-  cv::log_writer writer(file, 100, [now] { return now; });
-  writer.write("t", cv::log_level::info, "m");  // 91 bytes already there: this line rotates
+  cv::LogWriter writer(file, 100, [now] { return now; });
+  writer.write("t", cv::LogLevel::info, "m");  // 91 bytes already there: this line rotates
   EXPECT_EQ(lines_of(dir.path() / "corvel_2026-01-02_03-04-05.log").size(), 1u);
   EXPECT_EQ(lines_of(file), std::vector<std::string>{"[2026-01-02][03:04:05][t][INFO] m"});
 }
@@ -87,9 +87,9 @@ TEST(LogWriter, RotatesBeforeTheLimitAndNeverDeletes) {
   temp_folder dir;
   const fs::path file = dir.path() / "corvel.log";
   auto now = utc(2026, 12, 17, 4, 5, 0);
-  cv::log_writer writer(file, 100, [&now] { return now; });
+  cv::LogWriter writer(file, 100, [&now] { return now; });
   const auto line = [](int n) { return "[2026-12-17][04:05:00][t][INFO] " + std::to_string(100000 + n); };
-  for (int n = 0; n < 7; ++n) writer.write("t", cv::log_level::info, std::to_string(100000 + n));
+  for (int n = 0; n < 7; ++n) writer.write("t", cv::LogLevel::info, std::to_string(100000 + n));
 
   // Same second throughout: the first rotation takes the name, the second moves it aside
   // to ".bak", the third would overwrite that backup and so waits for the clock.
@@ -99,7 +99,7 @@ TEST(LogWriter, RotatesBeforeTheLimitAndNeverDeletes) {
   EXPECT_EQ(lines_of(file), (std::vector<std::string>{line(4), line(5), line(6)}));
 
   now += std::chrono::seconds(1);
-  writer.write("t", cv::log_level::info, "next");
+  writer.write("t", cv::LogLevel::info, "next");
   EXPECT_EQ(lines_of(dir.path() / "corvel_2026-12-17_04-05-01.log").size(), 3u);
   EXPECT_EQ(lines_of(file), std::vector<std::string>{"[2026-12-17][04:05:01][t][INFO] next"});
 }
@@ -107,12 +107,12 @@ TEST(LogWriter, RotatesBeforeTheLimitAndNeverDeletes) {
 TEST(LogWriter, LinesFromManyThreadsStayWhole) {
   temp_folder dir;
   const fs::path file = dir.path() / "corvel.log";
-  cv::log_writer writer(file);
+  cv::LogWriter writer(file);
   constexpr int kThreads = 8, kLines = 200;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&writer, t] {
-      for (int n = 0; n < kLines; ++n) writer.write("w", cv::log_level::info, std::to_string(t * kLines + n) + std::string(300, '.'));
+      for (int n = 0; n < kLines; ++n) writer.write("w", cv::LogLevel::info, std::to_string(t * kLines + n) + std::string(300, '.'));
     });
   }
   for (auto& thread : threads) thread.join();

@@ -27,7 +27,7 @@ void spin_until(const std::function<bool()>& done) {
 }
 
 TEST(Handover, FramesRoundTripByteExact) {
-  const cv::handover cases[] = {
+  const cv::Handover cases[] = {
       {{}, ""},
       {{"corvel://team/ABC123"}, "/home/u"},
       {{"", "a b", std::string("\xff\x00z", 3), "青梧"}, "/tmp/with space"},
@@ -62,33 +62,33 @@ TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOw
   auto b = acquire(unique_instance("b"));
   ASSERT_TRUE(a) << a.error();
   ASSERT_TRUE(b) << b.error();
-  EXPECT_EQ(a->role, cv::instance_role::primary);
-  EXPECT_EQ(b->role, cv::instance_role::primary);
+  EXPECT_EQ(a->role, cv::InstanceRole::primary);
+  EXPECT_EQ(b->role, cv::InstanceRole::primary);
   a->listener.reset();
   auto again = acquire(unique_instance("a"));
   ASSERT_TRUE(again) << again.error();
-  EXPECT_EQ(again->role, cv::instance_role::primary);
+  EXPECT_EQ(again->role, cv::InstanceRole::primary);
 }
 
 // The second start is a real second process: a forked child that goes through the
 // secondary path and reports its role by exit code.
 TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
   scoped_env name("CV_INSTANCE", unique_instance("handover"));
-  std::optional<cv::handover> received;
+  std::optional<cv::Handover> received;
   int calls = 0;
   auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](std::vector<std::string> args, std::string cwd) {
-    received = cv::handover{std::move(args), std::move(cwd)};
+    received = cv::Handover{std::move(args), std::move(cwd)};
     ++calls;
   });
   ASSERT_TRUE(primary) << primary.error();
-  ASSERT_EQ(primary->role, cv::instance_role::primary);
+  ASSERT_EQ(primary->role, cv::InstanceRole::primary);
 
-  const cv::handover sent{{"corvel://team/AB12CD", "--flag", std::string("\xfe bytes")}, "/srv/some folder"};
+  const cv::Handover sent{{"corvel://team/AB12CD", "--flag", std::string("\xfe bytes")}, "/srv/some folder"};
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto second = cv::acquire_single_instance("com.corvel.lab", sent, [](auto, auto) {});
-    _exit(!second ? 2 : second->role == cv::instance_role::handed_over ? 0 : 1);
+    _exit(!second ? 2 : second->role == cv::InstanceRole::handed_over ? 0 : 1);
   }
 
   spin_until([&] { return received.has_value(); });

@@ -66,7 +66,7 @@ TEST_F(WindowStateGtk, TrackingSavesAfterChangesAndAtOnceOnHide) {
   gtk_window_move(window_, 70, 80);
   gtk_widget_show(GTK_WIDGET(window_));
   EXPECT_TRUE(spin_until([&] {
-    return cv::load_window_state(file_, "main") == cv::window_state{70, 80, 410, 290, false, true, true, false};
+    return cv::load_window_state(file_, "main") == cv::WindowState{70, 80, 410, 290, false, true, true, false};
   }));
   gtk_widget_hide(GTK_WIDGET(window_));
   const auto hidden = cv::load_window_state(file_, "main");

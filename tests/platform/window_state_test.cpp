@@ -23,8 +23,8 @@ TEST(WindowState, SaveAndLoadRoundTripPerLabel) {
   temp_folder dir;
   const fs::path file = dir.path() / "cfg" / ".window-state.json";
   EXPECT_EQ(cv::load_window_state(file, "main"), std::nullopt);
-  const cv::window_state main{-40, 25, 1280, 800, true, false, false, true};
-  const cv::window_state other{1, 2, 3, 4, false, true, true, false};
+  const cv::WindowState main{-40, 25, 1280, 800, true, false, false, true};
+  const cv::WindowState other{1, 2, 3, 4, false, true, true, false};
   ASSERT_TRUE(cv::save_window_state(file, "main", main));
   ASSERT_TRUE(cv::save_window_state(file, "other", other));
   EXPECT_EQ(cv::load_window_state(file, "main"), main);
@@ -50,7 +50,7 @@ TEST(WindowState, DamagedFilesOrRecordsMeanNoSavedState) {
     const fs::path file = dir.path() / ".window-state.json";
     cv_test::write_text(file, text);
     EXPECT_EQ(cv::load_window_state(file, "main"), std::nullopt) << text;
-    const cv::window_state state{10, 20, 300, 200, false, true, true, false};
+    const cv::WindowState state{10, 20, 300, 200, false, true, true, false};
     ASSERT_TRUE(cv::save_window_state(file, "main", state)) << text;
     EXPECT_EQ(cv::load_window_state(file, "main"), state) << text;
   }

@@ -1,0 +1,53 @@
+#include "config/app_context.hpp"
+
+#include <gtest/gtest.h>
+
+namespace cv {
+namespace {
+
+AppContext context_for_test() { return build_app_context(embedded_assets(), embedded_page_api_scripts(), ""); }
+
+TEST(AppContext, MainWindowTemplateIsHiddenFramelessAndDark) {
+  const auto context = context_for_test();
+  ASSERT_EQ(context.config.windows.size(), 1u);
+  const auto& main = context.config.windows.front();
+  EXPECT_EQ(main.label, "main");
+  EXPECT_FALSE(main.create);
+  EXPECT_EQ(main.url, "index.html");
+  EXPECT_EQ(main.title, "青梧工坊");
+  EXPECT_EQ(main.width, 1280);
+  EXPECT_EQ(main.height, 820);
+  EXPECT_EQ(main.min_width, 420);
+  EXPECT_EQ(main.min_height, 600);
+  EXPECT_FALSE(main.visible);
+  EXPECT_FALSE(main.decorations);
+  EXPECT_FALSE(main.skip_taskbar);
+  EXPECT_TRUE(main.resizable && main.maximizable && main.minimizable && main.closable && main.shadow);
+  EXPECT_EQ(main.theme, Theme::dark);
+  ASSERT_TRUE(main.background_color);
+  const Rgba color = *main.background_color;
+  EXPECT_EQ((std::array{color.r, color.g, color.b, color.a}), (std::array<unsigned char, 4>{6, 10, 15, 255}));
+}
+
+TEST(AppContext, ProductRecordAndIdentity) {
+  const auto context = context_for_test();
+  EXPECT_EQ(context.config.identifier, "com.corvel.lab");
+  EXPECT_EQ(context.product.version, "1.0.2");
+  EXPECT_EQ(context.product.package_name, "corvel-lab");
+  EXPECT_EQ(context.product.description, "青梧工坊 · Warframe 中文工具站桌面端");
+  EXPECT_EQ(context.config.deep_link_schemes, std::vector<std::string>{"corvel"});
+}
+
+TEST(AppContext, PoliciesAsConfigured) {
+  const auto context = context_for_test();
+  // The default build has no built-in service origin, so none appears in connect-src.
+  EXPECT_EQ(context.config.csp_production,
+            "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
+            "font-src 'self' data:; connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 ipc: "
+            "http://ipc.localhost; object-src 'none'; base-uri 'self'; frame-ancestors 'none'");
+  EXPECT_NE(context.config.csp_development.find("script-src 'self' 'unsafe-inline';"), std::string::npos);
+  EXPECT_NE(context.config.csp_development.find("ws://localhost:5174"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace cv
