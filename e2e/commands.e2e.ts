@@ -91,6 +91,23 @@ describe('on the stored origin', () => {
     expect(chunks.at(-1)?.size).toBe(0)
   })
 
+  it('ends the requests of a document when the window shows a new one', async () => {
+    const rid = await session.executeAsyncScript<number>(
+      `
+      const [url, done] = arguments
+      const invoke = window.__SHELL__.core.invoke
+      invoke('http.fetch', { url, method: 'GET', headers: [], body: null, connectTimeout: null })
+        .then(async (rid) => (await invoke('http.send', { rid }), done(rid)))`,
+      `${service.origin}/api/health`,
+    )
+    await session.executeScript('location.reload()')
+    await waitFor(
+      async () => (await session.executeScript<string>('return document.readyState')) === 'complete' || undefined,
+      'the reload',
+    )
+    expect(await invoke(session, 'http.read_body', { rid })).toEqual({ error: `unknown request ${rid}` })
+  })
+
   it('refuses a call stamped by a frame inside the page', async () => {
     const error = await session.executeAsyncScript<string>(`
       const done = arguments[0]

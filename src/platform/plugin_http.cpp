@@ -1,6 +1,8 @@
 // Page requests through the shell's own HTTP client, limited to the grant's command scope.
 #include <glib.h>
 
+#include <map>
+
 #include "src/platform/http_args.hpp"
 #include "src/platform/http_requests.hpp"
 #include "src/platform/plugin_args.hpp"
@@ -32,6 +34,7 @@ class HttpPlugin : public Plugin {
       };
       auto rid = client().create(*spec, admit);
       if (!rid) return call.reject(rid.error());
+      owners_[*rid] = call.source().window_label;
       call.resolve(*rid);
     });
     on_request("http.send", [this](const Invocation& call, std::uint64_t rid) {
@@ -41,26 +44,48 @@ class HttpPlugin : public Plugin {
       });
     });
     on_request("http.read_body", [this](const Invocation& call, std::uint64_t rid) {
-      client().read_body(rid, [call](result<std::vector<std::uint8_t>> chunk) {
+      client().read_body(rid, [this, call, rid](result<std::vector<std::uint8_t>> chunk) {
+        if (!chunk || chunk->empty()) owners_.erase(rid);
         if (!chunk) return call.reject(chunk.error());
         call.resolve_bytes(std::move(*chunk));
       });
     });
     for (const char* key : {"http.cancel", "http.cancel_body"}) {
       on_request(key, [this](const Invocation& call, std::uint64_t rid) {
-        client().cancel(rid);
+        forget(rid);
         call.resolve(nullptr);
       });
     }
+    // A new document in a window ends the requests its old one left open (streams above all).
+    shell.on_document_changed([this](const std::string& label) {
+      std::erase_if(owners_, [&](const auto& entry) {
+        if (entry.second != label) return false;
+        client().cancel(entry.first);
+        return true;
+      });
+    });
     return ok();
   }
 
  private:
+  // A request belongs to the window that made it: no other window may read or end it.
   template <class Body>
   void on_request(const char* key, Body body) {
-    shell_->register_command(key, [body](const Invocation& call) {
-      with_arg(call, integer_arg(call, "rid"), [&](long long rid) { body(call, static_cast<std::uint64_t>(rid)); });
+    shell_->register_command(key, [this, body](const Invocation& call) {
+      with_arg(call, integer_arg(call, "rid"), [&](long long number) {
+        const auto rid = static_cast<std::uint64_t>(number);
+        const auto owner = owners_.find(rid);
+        if (owner == owners_.end() || owner->second != call.source().window_label) {
+          return call.reject("unknown request " + std::to_string(number));
+        }
+        body(call, rid);
+      });
     });
+  }
+
+  void forget(std::uint64_t rid) {
+    owners_.erase(rid);
+    client().cancel(rid);
   }
 
   // Made on first use, so a run without page requests opens no cookie file.
@@ -71,6 +96,7 @@ class HttpPlugin : public Plugin {
 
   Shell* shell_ = nullptr;
   std::unique_ptr<HttpRequests> client_;
+  std::map<std::uint64_t, std::string> owners_;  // open requests by the window that made them
 };
 
 }  // namespace

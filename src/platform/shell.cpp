@@ -28,6 +28,9 @@ void Shell::on_invoke(InvokeHandler handler) { impl_->invoke_handler = std::move
 void Shell::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
 void Shell::on_window_event(WindowEventHandler handler) { impl_->window_event_handlers.push_back(std::move(handler)); }
 void Shell::on_window_created(std::function<void(Window&)> hook) { impl_->window_created_hooks.push_back(std::move(hook)); }
+void Shell::on_document_changed(std::function<void(const std::string&)> hook) {
+  impl_->document_changed_hooks.push_back(std::move(hook));
+}
 void Shell::register_command(std::string key, CommandBody body) { impl_->commands[std::move(key)] = std::move(body); }
 
 const AppContext& Shell::context() const { return impl_->context; }
@@ -127,8 +130,13 @@ void Shell::Impl::window_event(Window& window, WindowEvent& event) {
   for (auto& handler : window_event_handlers) handler(window, event);
 }
 
+void Shell::Impl::document_changed(const std::string& label) {
+  listeners.forget_window(label);
+  for (auto& hook : document_changed_hooks) hook(label);
+}
+
 void Shell::Impl::drop_window(Window* window) {
-  listeners.forget_window(window->label());
+  document_changed(window->label());
   auto it = std::find_if(windows.begin(), windows.end(), [&](auto& w) { return w.get() == window; });
   if (it == windows.end()) return;
   if (automation_view == window->web_view()) automation_view = nullptr;

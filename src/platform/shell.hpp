@@ -58,6 +58,8 @@ class Shell {
   void register_command(std::string key, CommandBody body);
   // Runs for every window right after it is built, before its page loads.
   void on_window_created(std::function<void(Window&)> hook);
+  // Runs when a window starts showing a new document (navigation, reload) or is destroyed.
+  void on_document_changed(std::function<void(const std::string& label)> hook);
 
   // Builds the application from the context (plug-ins initialised in order) and runs
   // the event loop; returns the exit code. A plug-in failure returns its error.

@@ -23,6 +23,7 @@ struct Shell::Impl {
   std::vector<WindowEventHandler> window_event_handlers;
   std::map<std::string, CommandBody, std::less<>> commands;
   std::vector<std::function<void(Window&)>> window_created_hooks;
+  std::vector<std::function<void(const std::string&)>> document_changed_hooks;
 
   std::vector<std::unique_ptr<Window>> windows;  // in creation order
   gobject_ptr<WebKitWebContext> web_context;
@@ -39,6 +40,8 @@ struct Shell::Impl {
   void dispatch(const Invocation& call);
   void window_event(Window& window, WindowEvent& event);
   void drop_window(Window* window);
+  // The window's old document is gone: its listeners and whatever plug-ins hold for it.
+  void document_changed(const std::string& label);
 };
 
 // The window shell's own modules: events, window queries and actions, app, paths.
