@@ -12,7 +12,7 @@ function buildStamp(): Plugin {
     apply: 'build',
     closeBundle() {
       const stamp = { v: buildId, t: Date.now() }
-      writeFileSync(resolve(__dirname, 'dist/build-stamp.json'), JSON.stringify(stamp))
+      writeFileSync(resolve(import.meta.dirname, 'dist/build-stamp.json'), JSON.stringify(stamp))
     },
   }
 }
@@ -34,10 +34,10 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     rollupOptions: {
       input: {
-        main: resolve(__dirname, 'web/index.html'),
-        boot: resolve(__dirname, 'web/boot.html'),
-        chat: resolve(__dirname, 'web/chat.html'),
-        notif: resolve(__dirname, 'web/notif.html'),
+        main: resolve(import.meta.dirname, 'web/index.html'),
+        boot: resolve(import.meta.dirname, 'web/boot.html'),
+        chat: resolve(import.meta.dirname, 'web/chat.html'),
+        notif: resolve(import.meta.dirname, 'web/notif.html'),
       },
       output: {
         entryFileNames: 'static/[name]-[hash].js',
@@ -47,7 +47,7 @@ export default defineConfig({
     },
   },
   test: {
-    include: ['web/**/*.test.ts'],
+    include: ['**/*.test.ts'],
     environment: 'happy-dom',
   },
 })
