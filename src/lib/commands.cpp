@@ -29,7 +29,8 @@ void run_command(Shell& shell, Command command, const DecodedCall& args, const I
     case Command::chat_active:
       return answer(call, chat_active(std::get<ChatFid>(args).fid));
     case Command::snip_region:
-      return snip_region(shell, call);
+      // It waits for a capture and for the user: off the main thread, answered from there.
+      return shell.spawn_task([&shell, call] { snip_region(shell, call); });
     case Command::snip_submit:
       return answer(call, snip_submit(shell, std::get<SnipRect>(args)));
     case Command::snip_cancel:

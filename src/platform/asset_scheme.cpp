@@ -1,6 +1,7 @@
 #include <libsoup/soup.h>
 
 #include "src/platform/asset_paths.hpp"
+#include "src/platform/log.hpp"
 #include "src/platform/page_policy.hpp"
 #include "src/platform/shell_impl.hpp"
 
@@ -39,6 +40,7 @@ void serve_asset_request(Shell::Impl& shell, WebKitURISchemeRequest* request) {
   }
   const AssetTable& assets = *shell.context.assets;
   const auto resolved = resolve_asset_key(path, [&](std::string_view key) { return assets.contains(key); });
+  if (resolved.fell_back) log().write("asset", LogLevel::debug, path + " served as " + resolved.key);
   auto body = assets.get(resolved.key);
   if (!body) return fail_request(request, "asset cannot be read");
   const std::string media_type = media_type_for(resolved.key, *body);

@@ -117,6 +117,19 @@ void Shell::request_exit(int code) {
   post_to_main([] { gtk_main_quit(); });
 }
 
+void Shell::spawn_task(std::function<void()> work) {
+  constexpr int kWorkers = 4;
+  if (!impl_->workers) {
+    impl_->workers = g_thread_pool_new(
+        [](gpointer task, gpointer) {
+          std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(task));
+          (*owned)();
+        },
+        nullptr, kWorkers, FALSE, nullptr);
+  }
+  g_thread_pool_push(impl_->workers, new std::function<void()>(std::move(work)), nullptr);
+}
+
 void Shell::Impl::dispatch(const Invocation& call) {
   const auto granted = check_command(context.permissions, call.command(), call.source());
   if (!granted) return call.reject(granted.error());

@@ -76,6 +76,10 @@ class Shell {
   // Ends the event loop with the code; safe from any thread.
   void request_exit(int code);
 
+  // Runs work on the shell's worker threads, off the GTK main thread; for command bodies
+  // that wait (a screen capture, the user). Answering an Invocation there is safe.
+  void spawn_task(std::function<void()> work);
+
   struct Impl;
   Impl& impl() { return *impl_; }
 

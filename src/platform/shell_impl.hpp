@@ -33,6 +33,8 @@ struct Shell::Impl {
   EventListeners listeners;
   OneShotBytes bytes;
 
+  GThreadPool* workers = nullptr;  // made on first use, lives as long as the process
+
   std::mutex exit_mutex;
   bool exiting = false;
   int exit_code = 0;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "src/platform/command_channel.hpp"
+#include "src/platform/log.hpp"
 #include "src/platform/window_impl.hpp"
 
 namespace cv {
@@ -86,6 +87,12 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   }
 }
 
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  const auto& window = *static_cast<Window::Impl*>(data);
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "ended";
+  log().write("webview", LogLevel::error, "the web process of window " + window.label + " " + why);
+}
+
 void apply_layout(GtkWindow* gtk, const WindowTemplate& layout) {
   gtk_window_set_title(gtk, layout.title.c_str());
   gtk_window_set_default_size(gtk, static_cast<int>(layout.width), static_cast<int>(layout.height));
@@ -127,6 +134,7 @@ void connect_signals(Window& window) {
   auto& impl = window.impl();
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(on_decide_policy), &impl);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(on_load_changed), &impl);
+  g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &impl);
   // window.open() opens nothing; links meant for the system browser go through the opener.
   g_signal_connect(impl.view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) {
                      return static_cast<GtkWidget*>(nullptr);

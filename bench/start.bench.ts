@@ -1,0 +1,118 @@
+// Start-up cost of the shell against a plain web view showing the same page: time from spawn
+// to the first finished page load, and the memory (PSS) of the whole process tree once the
+// page has settled. Medians over fresh profiles; BENCH_RUNS sets how many.
+import { spawn } from 'node:child_process'
+import { createInterface } from 'node:readline'
+import { afterAll, beforeAll, expect, it } from 'vitest'
+import { startDisplay, type Display } from '../e2e/support/display'
+import { stopPids } from '../e2e/support/processes'
+import { makeProfile } from '../e2e/support/profile'
+import { deadPort } from '../e2e/support/service'
+import { SHELL_BINARY } from '../e2e/support/shell'
+import { serveDist, type DistServer } from './support/dist_server'
+import { processTree, treePssMiB } from './support/memory'
+import { BARE_BINARY, requireBuilt } from './support/programs'
+import { comparison, median } from './support/summary'
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 7)
+// Memory is read once the page has had this long to finish its own start-up work.
+const SETTLE_MS = Number(process.env.BENCH_SETTLE_MS ?? 1500)
+const LOAD_WAIT_MS = 20_000
+
+interface Program {
+  name: 'corvel-lab' | 'bare_webview'
+  binary: string
+  args: string[]
+  env: Record<string, string>
+}
+
+interface Sample {
+  loadedMs: number
+  pssMiB: number
+  processes: number
+}
+
+let display: Display
+let dist: DistServer
+// Nothing listens there: neither program reaches a service during the measurement.
+let deadOrigin: string
+
+beforeAll(async () => {
+  requireBuilt()
+  display = await startDisplay()
+  dist = await serveDist()
+  deadOrigin = `http://127.0.0.1:${await deadPort()}`
+})
+
+afterAll(async () => {
+  await dist?.stop()
+  await display?.stop()
+})
+
+// Both programs print "page-loaded" on their first finished load when asked to.
+function firstLoad(program: Program, child: ReturnType<typeof spawn>, started: number): Promise<number> {
+  return new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`${program.name}: no page load in ${LOAD_WAIT_MS} ms`)), LOAD_WAIT_MS)
+    child.once('error', fail)
+    child.once('exit', (code) => fail(new Error(`${program.name} exited with ${code} before loading`)))
+    createInterface({ input: child.stdout! }).on('line', (line) => {
+      if (!line.startsWith('page-loaded')) return
+      clearTimeout(timer)
+      done(performance.now() - started)
+    })
+  })
+}
+
+async function measure(program: Program): Promise<Sample> {
+  const profile = makeProfile()
+  const env = { ...display.env, ...profile.env, CV_WEB_URL: deadOrigin, CV_BENCH_LOG_LOAD: '1', ...program.env }
+  const started = performance.now()
+  const child = spawn(program.binary, program.args, { env, stdio: ['ignore', 'pipe', 'ignore'] })
+  try {
+    const loadedMs = await firstLoad(program, child, started)
+    await new Promise((done) => setTimeout(done, SETTLE_MS))
+    const pids = processTree(child.pid!)
+    return { loadedMs, pssMiB: treePssMiB(pids), processes: pids.length }
+  } finally {
+    await stopPids(processTree(child.pid!))
+    profile.remove()
+  }
+}
+
+it(`start-up: spawn to first page load and memory, median of ${RUNS}`, async () => {
+  const programs: Program[] = [
+    { name: 'corvel-lab', binary: SHELL_BINARY, args: [], env: { CV_SHELL_MODE: 'embed' } },
+    { name: 'bare_webview', binary: BARE_BINARY, args: [`${dist.origin}/index.html`], env: {} },
+  ]
+  // One unrecorded start each, so both programs meet the same warm file cache.
+  for (const program of programs) await measure(program)
+  const samples = { 'corvel-lab': [] as Sample[], bare_webview: [] as Sample[] }
+  for (let run = 0; run < RUNS; run++) {
+    for (const program of programs) {
+      const sample = await measure(program)
+      samples[program.name].push(sample)
+      process.stderr.write(
+        `  ${program.name} run ${run + 1}: ${sample.loadedMs.toFixed(0)} ms, ` +
+          `${sample.pssMiB.toFixed(1)} MiB PSS in ${sample.processes} processes\n`,
+      )
+    }
+  }
+  expect(samples['corvel-lab']).toHaveLength(RUNS)
+  expect(samples.bare_webview).toHaveLength(RUNS)
+
+  const figure = (label: string, key: 'loadedMs' | 'pssMiB', unit: string, digits: number) =>
+    comparison({
+      label,
+      shell: median(samples['corvel-lab'].map((sample) => sample[key])),
+      bare: median(samples.bare_webview.map((sample) => sample[key])),
+      unit,
+      digits,
+    })
+  console.log(
+    [
+      `start-up benchmark, median of ${RUNS} runs (Xvfb, fresh profile each run)`,
+      figure('spawn to first page load', 'loadedMs', 'ms', 0),
+      figure('process tree PSS after load', 'pssMiB', 'MiB', 1),
+    ].join('\n'),
+  )
+})

@@ -1,0 +1,30 @@
+// Summary figures over samples, and the line that sets the shell beside the plain program.
+
+function sorted(values: number[]): number[] {
+  return [...values].sort((a, b) => a - b)
+}
+
+export function median(values: number[]): number {
+  const ordered = sorted(values)
+  const mid = ordered.length >> 1
+  return ordered.length % 2 ? ordered[mid] : (ordered[mid - 1] + ordered[mid]) / 2
+}
+
+/** Nearest-rank percentile, `p` in (0, 100]. */
+export function percentile(values: number[], p: number): number {
+  const ordered = sorted(values)
+  return ordered[Math.max(0, Math.ceil((p / 100) * ordered.length) - 1)]
+}
+
+export interface Figure {
+  label: string
+  shell: number
+  bare: number
+  unit: string
+  digits: number
+}
+
+export function comparison({ label, shell, bare, unit, digits }: Figure): string {
+  const value = (x: number) => `${x.toFixed(digits).padStart(7)} ${unit.padEnd(3)}`
+  return `${label.padEnd(34)} corvel-lab ${value(shell)}   bare_webview ${value(bare)}   ratio ${(shell / bare).toFixed(2)}`
+}
