@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   prepare_db_folder(opts->db_path);
-  auto service = app::create(*opts);
+  auto service = App::create(*opts);
   if (!service) {
     std::fprintf(stderr, "corvel-service: %s\n", service.error().c_str());
     return 1;

@@ -5,10 +5,10 @@
 
 namespace cv::service {
 
-cv::result<std::unique_ptr<app>> app::create(const options& opts) {
-  auto db = database::open(opts.db_path);
+cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
+  auto db = Database::open(opts.db_path);
   if (!db) return cv::fail(db.error());
-  std::unique_ptr<app> service(new app(opts, std::move(*db)));
+  std::unique_ptr<App> service(new App(opts, std::move(*db)));
   httplib::Server& routes = service->http_.routes();
   register_health_routes(routes);
   // Last: it answers every GET that no feature claimed.

@@ -8,10 +8,10 @@
 
 namespace cv::service {
 
-class app {
+class App {
  public:
   // Opens and migrates the database, then registers the routes; binds nothing yet.
-  static cv::result<std::unique_ptr<app>> create(const options& opts);
+  static cv::result<std::unique_ptr<App>> create(const Options& opts);
 
   // Binds the configured address; answers the real port.
   cv::result<int> bind() { return http_.bind(opts_.host, opts_.port); }
@@ -20,11 +20,11 @@ class app {
   bool running() const { return http_.running(); }
 
  private:
-  app(options opts, database db) : opts_(std::move(opts)), db_(std::move(db)) {}
+  App(Options opts, Database db) : opts_(std::move(opts)), db_(std::move(db)) {}
 
-  options opts_;
-  database db_;
-  server http_;
+  Options opts_;
+  Database db_;
+  Server http_;
 };
 
 }  // namespace cv::service

@@ -7,47 +7,47 @@ constexpr int busy_wait_ms = 5000;
 
 }  // namespace
 
-cv::result<connection> connection::open(const std::string& path) {
+cv::result<Connection> Connection::open(const std::string& path) {
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  sqlite_ptr db(raw);
+  SqlitePtr db(raw);
   if (code != SQLITE_OK) {
     return cv::fail("sqlite open " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(code)));
   }
   sqlite3_busy_timeout(db.get(), busy_wait_ms);
-  connection conn(std::move(db));
+  Connection conn(std::move(db));
   for (auto pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
     if (auto done = conn.exec(pragma); !done) return cv::fail(done.error());
   }
   return conn;
 }
 
-cv::result<statement> connection::prepare(std::string_view sql) {
+cv::result<Statement> Connection::prepare(std::string_view sql) {
   sqlite3_stmt* raw = nullptr;
   int code = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-  statement_ptr stmt(raw);
+  StatementPtr stmt(raw);
   if (code != SQLITE_OK) return cv::fail(std::string("sqlite prepare: ") + sqlite3_errmsg(db_.get()));
   if (!stmt) return cv::fail("sqlite prepare: empty statement");
-  return statement(db_.get(), std::move(stmt));
+  return Statement(db_.get(), std::move(stmt));
 }
 
-cv::status connection::exec_script(std::string_view sql) {
+cv::status Connection::exec_script(std::string_view sql) {
   const char* next = sql.data();
   const char* end = sql.data() + sql.size();
   while (next < end) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     int code = sqlite3_prepare_v2(db_.get(), next, static_cast<int>(end - next), &raw, &tail);
-    statement_ptr stmt(raw);
+    StatementPtr stmt(raw);
     if (code != SQLITE_OK) return cv::fail(std::string("sqlite prepare: ") + sqlite3_errmsg(db_.get()));
     next = tail;
     if (!stmt) continue;  // trailing white space or a comment
-    if (auto done = statement(db_.get(), std::move(stmt)).run(); !done) return done;
+    if (auto done = Statement(db_.get(), std::move(stmt)).run(); !done) return done;
   }
   return cv::ok();
 }
 
-cv::status connection::transaction(const std::function<cv::status()>& body) {
+cv::status Connection::transaction(const std::function<cv::status()>& body) {
   if (auto begun = exec("BEGIN IMMEDIATE"); !begun) return begun;
   cv::status outcome = cv::ok();
   try {

@@ -1,6 +1,6 @@
 #pragma once
 // One SQLite connection: prepared statements only, every failure carrying SQLite's message.
-// Not thread-safe on its own; `database` serialises access.
+// Not thread-safe on its own; `Database` serialises access.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,13 +9,13 @@
 
 namespace cv::service {
 
-class connection {
+class Connection {
  public:
   // Opens (creating if needed) the file, or an in-memory database for ":memory:", and sets
   // write-ahead logging with full syncs so that a committed write survives a crash.
-  static cv::result<connection> open(const std::string& path);
+  static cv::result<Connection> open(const std::string& path);
 
-  cv::result<statement> prepare(std::string_view sql);
+  cv::result<Statement> prepare(std::string_view sql);
 
   // Runs one statement with its binds to completion.
   template <class... Values>
@@ -33,9 +33,9 @@ class connection {
   cv::status transaction(const std::function<cv::status()>& body);
 
  private:
-  explicit connection(sqlite_ptr db) : db_(std::move(db)) {}
+  explicit Connection(SqlitePtr db) : db_(std::move(db)) {}
 
-  sqlite_ptr db_;
+  SqlitePtr db_;
 };
 
 }  // namespace cv::service

@@ -2,11 +2,11 @@
 
 namespace cv::service {
 
-cv::result<database> database::open(const std::string& path, std::span<const migration> steps) {
-  auto conn = connection::open(path);
+cv::result<Database> Database::open(const std::string& path, std::span<const Migration> steps) {
+  auto conn = Connection::open(path);
   if (!conn) return cv::fail(conn.error());
   if (auto migrated = migrate(*conn, steps); !migrated) return cv::fail(migrated.error());
-  return database(std::move(*conn));
+  return Database(std::move(*conn));
 }
 
 }  // namespace cv::service

@@ -9,11 +9,11 @@
 
 namespace cv::service {
 
-class database {
+class Database {
  public:
   // Opens the database and brings its schema up to date before anyone may use it.
-  static cv::result<database> open(const std::string& path,
-                                   std::span<const migration> steps = schema_migrations());
+  static cv::result<Database> open(const std::string& path,
+                                   std::span<const Migration> steps = schema_migrations());
 
   // Runs work with the connection held exclusively, so a transaction never interleaves
   // with another request's statements.
@@ -24,9 +24,9 @@ class database {
   }
 
  private:
-  explicit database(connection conn) : conn_(std::move(conn)), mutex_(std::make_unique<std::mutex>()) {}
+  explicit Database(Connection conn) : conn_(std::move(conn)), mutex_(std::make_unique<std::mutex>()) {}
 
-  connection conn_;
+  Connection conn_;
   std::unique_ptr<std::mutex> mutex_;  // boxed so the database can be moved out of a result
 };
 

@@ -5,7 +5,7 @@
 namespace cv::service {
 namespace {
 
-constexpr migration service_steps[] = {
+constexpr Migration service_steps[] = {
     {1, R"sql(
       -- Service-wide settings, one text value per key.
       CREATE TABLE settings (
@@ -15,7 +15,7 @@ constexpr migration service_steps[] = {
     )sql"},
 };
 
-cv::result<int> current_version(connection& conn) {
+cv::result<int> current_version(Connection& conn) {
   auto created = conn.exec(
       "CREATE TABLE IF NOT EXISTS schema_version ("
       " version INTEGER PRIMARY KEY,"
@@ -28,7 +28,7 @@ cv::result<int> current_version(connection& conn) {
   return static_cast<int>(query->int64(0));
 }
 
-cv::status check_order(std::span<const migration> steps) {
+cv::status check_order(std::span<const Migration> steps) {
   int previous = 0;
   for (const auto& step : steps) {
     if (step.version <= previous) return cv::fail("migration " + std::to_string(step.version) + " is out of order");
@@ -39,9 +39,9 @@ cv::status check_order(std::span<const migration> steps) {
 
 }  // namespace
 
-std::span<const migration> schema_migrations() { return service_steps; }
+std::span<const Migration> schema_migrations() { return service_steps; }
 
-cv::status migrate(connection& conn, std::span<const migration> steps) {
+cv::status migrate(Connection& conn, std::span<const Migration> steps) {
   if (auto ordered = check_order(steps); !ordered) return ordered;
   return conn.transaction([&]() -> cv::status {
     auto version = current_version(conn);

@@ -6,7 +6,7 @@
 namespace cv::service {
 namespace {
 
-cv::status read_listen(std::string_view value, options& out) {
+cv::status read_listen(std::string_view value, Options& out) {
   auto colon = value.rfind(':');
   if (colon == std::string_view::npos) return cv::fail("--listen expects HOST:PORT, got \"" + std::string(value) + "\"");
   std::string_view host = value.substr(0, colon);
@@ -23,7 +23,7 @@ cv::status read_listen(std::string_view value, options& out) {
   return cv::ok();
 }
 
-cv::status apply(std::string_view name, std::string_view value, options& out) {
+cv::status apply(std::string_view name, std::string_view value, Options& out) {
   if (name == "--listen") return read_listen(value, out);
   if (value.empty()) return cv::fail(std::string(name) + " needs a value");
   if (name == "--db") {
@@ -48,8 +48,8 @@ std::filesystem::path default_db_path(const char* xdg_data_home, const char* hom
   return data_home / "com.corvel.lab" / "service.db";
 }
 
-cv::result<options> parse_options(std::span<const char* const> args, std::string default_db) {
-  options out;
+cv::result<Options> parse_options(std::span<const char* const> args, std::string default_db) {
+  Options out;
   out.db_path = std::move(default_db);
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];

@@ -8,7 +8,7 @@
 
 namespace cv::service {
 
-struct options {
+struct Options {
   std::string host = "127.0.0.1";
   int port = 5173;
   std::string db_path;  // a file, or ":memory:"
@@ -20,6 +20,6 @@ std::filesystem::path default_db_path(const char* xdg_data_home, const char* hom
 
 // Reads --listen HOST:PORT, --db PATH and --web DIR; db_path starts as default_db.
 // An error names the offending argument.
-cv::result<options> parse_options(std::span<const char* const> args, std::string default_db);
+cv::result<Options> parse_options(std::span<const char* const> args, std::string default_db);
 
 }  // namespace cv::service

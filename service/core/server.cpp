@@ -16,17 +16,17 @@ namespace {
 constexpr std::size_t worker_threads = 64;
 constexpr std::size_t keep_alive_requests = 1000;
 
-using clock = std::chrono::steady_clock;
+using Clock = std::chrono::steady_clock;
 
 // Requests run start to finish on one worker thread, so the start time can live there.
-thread_local clock::time_point request_started{};
+thread_local Clock::time_point request_started{};
 
-struct failure_words {
+struct FailureWords {
   std::string_view code;
   std::string_view text;
 };
 
-failure_words words_for_status(int status) {
+FailureWords words_for_status(int status) {
   switch (status) {
     case 400: return {"bad_request", "请求无效"};
     case 401: return {"unauthorized", "未登录或登录已过期"};
@@ -35,7 +35,7 @@ failure_words words_for_status(int status) {
     case 405: return {"method_not_allowed", "不支持的请求方法"};
     case 413: return {"payload_too_large", "请求内容过大"};
     case 416: return {"range_not_satisfiable", "请求范围无效"};
-    default: return status >= 500 ? failure_words{"internal", "服务器内部错误"} : failure_words{"error", "请求失败"};
+    default: return status >= 500 ? FailureWords{"internal", "服务器内部错误"} : FailureWords{"error", "请求失败"};
   }
 }
 
@@ -45,9 +45,9 @@ std::string_view path_of(const std::string& target) {
 }
 
 void log_request(const httplib::Request& req, const httplib::Response& res) {
-  double ms = request_started == clock::time_point{}
+  double ms = request_started == Clock::time_point{}
                   ? 0.0
-                  : std::chrono::duration<double, std::milli>(clock::now() - request_started).count();
+                  : std::chrono::duration<double, std::milli>(Clock::now() - request_started).count();
   request_started = {};
   auto path = path_of(req.target);
   std::fprintf(stderr, "%s %.*s %d %.1fms\n", req.method.c_str(), static_cast<int>(path.size()), path.data(),
@@ -70,13 +70,13 @@ void answer_exception(const httplib::Request& req, httplib::Response& res, std::
 
 }  // namespace
 
-server::server() {
+Server::Server() {
   http_.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
   http_.set_keep_alive_max_count(keep_alive_requests);
   // Small answers would otherwise wait out delayed ACKs (about 40 ms each on Linux).
   http_.set_tcp_nodelay(true);
   http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-    request_started = clock::now();
+    request_started = Clock::now();
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
@@ -90,17 +90,17 @@ server::server() {
   http_.set_logger(log_request);
 }
 
-void server::listener::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+void Server::Listener::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 
-cv::result<int> server::bind(const std::string& host, int port) {
+cv::result<int> Server::bind(const std::string& host, int port) {
   int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
   if (bound <= 0) return cv::fail("cannot listen on " + host + ":" + std::to_string(port));
   http_.widen_backlog();
   return bound;
 }
 
-bool server::run() { return http_.listen_after_bind(); }
+bool Server::run() { return http_.listen_after_bind(); }
 
-void server::stop() { http_.stop(); }
+void Server::stop() { http_.stop(); }
 
 }  // namespace cv::service

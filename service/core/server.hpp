@@ -8,11 +8,11 @@
 
 namespace cv::service {
 
-class server {
+class Server {
  public:
-  server();
-  server(const server&) = delete;
-  server& operator=(const server&) = delete;
+  Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
 
   // Where features register their routes; the first matching pattern wins.
   httplib::Server& routes() { return http_; }
@@ -28,12 +28,12 @@ class server {
  private:
   // The library listens with a backlog of 5, so a burst of connections (a page's parallel
   // module loads, several event streams) would stall on SYN retries; this widens it.
-  class listener : public httplib::Server {
+  class Listener : public httplib::Server {
    public:
     void widen_backlog();
   };
 
-  listener http_;
+  Listener http_;
 };
 
 }  // namespace cv::service

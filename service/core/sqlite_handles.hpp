@@ -6,14 +6,14 @@
 
 namespace cv::service {
 
-struct sqlite_close {
+struct SqliteClose {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
-using sqlite_ptr = std::unique_ptr<sqlite3, sqlite_close>;
+using SqlitePtr = std::unique_ptr<sqlite3, SqliteClose>;
 
-struct sqlite_finalize {
+struct SqliteFinalize {
   void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 };
-using statement_ptr = std::unique_ptr<sqlite3_stmt, sqlite_finalize>;
+using StatementPtr = std::unique_ptr<sqlite3_stmt, SqliteFinalize>;
 
 }  // namespace cv::service

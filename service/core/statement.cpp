@@ -2,12 +2,12 @@
 
 namespace cv::service {
 
-cv::status statement::check(int code) const {
+cv::status Statement::check(int code) const {
   if (code == SQLITE_OK) return cv::ok();
   return cv::fail(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
 }
 
-cv::result<bool> statement::step() {
+cv::result<bool> Statement::step() {
   switch (sqlite3_step(stmt_.get())) {
     case SQLITE_ROW:
       return true;
@@ -18,7 +18,7 @@ cv::result<bool> statement::step() {
   }
 }
 
-cv::status statement::run() {
+cv::status Statement::run() {
   for (;;) {
     auto row = step();
     if (!row) return cv::fail(row.error());
@@ -26,9 +26,9 @@ cv::status statement::run() {
   }
 }
 
-std::int64_t statement::int64(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
+std::int64_t Statement::int64(int column) const { return sqlite3_column_int64(stmt_.get(), column); }
 
-std::string statement::text(int column) const {
+std::string Statement::text(int column) const {
   auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), column));
   if (!bytes) return {};
   return std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_.get(), column)));

@@ -11,9 +11,9 @@
 
 namespace cv::service {
 
-class statement {
+class Statement {
  public:
-  statement(sqlite3* db, statement_ptr stmt) : db_(db), stmt_(std::move(stmt)) {}
+  Statement(sqlite3* db, StatementPtr stmt) : db_(db), stmt_(std::move(stmt)) {}
 
   // Binds the values to ?1, ?2, ... in order; text is copied, so temporaries are fine.
   template <class... Values>
@@ -57,7 +57,7 @@ class statement {
   cv::status check(int code) const;
 
   sqlite3* db_;
-  statement_ptr stmt_;
+  StatementPtr stmt_;
 };
 
 }  // namespace cv::service

@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include "src/platform/log.hpp"
 #include "src/platform/main_thread.hpp"
 #include "src/platform/shell_impl.hpp"
 
@@ -14,6 +15,21 @@ bool on_main_thread() { return g_main_context_is_owner(g_main_context_default())
 std::string page_address(const std::string& url) {
   if (url.find("://") != std::string::npos) return url;
   return std::string(local_origin) + "/" + (url.starts_with("/") ? url.substr(1) : url);
+}
+
+// The application icon of the stored assets becomes every window's icon.
+void set_default_window_icon(const AssetTable& assets) {
+  const auto png = assets.get("/icon.png");
+  gobject_ptr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+  bool loaded = false;
+  if (png) {
+    const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(png->data()),
+                                                 png->size(), nullptr);
+    // Closed in every case: a loader left open complains when it is freed.
+    loaded = gdk_pixbuf_loader_close(loader.get(), nullptr) && written;
+  }
+  if (!loaded) return log().write("shell", LogLevel::warn, "the application icon cannot be loaded");
+  gtk_window_set_default_icon(gdk_pixbuf_loader_get_pixbuf(loader.get()));
 }
 
 }  // namespace
@@ -43,7 +59,11 @@ result<int> Shell::run(AppContext context) {
       return fail("error while running application: " + std::string(plugin->name()) + ": " + started.error());
     }
   }
+  // Screen capture, the foreground query and window placement are X11 facilities: on a
+  // Wayland desktop the shell runs through XWayland.
+  gdk_set_allowed_backends("x11");
   if (!gtk_init_check(nullptr, nullptr)) return fail("error while running application: cannot open the display");
+  set_default_window_icon(*impl_->context.assets);
   impl_->web_context = create_web_context(*impl_);
   register_core_commands(*this);
 

@@ -14,8 +14,8 @@
 namespace cv::service {
 namespace {
 
-using testing::child_service;
-using testing::temp_dir;
+using testing::ChildService;
+using testing::TempDir;
 
 class Program : public ::testing::Test {
  protected:
@@ -28,19 +28,19 @@ class Program : public ::testing::Test {
     std::ifstream in(dir.path() / "stderr.log");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  static int health_status(const child_service& svc) {
+  static int health_status(const ChildService& svc) {
     httplib::Client cli("127.0.0.1", svc.port());
     auto res = cli.Get("/api/health");
     return res ? res->status : 0;
   }
 
-  temp_dir dir;
+  TempDir dir;
 };
 
 class StopSignal : public Program, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StopSignal, AnnouncesServesLogsAndExitsCleanly) {
-  child_service svc(args(":memory:"), dir.path() / "stderr.log");
+  ChildService svc(args(":memory:"), dir.path() / "stderr.log");
   ASSERT_TRUE(svc.origin().starts_with("http://127.0.0.1:")) << svc.origin() << "\n" << log();
   EXPECT_GT(svc.port(), 0);
   EXPECT_EQ(health_status(svc), 200);
@@ -55,8 +55,8 @@ TEST_P(StopSignal, AnnouncesServesLogsAndExitsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(IntAndTerm, StopSignal, ::testing::Values(SIGINT, SIGTERM));
 
-std::int64_t migrations_recorded(database& db) {
-  return db.with([](connection& conn) -> std::int64_t {
+std::int64_t migrations_recorded(Database& db) {
+  return db.with([](Connection& conn) -> std::int64_t {
     auto query = conn.prepare("SELECT count(*) FROM schema_version");
     return query && query->step() ? query->int64(0) : -1;
   });
@@ -67,29 +67,29 @@ class Restart : public Program, public ::testing::WithParamInterface<int> {};
 TEST_P(Restart, KeepsDataAndDoesNotRerunMigrations) {
   auto db_path = (dir.path() / "data" / "service.db").string();  // its folder does not exist yet
   {
-    child_service first(args(db_path), dir.path() / "stderr.log");
+    ChildService first(args(db_path), dir.path() / "stderr.log");
     ASSERT_FALSE(first.origin().empty()) << log();
     EXPECT_EQ(health_status(first), 200);
     first.stop(GetParam());  // a crash must not lose the committed schema either
   }
   {
-    auto db = database::open(db_path);
+    auto db = Database::open(db_path);
     ASSERT_TRUE(db) << db.error();
     EXPECT_EQ(migrations_recorded(*db), static_cast<std::int64_t>(schema_migrations().size()));
-    ASSERT_TRUE(db->with([](connection& conn) {
+    ASSERT_TRUE(db->with([](Connection& conn) {
       return conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "smtpHost", "mail.example");
     }));
   }
   {
-    child_service second(args(db_path), dir.path() / "stderr.log");
+    ChildService second(args(db_path), dir.path() / "stderr.log");
     ASSERT_FALSE(second.origin().empty()) << "a second start failed, e.g. a migration ran again:\n" << log();
     EXPECT_EQ(health_status(second), 200);
     EXPECT_EQ(second.stop(SIGTERM), 0) << log();
   }
-  auto db = database::open(db_path);
+  auto db = Database::open(db_path);
   ASSERT_TRUE(db) << db.error();
   EXPECT_EQ(migrations_recorded(*db), static_cast<std::int64_t>(schema_migrations().size()));
-  auto value = db->with([](connection& conn) -> std::string {
+  auto value = db->with([](Connection& conn) -> std::string {
     auto query = conn.prepare("SELECT value FROM settings WHERE key = ?");
     return query && query->bind("smtpHost") && query->step() ? query->text(0) : "";
   });
@@ -99,7 +99,7 @@ TEST_P(Restart, KeepsDataAndDoesNotRerunMigrations) {
 INSTANTIATE_TEST_SUITE_P(CleanStopAndKill, Restart, ::testing::Values(SIGTERM, SIGKILL));
 
 TEST_F(Program, RefusesBadFlagsWithUsage) {
-  child_service svc({"--listen", "nowhere"}, dir.path() / "stderr.log");
+  ChildService svc({"--listen", "nowhere"}, dir.path() / "stderr.log");
   EXPECT_TRUE(svc.origin().empty());
   EXPECT_EQ(svc.stop(SIGTERM), std::optional<int>(2)) << "bad flags exit with 2";
   EXPECT_NE(log().find("usage: corvel-service"), std::string::npos) << log();

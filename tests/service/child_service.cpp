@@ -35,7 +35,7 @@ std::string read_line(int fd, std::chrono::milliseconds wait) {
 
 }  // namespace
 
-child_service::child_service(const std::vector<std::string>& args, const std::filesystem::path& stderr_file) {
+ChildService::ChildService(const std::vector<std::string>& args, const std::filesystem::path& stderr_file) {
   int out[2];
   if (pipe(out) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -61,17 +61,17 @@ child_service::child_service(const std::vector<std::string>& args, const std::fi
   if (line.starts_with(announce)) origin_ = line.substr(announce.size());
 }
 
-child_service::~child_service() {
+ChildService::~ChildService() {
   if (pid_ > 0) stop(SIGKILL);
   if (stdout_fd_ >= 0) close(stdout_fd_);
 }
 
-int child_service::port() const {
+int ChildService::port() const {
   auto colon = origin_.rfind(':');
   return colon == std::string::npos ? 0 : std::stoi(origin_.substr(colon + 1));
 }
 
-std::optional<int> child_service::stop(int signal_number) {
+std::optional<int> ChildService::stop(int signal_number) {
   if (pid_ <= 0) return std::nullopt;
   kill(pid_, signal_number);
   auto until = std::chrono::steady_clock::now() + stop_wait;

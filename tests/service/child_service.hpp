@@ -9,14 +9,14 @@
 
 namespace cv::service::testing {
 
-class child_service {
+class ChildService {
  public:
   // Starts the program with the arguments, its error stream going to stderr_file, and
   // waits for its "listening on" line.
-  child_service(const std::vector<std::string>& args, const std::filesystem::path& stderr_file);
-  ~child_service();
-  child_service(const child_service&) = delete;
-  child_service& operator=(const child_service&) = delete;
+  ChildService(const std::vector<std::string>& args, const std::filesystem::path& stderr_file);
+  ~ChildService();
+  ChildService(const ChildService&) = delete;
+  ChildService& operator=(const ChildService&) = delete;
 
   // Empty when the program never announced its address.
   const std::string& origin() const { return origin_; }

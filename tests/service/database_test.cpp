@@ -11,18 +11,18 @@
 namespace cv::service {
 namespace {
 
-using testing::temp_dir;
+using testing::TempDir;
 
-constexpr migration notes_v1[] = {
+constexpr Migration notes_v1[] = {
     {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"},
 };
-constexpr migration notes_v2[] = {
+constexpr Migration notes_v2[] = {
     {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"},
     {2, "ALTER TABLE notes ADD COLUMN score REAL; INSERT INTO notes (body) VALUES ('seeded');"},
 };
 
-std::optional<std::string> read_setting(database& db, std::string_view key) {
-  return db.with([&](connection& conn) -> std::optional<std::string> {
+std::optional<std::string> read_setting(Database& db, std::string_view key) {
+  return db.with([&](Connection& conn) -> std::optional<std::string> {
     auto query = conn.prepare("SELECT value FROM settings WHERE key = ?");
     if (!query || !query->bind(key)) return std::nullopt;
     auto row = query->step();
@@ -31,8 +31,8 @@ std::optional<std::string> read_setting(database& db, std::string_view key) {
   });
 }
 
-std::int64_t count_rows(database& db, const std::string& table) {
-  return db.with([&](connection& conn) -> std::int64_t {
+std::int64_t count_rows(Database& db, const std::string& table) {
+  return db.with([&](Connection& conn) -> std::int64_t {
     auto query = conn.prepare("SELECT count(*) FROM " + table);
     EXPECT_TRUE(query) << query.error();
     auto row = query->step();
@@ -41,35 +41,35 @@ std::int64_t count_rows(database& db, const std::string& table) {
   });
 }
 
-database open_ok(const std::string& path, std::span<const migration> steps = schema_migrations()) {
-  auto db = database::open(path, steps);
+Database open_ok(const std::string& path, std::span<const Migration> steps = schema_migrations()) {
+  auto db = Database::open(path, steps);
   if (!db) throw std::runtime_error(db.error());
   return std::move(*db);
 }
 
 TEST(Database, CommittedWritesSurviveCloseAndReopen) {
-  temp_dir dir;
+  TempDir dir;
   auto path = (dir.path() / "service.db").string();
   {
-    database db = open_ok(path);
-    auto written = db.with([](connection& conn) {
+    Database db = open_ok(path);
+    auto written = db.with([](Connection& conn) {
       return conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "motd", "维护 ' \"; DROP TABLE settings");
     });
     ASSERT_TRUE(written) << written.error();
   }
-  database reopened = open_ok(path);
+  Database reopened = open_ok(path);
   EXPECT_EQ(read_setting(reopened, "motd"), "维护 ' \"; DROP TABLE settings");
   EXPECT_EQ(count_rows(reopened, "schema_version"), static_cast<std::int64_t>(schema_migrations().size()));
 }
 
 TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {
-  temp_dir dir;
+  TempDir dir;
   auto path = (dir.path() / "service.db").string();
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    auto db = database::open(path);
-    bool written = db && db->with([](connection& conn) {
+    auto db = Database::open(path);
+    bool written = db && db->with([](Connection& conn) {
       return static_cast<bool>(conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "k", "kept"));
     });
     _exit(written ? 0 : 1);  // no destructors: the connection is never closed, as in a crash
@@ -77,14 +77,14 @@ TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  database reopened = open_ok(path);
+  Database reopened = open_ok(path);
   EXPECT_EQ(read_setting(reopened, "k"), "kept");
 }
 
 TEST(Database, FileDatabaseUsesWriteAheadLog) {
-  temp_dir dir;
-  database db = open_ok((dir.path() / "service.db").string());
-  auto mode = db.with([](connection& conn) -> std::string {
+  TempDir dir;
+  Database db = open_ok((dir.path() / "service.db").string());
+  auto mode = db.with([](Connection& conn) -> std::string {
     auto query = conn.prepare("PRAGMA journal_mode");
     return query && query->step() ? query->text(0) : "";
   });
@@ -92,55 +92,55 @@ TEST(Database, FileDatabaseUsesWriteAheadLog) {
 }
 
 TEST(Migrations, ApplyOnlyStepsNewerThanTheRecordedVersion) {
-  temp_dir dir;
+  TempDir dir;
   auto path = (dir.path() / "m.db").string();
   {
-    database db = open_ok(path, notes_v1);
-    ASSERT_TRUE(db.with([](connection& conn) { return conn.exec("INSERT INTO notes (body) VALUES (?)", "mine"); }));
+    Database db = open_ok(path, notes_v1);
+    ASSERT_TRUE(db.with([](Connection& conn) { return conn.exec("INSERT INTO notes (body) VALUES (?)", "mine"); }));
   }
   open_ok(path, notes_v1);  // nothing new: must not try to create the table again
-  database upgraded = open_ok(path, notes_v2);
+  Database upgraded = open_ok(path, notes_v2);
   EXPECT_EQ(count_rows(upgraded, "notes"), 2);
   EXPECT_EQ(count_rows(upgraded, "schema_version"), 2);
-  database again = open_ok(path, notes_v2);
+  Database again = open_ok(path, notes_v2);
   EXPECT_EQ(count_rows(again, "notes"), 2) << "step 2 ran twice";
 }
 
 TEST(Migrations, AFailingStepLeavesTheDatabaseUntouched) {
-  temp_dir dir;
+  TempDir dir;
   auto path = (dir.path() / "m.db").string();
-  constexpr migration broken[] = {
+  constexpr Migration broken[] = {
       {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY);"},
       {2, "INSERT INTO no_such_table VALUES (1);"},
   };
-  auto db = database::open(path, broken);
+  auto db = Database::open(path, broken);
   ASSERT_FALSE(db);
   EXPECT_NE(db.error().find("migration 2"), std::string::npos) << db.error();
   EXPECT_NE(db.error().find("no such table: no_such_table"), std::string::npos) << db.error();
   // Step 1 was rolled back with step 2, so it applies cleanly now.
-  database fixed = open_ok(path, notes_v1);
+  Database fixed = open_ok(path, notes_v1);
   EXPECT_EQ(count_rows(fixed, "schema_version"), 1);
 }
 
 TEST(Migrations, RefuseADatabaseFromANewerService) {
-  temp_dir dir;
+  TempDir dir;
   auto path = (dir.path() / "m.db").string();
   open_ok(path, notes_v2);
-  auto older = database::open(path, notes_v1);
+  auto older = Database::open(path, notes_v1);
   ASSERT_FALSE(older);
   EXPECT_NE(older.error().find("newer"), std::string::npos) << older.error();
 }
 
 TEST(Migrations, RefuseStepsOutOfOrder) {
-  constexpr migration shuffled[] = {{2, "SELECT 1;"}, {1, "SELECT 1;"}};
-  auto db = database::open(":memory:", shuffled);
+  constexpr Migration shuffled[] = {{2, "SELECT 1;"}, {1, "SELECT 1;"}};
+  auto db = Database::open(":memory:", shuffled);
   ASSERT_FALSE(db);
   EXPECT_NE(db.error().find("out of order"), std::string::npos) << db.error();
 }
 
 TEST(Connection, TransactionRollsBackWhenTheBodyFails) {
-  database db = open_ok(":memory:");
-  auto outcome = db.with([](connection& conn) {
+  Database db = open_ok(":memory:");
+  auto outcome = db.with([](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
       if (auto put = conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "a", "1"); !put) return put;
       return conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "a", "duplicate");
@@ -152,8 +152,8 @@ TEST(Connection, TransactionRollsBackWhenTheBodyFails) {
 }
 
 TEST(Connection, TransactionRollsBackWhenTheBodyThrows) {
-  database db = open_ok(":memory:");
-  EXPECT_THROW(db.with([](connection& conn) {
+  Database db = open_ok(":memory:");
+  EXPECT_THROW(db.with([](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
       conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "a", "1");
       throw std::runtime_error("handler bug");
@@ -161,13 +161,13 @@ TEST(Connection, TransactionRollsBackWhenTheBodyThrows) {
   }),
                std::runtime_error);
   EXPECT_EQ(read_setting(db, "a"), std::nullopt);
-  EXPECT_TRUE(db.with([](connection& conn) { return conn.transaction([] { return cv::ok(); }); }))
+  EXPECT_TRUE(db.with([](Connection& conn) { return conn.transaction([] { return cv::ok(); }); }))
       << "the connection was left inside the failed transaction";
 }
 
 TEST(Statement, BindsEachKindOfValue) {
-  database db = open_ok(":memory:");
-  auto row = db.with([](connection& conn) -> std::string {
+  Database db = open_ok(":memory:");
+  auto row = db.with([](Connection& conn) -> std::string {
     auto query = conn.prepare("SELECT typeof(?), typeof(?), typeof(?), typeof(?), typeof(?), ? || ''");
     std::optional<std::string> absent;
     if (!query || !query->bind(42, 2.5, std::string("text"), nullptr, absent, std::optional<int>(7))) return "bind";
@@ -181,11 +181,11 @@ TEST(Statement, BindsEachKindOfValue) {
 }
 
 TEST(Statement, ErrorsCarrySqliteMessage) {
-  database db = open_ok(":memory:");
-  auto prepared = db.with([](connection& conn) { return conn.prepare("SELEC nothing"); });
+  Database db = open_ok(":memory:");
+  auto prepared = db.with([](Connection& conn) { return conn.prepare("SELEC nothing"); });
   ASSERT_FALSE(prepared);
   EXPECT_NE(prepared.error().find("syntax error"), std::string::npos) << prepared.error();
-  auto bound = db.with([](connection& conn) -> cv::status {
+  auto bound = db.with([](Connection& conn) -> cv::status {
     auto query = conn.prepare("SELECT ?");
     return query ? query->bind(1, 2) : cv::fail(query.error());
   });
@@ -194,9 +194,9 @@ TEST(Statement, ErrorsCarrySqliteMessage) {
 }
 
 TEST(Database, OpenFailureNamesThePath) {
-  temp_dir dir;
+  TempDir dir;
   auto path = (dir.path() / "missing-folder" / "service.db").string();
-  auto db = database::open(path);
+  auto db = Database::open(path);
   ASSERT_FALSE(db);
   EXPECT_NE(db.error().find(path), std::string::npos) << db.error();
   EXPECT_NE(db.error().find("unable to open"), std::string::npos) << db.error();

@@ -10,8 +10,8 @@ namespace cv::service {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::running_app;
-using testing::temp_dir;
+using testing::RunningApp;
+using testing::TempDir;
 
 constexpr std::string_view index_page = "<!doctype html><title>app index</title>";
 constexpr std::string_view secret = "SECRET-OUTSIDE-THE-WEB-FOLDER";
@@ -19,7 +19,7 @@ constexpr std::string_view secret = "SECRET-OUTSIDE-THE-WEB-FOLDER";
 class Service : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = new temp_dir;
+    dir = new TempDir;
     dir->write("web/index.html", index_page);
     dir->write("web/chat.html", "<!doctype html><title>chat</title>");
     dir->write("web/static/x.js", "export const x = 1;\n");
@@ -27,10 +27,10 @@ class Service : public ::testing::Test {
     dir->write("secret.txt", secret);
     fs::create_symlink("../../secret.txt", dir->path() / "web/static/escape.js");
     fs::create_symlink("../secret.txt", dir->path() / "web/leak");
-    options opts;
+    Options opts;
     opts.db_path = ":memory:";
     opts.web_dir = dir->path() / "web";
-    service = new running_app(opts);
+    service = new RunningApp(opts);
   }
   static void TearDownTestSuite() {
     delete service;
@@ -39,11 +39,11 @@ class Service : public ::testing::Test {
 
   static httplib::Result get(const std::string& path) { return service->client().Get(path); }
 
-  static temp_dir* dir;
-  static running_app* service;
+  static TempDir* dir;
+  static RunningApp* service;
 };
-temp_dir* Service::dir = nullptr;
-running_app* Service::service = nullptr;
+TempDir* Service::dir = nullptr;
+RunningApp* Service::service = nullptr;
 
 class HealthAnswer : public Service, public ::testing::WithParamInterface<const char*> {};
 
@@ -122,14 +122,14 @@ TEST_F(Service, UnknownApiIsJsonNotFound) {
   }
 }
 
-struct traversal_case {
+struct TraversalCase {
   const char* target;  // sent as is
   int status;
 };
 
-void PrintTo(const traversal_case& c, std::ostream* out) { *out << c.target << " -> " << c.status; }
+void PrintTo(const TraversalCase& c, std::ostream* out) { *out << c.target << " -> " << c.status; }
 
-class Traversal : public Service, public ::testing::WithParamInterface<traversal_case> {};
+class Traversal : public Service, public ::testing::WithParamInterface<TraversalCase> {};
 
 TEST_P(Traversal, NeverLeavesTheWebFolder) {
   auto cli = service->client();
@@ -143,17 +143,17 @@ TEST_P(Traversal, NeverLeavesTheWebFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Traversal,
-    ::testing::Values(traversal_case{"/static/../../etc/passwd", 400}, traversal_case{"/../secret.txt", 400},
-                      traversal_case{"/static/../../secret.txt", 400},
-                      traversal_case{"/static/%2e%2e/%2e%2e/secret.txt", 400},
-                      traversal_case{"/static/..%2f..%2fsecret.txt", 400},
-                      traversal_case{"/%2E%2E%2Fsecret.txt", 400}, traversal_case{"/static/%2e%2e%5c%2e%2e%5csecret.txt", 400},
-                      traversal_case{"/static\\..\\..\\secret.txt", 400},
-                      traversal_case{"/static/x.js%00.png", 400}, traversal_case{"/%00", 400},
+    ::testing::Values(TraversalCase{"/static/../../etc/passwd", 400}, TraversalCase{"/../secret.txt", 400},
+                      TraversalCase{"/static/../../secret.txt", 400},
+                      TraversalCase{"/static/%2e%2e/%2e%2e/secret.txt", 400},
+                      TraversalCase{"/static/..%2f..%2fsecret.txt", 400},
+                      TraversalCase{"/%2E%2E%2Fsecret.txt", 400}, TraversalCase{"/static/%2e%2e%5c%2e%2e%5csecret.txt", 400},
+                      TraversalCase{"/static\\..\\..\\secret.txt", 400},
+                      TraversalCase{"/static/x.js%00.png", 400}, TraversalCase{"/%00", 400},
                       // decoded once only, so this names a file called "%2e%2e%2fsecret.txt"
-                      traversal_case{"/static/%252e%252e%252fsecret.txt", 404},
-                      traversal_case{"/static/escape.js", 404},
-                      traversal_case{"/leak", 200}));  // a page route: index.html, not the link's target
+                      TraversalCase{"/static/%252e%252e%252fsecret.txt", 404},
+                      TraversalCase{"/static/escape.js", 404},
+                      TraversalCase{"/leak", 200}));  // a page route: index.html, not the link's target
 
 }  // namespace
 }  // namespace cv::service

@@ -7,7 +7,7 @@
 namespace cv::service {
 namespace {
 
-cv::result<options> parse(std::vector<const char*> args) { return parse_options(args, "/default.db"); }
+cv::result<Options> parse(std::vector<const char*> args) { return parse_options(args, "/default.db"); }
 
 TEST(Options, DefaultsWhenNoFlagsAreGiven) {
   auto opts = parse({});

@@ -11,12 +11,12 @@
 
 namespace cv::service::testing {
 
-class running_app {
+class RunningApp {
  public:
-  explicit running_app(options opts) {
+  explicit RunningApp(Options opts) {
     opts.host = "127.0.0.1";
     opts.port = 0;
-    auto created = app::create(opts);
+    auto created = App::create(opts);
     if (!created) {
       ADD_FAILURE() << created.error();
       return;
@@ -32,7 +32,7 @@ class running_app {
     // stop() is only heard once the accept loop runs.
     for (int i = 0; i < 500 && !app_->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ~running_app() {
+  ~RunningApp() {
     if (!loop_.joinable()) return;
     app_->stop();
     loop_.join();
@@ -47,7 +47,7 @@ class running_app {
   }
 
  private:
-  std::unique_ptr<app> app_;
+  std::unique_ptr<App> app_;
   int port_ = 0;
   std::thread loop_;
 };

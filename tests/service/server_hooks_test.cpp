@@ -49,7 +49,7 @@ class Hooks : public ::testing::Test {
   std::condition_variable arrived_cv;
   int arrived = 0;
 
-  server http;
+  Server http;
   int port = 0;
   std::thread loop;
 };

@@ -10,19 +10,19 @@
 
 namespace cv::service::testing {
 
-class temp_dir {
+class TempDir {
  public:
-  temp_dir() {
+  TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "corvel-service-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
     path_ = pattern;
   }
-  ~temp_dir() {
+  ~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
-  temp_dir(const temp_dir&) = delete;
-  temp_dir& operator=(const temp_dir&) = delete;
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
 

@@ -8,18 +8,18 @@ namespace cv::service {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::temp_dir;
+using testing::TempDir;
 
-struct path_case {
+struct PathCase {
   std::string_view path;
   bool safe;
 };
 
-void PrintTo(const path_case& c, std::ostream* out) {
+void PrintTo(const PathCase& c, std::ostream* out) {
   *out << (c.safe ? "safe " : "unsafe ") << ::testing::PrintToString(std::string(c.path));
 }
 
-class SafeWebPath : public ::testing::TestWithParam<path_case> {};
+class SafeWebPath : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SafeWebPath, RejectsEverythingThatCouldClimbOut) {
   EXPECT_EQ(is_safe_web_path(GetParam().path), GetParam().safe) << GetParam().path;
@@ -27,13 +27,13 @@ TEST_P(SafeWebPath, RejectsEverythingThatCouldClimbOut) {
 
 using namespace std::string_view_literals;
 INSTANTIATE_TEST_SUITE_P(Table, SafeWebPath,
-                         ::testing::Values(path_case{"/", true}, path_case{"/static/x.js", true},
-                                           path_case{"/team/ABC123", true}, path_case{"/a/.../b", true},
-                                           path_case{"/..a/b..", true}, path_case{"/./x", true},
-                                           path_case{"", false}, path_case{"static/x.js", false},
-                                           path_case{"/..", false}, path_case{"/static/../x", false},
-                                           path_case{"/static/..", false}, path_case{"/a//../b", false},
-                                           path_case{"/static\\..\\x", false}, path_case{"/x.js\0.png"sv, false}));
+                         ::testing::Values(PathCase{"/", true}, PathCase{"/static/x.js", true},
+                                           PathCase{"/team/ABC123", true}, PathCase{"/a/.../b", true},
+                                           PathCase{"/..a/b..", true}, PathCase{"/./x", true},
+                                           PathCase{"", false}, PathCase{"static/x.js", false},
+                                           PathCase{"/..", false}, PathCase{"/static/../x", false},
+                                           PathCase{"/static/..", false}, PathCase{"/a//../b", false},
+                                           PathCase{"/static\\..\\x", false}, PathCase{"/x.js\0.png"sv, false}));
 
 class WebFolder : public ::testing::Test {
  protected:
@@ -47,7 +47,7 @@ class WebFolder : public ::testing::Test {
     root = *canonical_web_root(dir.path() / "web");
   }
 
-  temp_dir dir;
+  TempDir dir;
   fs::path root;
 };
 
