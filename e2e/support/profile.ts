@@ -28,6 +28,8 @@ export function makeProfile(): Profile {
       XDG_DATA_HOME: sub('data'),
       XDG_CACHE_HOME: sub('cache'),
       XDG_RUNTIME_DIR: sub('runtime'),
+      // Otherwise the web profile sits beside the executable, shared by every test.
+      WEBVIEW2_USER_DATA_FOLDER: sub('webview'),
       CV_INSTANCE: `e2e-${process.pid}-${made}-${Date.now().toString(36)}`,
     },
     remove: () => rmSync(dir, { recursive: true, force: true }),
