@@ -1,67 +1,66 @@
 // Latency of one page-to-native round trip: the shell's command channel (a cheap command of
 // its own through the page API) against a bare script-message reply in the plain program,
-// both on the same built page. Each call is timed in the page, sequentially, after a warm-up.
+// both on the same built page. Sequential calls after a warm-up: each timed on its own, then
+// one back-to-back stretch for the mean. BENCH_CALLS sets how many.
 import { afterAll, beforeAll, expect, it } from 'vitest'
 import { startDisplay, type Display } from '../e2e/support/display'
 import { waitFor } from '../e2e/support/processes'
-import { makeProfile, type Profile } from '../e2e/support/profile'
+import { makeProfile } from '../e2e/support/profile'
 import { deadPort } from '../e2e/support/service'
-import { startShell, type RunningShell } from '../e2e/support/shell'
-import { startDriver, type Driven, type Session } from '../e2e/support/webdriver'
+import { startShell } from '../e2e/support/shell'
+import { startDriver, type Session } from '../e2e/support/webdriver'
 import { serveDist, type DistServer } from './support/dist_server'
+import { plainLoop, timedCalls } from './support/page_timing'
 import { BARE_BINARY, requireBuilt } from './support/programs'
 import { comparison, median, percentile } from './support/summary'
 
 const WARM_UP = 200
 const CALLS = Number(process.env.BENCH_CALLS ?? 5000)
-// Calls per script run: each run must settle well inside the driver's script timeout.
+// Timed calls per script run: each run must settle well inside the driver's script timeout.
 const BATCH = 1000
 
-// `arguments`: how many calls to make untimed, how many to time, then the driver's callback.
-function timedCalls(call: string): string {
-  return `
-    const [warmUp, count, done] = arguments
-    const call = () => ${call}
-    ;(async () => {
-      for (let i = 0; i < warmUp; i++) await call()
-      const times = []
-      for (let i = 0; i < count; i++) {
-        const started = performance.now()
-        await call()
-        times.push(performance.now() - started)
-      }
-      done({ times })
-    })().catch((error) => done({ error: String(error && error.message !== undefined ? error.message : error) }))`
+interface Program {
+  session: Session
+  stop(): Promise<void>
 }
 
-const SHELL_CALL = timedCalls(`window.__SHELL__.core.invoke('web_url')`)
-const BARE_CALL = timedCalls(`window.webkit.messageHandlers.echo.postMessage('x')`)
+interface Measured {
+  /** ms per call */
+  times: number[]
+  /** ms for all CALLS back to back */
+  plainMs: number
+}
 
-async function roundTrips(session: Session, script: string): Promise<number[]> {
-  const times: number[] = []
-  for (let left = CALLS; left > 0; left -= BATCH) {
-    const warmUp = times.length === 0 ? WARM_UP : 0
-    const run = await session.executeAsyncScript<{ times: number[] } | { error: string }>(
-      script,
-      warmUp,
-      Math.min(BATCH, left),
+async function settle<T>(session: Session, script: string, warmUp: number, count: number): Promise<T> {
+  const run = await session.executeAsyncScript<T | { error: string }>(script, warmUp, count)
+  if (run && typeof run === 'object' && 'error' in run) throw new Error(`a call failed: ${run.error}`)
+  return run as T
+}
+
+async function measure(program: Program, api: string, call: string): Promise<Measured> {
+  const { session } = program
+  try {
+    await waitFor(
+      async () => (await session.executeScript<boolean>(`return document.readyState === 'complete' && !!(${api})`)) || undefined,
+      `${api} on a loaded page`,
+      20_000,
     )
-    if ('error' in run) throw new Error(`a call failed: ${run.error}`)
-    times.push(...run.times)
+    const times: number[] = []
+    for (let left = CALLS; left > 0; left -= BATCH) {
+      const warmUp = times.length === 0 ? WARM_UP : 0
+      const run = await settle<{ times: number[] }>(session, timedCalls(call), warmUp, Math.min(BATCH, left))
+      times.push(...run.times)
+    }
+    const { plainMs } = await settle<{ plainMs: number }>(session, plainLoop(call), WARM_UP, CALLS)
+    return { times, plainMs }
+  } finally {
+    await program.stop()
   }
-  return times
-}
-
-async function ready(session: Session, api: string): Promise<void> {
-  await waitFor(
-    async () => (await session.executeScript<boolean>(`return document.readyState === 'complete' && !!(${api})`)) || undefined,
-    `${api} on a loaded page`,
-    20_000,
-  )
 }
 
 let display: Display
 let dist: DistServer
+// Nothing listens there: the shell's page reaches no service while it is measured.
 let deadOrigin: string
 
 beforeAll(async () => {
@@ -76,47 +75,46 @@ afterAll(async () => {
   await display?.stop()
 })
 
-async function shellTimes(): Promise<number[]> {
-  let shell: RunningShell | undefined
+async function startBare(): Promise<Program> {
+  const profile = makeProfile()
   try {
-    shell = await startShell({ display, mode: 'embed', env: { CV_WEB_URL: deadOrigin } })
-    await ready(shell.session, 'window.__SHELL__?.core?.invoke')
-    return await roundTrips(shell.session, SHELL_CALL)
-  } finally {
-    await shell?.stop()
-  }
-}
-
-async function bareTimes(): Promise<number[]> {
-  const profile: Profile = makeProfile()
-  let driven: Driven | undefined
-  try {
-    driven = await startDriver({
-      binary: BARE_BINARY,
-      args: [`${dist.origin}/index.html`],
-      env: { ...display.env, ...profile.env },
-    })
-    await ready(driven.session, 'window.webkit?.messageHandlers?.echo')
-    return await roundTrips(driven.session, BARE_CALL)
-  } finally {
-    await driven?.stop()
+    const env = { ...display.env, ...profile.env }
+    const driven = await startDriver({ binary: BARE_BINARY, args: [`${dist.origin}/index.html`], env })
+    return {
+      session: driven.session,
+      async stop() {
+        await driven.stop()
+        profile.remove()
+      },
+    }
+  } catch (error) {
     profile.remove()
+    throw error
   }
 }
 
 it(`command round trip: ${CALLS} sequential calls after ${WARM_UP} untimed`, async () => {
-  const shell = await shellTimes()
-  const bare = await bareTimes()
-  expect(shell).toHaveLength(CALLS)
-  expect(bare).toHaveLength(CALLS)
+  const shell = await measure(
+    await startShell({ display, mode: 'embed', env: { CV_WEB_URL: deadOrigin } }),
+    'window.__SHELL__?.core?.invoke',
+    `window.__SHELL__.core.invoke('web_url')`,
+  )
+  const bare = await measure(
+    await startBare(),
+    'window.webkit?.messageHandlers?.echo',
+    `window.webkit.messageHandlers.echo.postMessage('x')`,
+  )
+  expect(shell.times).toHaveLength(CALLS)
+  expect(bare.times).toHaveLength(CALLS)
 
-  const figure = (label: string, summarize: (times: number[]) => number) =>
+  const figure = (label: string, summarize: (run: Measured) => number) =>
     comparison({ label, shell: summarize(shell) * 1000, bare: summarize(bare) * 1000, unit: 'µs', digits: 0 })
   console.log(
     [
       `command round-trip benchmark, ${CALLS} sequential calls (corvel-lab: web_url, bare_webview: echo reply)`,
-      figure('round trip, median', median),
-      figure('round trip, p99', (times) => percentile(times, 99)),
+      figure('one call, median', (run) => median(run.times)),
+      figure('one call, p99', (run) => percentile(run.times, 99)),
+      figure('back to back, mean', (run) => run.plainMs / CALLS),
     ].join('\n'),
   )
 })

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Benchmarks: the shell's start-up against a plain web view, then the service load test
-# when it is there. Expects a finished build (make bench builds first).
+# Benchmarks: the shell's start-up and command round trip against a plain web view, then the
+# service load test. Expects a finished build (make bench builds first). Arguments go to
+# vitest, e.g. `bench/run.sh start` for the start-up benchmark alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-node bench/start_bench.mjs "$@"
-if [ -f bench/service_load.sh ]; then
-  bash bench/service_load.sh
-fi
+npx vitest run --config bench/vitest.config.ts "$@"
+bash bench/service_load.sh

@@ -1,10 +1,14 @@
 // Timing single calls inside a page whose clock ticks in whole milliseconds: WebKit floors
 // performance.now() to 1 ms unless the page is cross-origin isolated, and a round trip takes
-// far less. Each call starts right on a tick; the unused part of the millisecond it ends in
-// is read off a spin loop whose iterations per tick were counted just before.
+// far less. Each call starts right on a tick; the unused rest of the tick it ends in is
+// read off a spin loop to the next tick, and one more spin across a whole tick gives the spin
+// rate. That rate is counted in the very loop that times the calls: counted anywhere else it
+// is off by about a tenth, depending on how the engine compiled the code at the time. The
+// price: timed calls come 1 to 2 ms apart, and a call after an idle gap is slower than one
+// straight after another, hence the plain loop beside it.
 //
-// The script's `arguments`: untimed calls, timed calls, then the driver's callback, which gets
-// { times } (ms per call), { plainMs } (the whole run of a plain loop) or { error }.
+// The scripts' `arguments`: untimed calls, timed calls, then the driver's callback, which gets
+// { times } (ms per call), { plainMs } (the whole of a plain loop) or { error }.
 
 const CLOCK = `
   const now = () => performance.now()
@@ -16,26 +20,25 @@ const CLOCK = `
     while ((time = now()) === last) spins++
     return { time, spins }
   }
-  const calibrate = () => {
-    const rates = []
-    for (let i = 0; i < 41; i++) {
-      nextTick()
-      rates.push(nextTick().spins)
-    }
-    rates.sort((a, b) => a - b)
-    return rates[rates.length >> 1]
-  }
+  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1]
   const timed = async (count) => {
-    const spinsPerMs = calibrate()
-    const times = []
+    const elapsed = []
+    const rest = []
+    const rates = []
+    let tickMs
     let start = nextTick().time
     for (let i = 0; i < count; i++) {
       await call()
       const end = nextTick()
-      times.push(end.time - start - end.spins / spinsPerMs)
-      start = end.time
+      const whole = nextTick()
+      elapsed.push(end.time - start)
+      rest.push(end.spins)
+      rates.push(whole.spins)
+      tickMs = whole.time - end.time
+      start = whole.time
     }
-    return times
+    const spinsPerTick = median(rates)
+    return elapsed.map((ms, i) => ms - (rest[i] / spinsPerTick) * tickMs)
   }`
 
 function script(call: string, body: string): string {
@@ -48,12 +51,12 @@ function script(call: string, body: string): string {
     })().catch((error) => done({ error: String(error && error.message !== undefined ? error.message : error) }))`
 }
 
-/** Per-call times; the warm-up runs the same loop so the clock code is compiled too. */
+/** Per-call times; the warm-up runs the same loop so the timing code is compiled too. */
 export function timedCalls(call: string): string {
   return script(call, `await timed(warmUp); done({ times: await timed(count) })`)
 }
 
-/** One stretch of back-to-back calls: its mean cross-checks the per-call times. */
+/** One stretch of back-to-back calls with no gaps: only their mean can be read. */
 export function plainLoop(call: string): string {
   return script(
     call,
