@@ -5,10 +5,9 @@
 import { afterAll, beforeAll, expect, it } from 'vitest'
 import { startDisplay, type Display } from '../e2e/support/display'
 import { waitFor } from '../e2e/support/processes'
-import { makeProfile } from '../e2e/support/profile'
 import { deadPort } from '../e2e/support/service'
-import { startShell } from '../e2e/support/shell'
-import { startDriver, type Session } from '../e2e/support/webdriver'
+import { startProfiled, startShell, type ProfiledProgram } from '../e2e/support/shell'
+import type { Session } from '../e2e/support/webdriver'
 import { serveDist, type DistServer } from './support/dist_server'
 import { plainLoop, timedCalls } from './support/page_timing'
 import { BARE_BINARY, requireBuilt } from './support/programs'
@@ -19,10 +18,7 @@ const CALLS = Number(process.env.BENCH_CALLS ?? 5000)
 // Timed calls per script run: each run must settle well inside the driver's script timeout.
 const BATCH = 1000
 
-interface Program {
-  session: Session
-  stop(): Promise<void>
-}
+type Program = Pick<ProfiledProgram, 'session' | 'stop'>
 
 interface Measured {
   /** ms per call */
@@ -75,22 +71,8 @@ afterAll(async () => {
   await display?.stop()
 })
 
-async function startBare(): Promise<Program> {
-  const profile = makeProfile()
-  try {
-    const env = { ...display.env, ...profile.env }
-    const driven = await startDriver({ binary: BARE_BINARY, args: [`${dist.origin}/index.html`], env })
-    return {
-      session: driven.session,
-      async stop() {
-        await driven.stop()
-        profile.remove()
-      },
-    }
-  } catch (error) {
-    profile.remove()
-    throw error
-  }
+function startBare(): Promise<Program> {
+  return startProfiled(display, BARE_BINARY, [`${dist.origin}/index.html`])
 }
 
 it(`command round trip: ${CALLS} sequential calls after ${WARM_UP} untimed`, async () => {

@@ -15,6 +15,9 @@ if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
 
+echo "== type check"
+npx vue-tsc --noEmit -p tsconfig.json
+
 echo "== web unit tests"
 npx vitest run --passWithNoTests
 

@@ -1,17 +1,17 @@
 // The real service program on a free loopback port, with its own database in a temp folder.
-import { spawn, type ChildProcess } from 'node:child_process'
+import { spawn } from 'node:child_process'
 import { mkdtempSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { createInterface } from 'node:readline'
+import { stopChild } from './processes'
 
 const ROOT = resolve(import.meta.dirname, '../..')
 export const SERVICE_BINARY = process.env.CV_SERVICE_BINARY ?? join(ROOT, 'build/corvel-service')
 export const WEB_DIR = join(ROOT, 'dist')
 
 const START_WAIT_MS = 10_000
-const STOP_WAIT_MS = 3_000
 
 export interface RunningService {
   origin: string
@@ -20,16 +20,6 @@ export interface RunningService {
   stop(): Promise<void>
 }
 
-function exited(child: ChildProcess, waitMs: number): Promise<boolean> {
-  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve(true)
-  return new Promise((done) => {
-    const timer = setTimeout(() => done(false), waitMs)
-    child.once('exit', () => {
-      clearTimeout(timer)
-      done(true)
-    })
-  })
-}
 
 /** `listen` defaults to a free loopback port. */
 export async function startService(listen = '127.0.0.1:0'): Promise<RunningService> {
@@ -43,19 +33,8 @@ export async function startService(listen = '127.0.0.1:0'): Promise<RunningServi
   child.stderr!.on('data', (chunk: Buffer) => {
     log += chunk.toString()
   })
-  const signal = (name: NodeJS.Signals) => {
-    try {
-      process.kill(child.pid!, name)
-    } catch {
-      // already gone
-    }
-  }
   const stop = async () => {
-    signal('SIGTERM')
-    if (!(await exited(child, STOP_WAIT_MS))) {
-      signal('SIGKILL')
-      await exited(child, STOP_WAIT_MS)
-    }
+    await stopChild(child)
     rmSync(dataDir, { recursive: true, force: true })
   }
   const origin = await new Promise<string>((done, fail) => {

@@ -1,4 +1,5 @@
-// The real shell binary under the driver, in a fresh profile on a given display.
+// Programs under the driver, each in a fresh profile on a given display: the real shell
+// above all.
 import { join, resolve } from 'node:path'
 import type { Display } from './display'
 import { makeProfile } from './profile'
@@ -15,33 +16,29 @@ export interface ShellOptions {
   env?: Record<string, string>
 }
 
-export interface RunningShell {
+export interface ProfiledProgram {
   session: Session
-  /** The environment the shell runs with (without the driver's variable): for a second start. */
+  /** The environment the program runs with (without the driver's variable). */
   env: Record<string, string>
-  pid: number
+  pid: number | undefined
   stop(): Promise<void>
 }
 
-export async function startShell({ display, mode, env = {} }: ShellOptions): Promise<RunningShell> {
+/** Any program under the driver, in a fresh profile on the display; stop() removes both. */
+export async function startProfiled(
+  display: Display,
+  binary: string,
+  args: string[] = [],
+  env: Record<string, string> = {},
+): Promise<ProfiledProgram> {
   const profile = makeProfile()
-  const shellEnv = {
-    ...display.env,
-    ...profile.env,
-    ...(mode === 'embed' ? { CV_SHELL_MODE: 'embed' } : {}),
-    ...env,
-  }
+  const programEnv = { ...display.env, ...profile.env, ...env }
   try {
-    const driven = await startDriver({ binary: SHELL_BINARY, env: shellEnv })
-    const pid = driven.programPid()
-    if (pid === undefined) {
-      await driven.stop()
-      throw new Error('the shell is not running under the driver')
-    }
+    const driven = await startDriver({ binary, args, env: programEnv })
     return {
       session: driven.session,
-      env: shellEnv,
-      pid,
+      env: programEnv,
+      pid: driven.programPid(),
       async stop() {
         await driven.stop()
         profile.remove()
@@ -51,4 +48,19 @@ export async function startShell({ display, mode, env = {} }: ShellOptions): Pro
     profile.remove()
     throw error
   }
+}
+
+/** A shell's environment serves a second start of it; its pid is always known. */
+export type RunningShell = ProfiledProgram & { pid: number }
+
+export async function startShell({ display, mode, env = {} }: ShellOptions): Promise<RunningShell> {
+  const program = await startProfiled(display, SHELL_BINARY, [], {
+    ...(mode === 'embed' ? { CV_SHELL_MODE: 'embed' } : {}),
+    ...env,
+  })
+  if (program.pid === undefined) {
+    await program.stop()
+    throw new Error('the shell is not running under the driver')
+  }
+  return { ...program, pid: program.pid }
 }
