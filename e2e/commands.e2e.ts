@@ -48,6 +48,8 @@ describe('on the stored origin', () => {
     ['WF_QUIT', {}, { error: 'Command WF_QUIT not allowed by ACL' }],
     ['snip_submit', { x: 0, y: 0, w: 1, h: 1 }, { error: 'Command snip_submit not allowed by ACL' }],
     ['window_state.save', {}, { error: 'Command window_state.save not allowed by ACL' }],
+    // Granted, but this shell has no menus: the name is unknown past the grant check.
+    ['menu.create', {}, { error: 'command menu.create not found' }],
     ['set_tray_badge', { count: -1 }, { error: 'invalid args `count` for command `set_tray_badge`: ' }],
     ['set_tray_badge', {}, { error: 'command set_tray_badge missing required key count' }],
     ['chat_set_topmost', { on: 1 }, { error: 'invalid args `on` for command `chat_set_topmost`: ' }],
