@@ -1,8 +1,7 @@
 #include "src/lib/command_args.hpp"
 
 #include <array>
-#include <charconv>
-#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "config/command_names.hpp"
@@ -28,66 +27,6 @@ constexpr auto by_length = [] {
   return buckets;
 }();
 
-std::string format_float(double value) {
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-  std::string text(buffer.data(), end);
-  if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-  return text;
-}
-
-// How a JSON value shows up in a decoder's complaint.
-std::string describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::null:
-      return "null";
-    case json::value_t::boolean:
-      return value.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case json::value_t::string:
-      return "string " + value.dump(-1, ' ', false, json::error_handler_t::replace);
-    case json::value_t::number_integer:
-      return "integer " + std::to_string(value.get<std::int64_t>());
-    case json::value_t::number_unsigned:
-      return "integer " + std::to_string(value.get<std::uint64_t>());
-    case json::value_t::number_float:
-      return "floating point " + format_float(value.get<double>());
-    case json::value_t::array:
-      return "sequence";
-    case json::value_t::object:
-      return "map";
-    default:
-      return "byte array";
-  }
-}
-
-error_text invalid_type(const json& value, std::string_view expected) {
-  return fail("invalid type: " + describe(value) + ", expected " + std::string(expected));
-}
-
-error_text invalid_value(const json& value, std::string_view expected) {
-  return fail("invalid value: " + describe(value) + ", expected " + std::string(expected));
-}
-
-// Only JSON integers qualify: a float is refused even when it has no fraction (2.0), since
-// the parser keeps no record of how the number was written.
-template <class Int>
-result<Int> decode_integer(const json& value, std::string_view expected) {
-  if (value.is_number_unsigned()) {
-    const auto n = value.get<std::uint64_t>();
-    if (n > static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
-      return invalid_value(value, expected);
-    return static_cast<Int>(n);
-  }
-  if (value.is_number_integer()) {
-    const auto n = value.get<std::int64_t>();
-    if (n < static_cast<std::int64_t>(std::numeric_limits<Int>::min()) ||
-        n > static_cast<std::int64_t>(std::numeric_limits<Int>::max()))
-      return invalid_value(value, expected);
-    return static_cast<Int>(n);
-  }
-  return invalid_type(value, expected);
-}
-
 // Reads one command's arguments in order; after the first failure it only hands out
 // defaults, so the first failure is the one reported.
 class ArgReader {
@@ -111,17 +50,17 @@ class ArgReader {
   T read(const char* key, result<T> (*decode)(const json&), bool required) {
     if (error_) return T{};
     if (!args_ || !args_->is_object()) {
-      error_ = "invalid args for command `" + name_ + "`: expected a JSON object";
+      error_ = not_an_object_error(name_);
       return T{};
     }
     const auto it = args_->find(key);
     if (it == args_->end()) {
-      if (required) error_ = "command " + name_ + " missing required key " + key;
+      if (required) error_ = missing_key_error(name_, key);
       return T{};
     }
     auto decoded = decode(*it);
     if (!decoded) {
-      error_ = "invalid args `" + std::string(key) + "` for command `" + name_ + "`: " + decoded.error();
+      error_ = invalid_arg_error(name_, key, decoded.error());
       return T{};
     }
     return std::move(*decoded);
@@ -141,26 +80,6 @@ std::optional<Command> match_command(std::string_view name) {
   for (int index : by_length[name.size()])
     if (index >= 0 && own[static_cast<std::size_t>(index)] == name) return static_cast<Command>(index);
   return std::nullopt;
-}
-
-result<std::string> decode_text(const json& value) {
-  if (!value.is_string()) return invalid_type(value, "a string");
-  return value.get<std::string>();
-}
-
-result<std::optional<std::string>> decode_optional_text(const json& value) {
-  if (value.is_null()) return std::optional<std::string>{};
-  if (!value.is_string()) return invalid_type(value, "a string or null");
-  return std::optional<std::string>{value.get<std::string>()};
-}
-
-result<std::uint32_t> decode_u32(const json& value) { return decode_integer<std::uint32_t>(value, "u32"); }
-
-result<std::int32_t> decode_i32(const json& value) { return decode_integer<std::int32_t>(value, "i32"); }
-
-result<bool> decode_bool(const json& value) {
-  if (!value.is_boolean()) return invalid_type(value, "a boolean");
-  return value.get<bool>();
 }
 
 result<DecodedCall> decode_call(Command command, const json* args) {

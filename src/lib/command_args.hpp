@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "src/platform/json_args.hpp"
 #include "src/platform/result.hpp"
 
 namespace cv {
@@ -80,14 +81,6 @@ struct ChatTopmost {
 
 using DecodedCall = std::variant<NoArgs, NotifCard, SnipRect, TrayRoom, TrayBadge, ChatOpen, ChatFid,
                                  NotifLayout, NotifLink, ChatTopmost>;
-
-// The strict decoders: each accepts exactly one JSON shape and otherwise describes what
-// it got ("invalid type: string \"3\", expected u32").
-result<std::string> decode_text(const nlohmann::json& value);
-result<std::optional<std::string>> decode_optional_text(const nlohmann::json& value);
-result<std::uint32_t> decode_u32(const nlohmann::json& value);
-result<std::int32_t> decode_i32(const nlohmann::json& value);
-result<bool> decode_bool(const nlohmann::json& value);
 
 // `args` is null when the page sent raw bytes rather than JSON. Arguments are decoded in
 // the command's order and the first failure is the answer; unknown keys are ignored.

@@ -1,42 +1,35 @@
 #include "src/platform/plugin_args.hpp"
 
+#include "src/platform/json_args.hpp"
+
 namespace cv {
 namespace {
 
-result<const nlohmann::json*> lookup(const Invocation& call, const char* key) {
+// Looks the key up and decodes it, with the rejection texts every command uses.
+template <class T>
+result<T> decoded_arg(const Invocation& call, const char* key, result<T> (*decode)(const nlohmann::json&)) {
   const auto* args = call.args();
-  if (!args || !args->is_object()) return fail("invalid args for command `" + call.command() + "`: expected a JSON object");
+  if (!args || !args->is_object()) return fail(not_an_object_error(call.command()));
   const auto it = args->find(key);
-  if (it == args->end()) return fail("command " + call.command() + " missing required key " + key);
-  return &*it;
+  if (it == args->end()) return fail(missing_key_error(call.command(), key));
+  auto value = decode(*it);
+  if (!value) return fail(invalid_arg_error(call.command(), key, value.error()));
+  return value;
 }
 
-error_text wrong_type(const Invocation& call, const char* key, const char* expected) {
-  return fail(std::string("invalid args `") + key + "` for command `" + call.command() + "`: expected " + expected);
-}
+result<long long> decode_long(const nlohmann::json& value) { return decode_integer<long long>(value, "i64"); }
 
 }  // namespace
 
 result<std::string> string_arg(const Invocation& call, const char* key) {
-  auto value = lookup(call, key);
-  if (!value) return fail(value.error());
-  if (!(*value)->is_string()) return wrong_type(call, key, "a string");
-  return (*value)->get<std::string>();
+  return decoded_arg(call, key, decode_text);
 }
 
 result<long long> integer_arg(const Invocation& call, const char* key) {
-  auto value = lookup(call, key);
-  if (!value) return fail(value.error());
-  if (!(*value)->is_number_integer()) return wrong_type(call, key, "an integer");
-  return (*value)->get<long long>();
+  return decoded_arg(call, key, decode_long);
 }
 
-result<bool> bool_arg(const Invocation& call, const char* key) {
-  auto value = lookup(call, key);
-  if (!value) return fail(value.error());
-  if (!(*value)->is_boolean()) return wrong_type(call, key, "a boolean");
-  return (*value)->get<bool>();
-}
+result<bool> bool_arg(const Invocation& call, const char* key) { return decoded_arg(call, key, decode_bool); }
 
 nlohmann::json json_arg(const Invocation& call, const char* key) {
   const auto* args = call.args();
