@@ -5,7 +5,7 @@
 #include "tests/platform/scratch.hpp"
 
 namespace fs = std::filesystem;
-using cv_test::temp_folder;
+using cv_test::TempDir;
 
 namespace {
 
@@ -14,7 +14,7 @@ fs::path identity_file(const fs::path& root) {
 }
 
 TEST(KeyStore, KeyPathComponentsBecomeFolders) {
-  temp_folder root;
+  TempDir root;
   auto key = cv::KeyStore::open_or_create(root.path(), cv::app_identity_key);
   ASSERT_TRUE(key) << key.error();
   EXPECT_EQ(key->file(), identity_file(root.path()));
@@ -23,14 +23,14 @@ TEST(KeyStore, KeyPathComponentsBecomeFolders) {
 }
 
 TEST(KeyStore, RejectsKeysThatLeaveTheStore) {
-  temp_folder root;
+  TempDir root;
   for (const char* key : {"", "Software\\..\\x", "a\\\\b", "a\\.", "a/b\\c", "Software\\"}) {
     EXPECT_FALSE(cv::KeyStore::open_or_create(root.path(), key)) << key;
   }
 }
 
 TEST(KeyStore, SetKeepsOtherValuesAndReopenReadsThem) {
-  temp_folder root;
+  TempDir root;
   auto key = cv::KeyStore::open_or_create(root.path(), "A\\B");
   ASSERT_TRUE(key);
   ASSERT_TRUE(key->set_string("one", "1"));
@@ -43,7 +43,7 @@ TEST(KeyStore, SetKeepsOtherValuesAndReopenReadsThem) {
 }
 
 TEST(RegisterAppIdentity, RewritesTheSameDataOnEveryStart) {
-  temp_folder root;
+  TempDir root;
   cv::register_app_identity("/opt/corvel/corvel-lab", root.path());
   const std::string first = cv_test::read_text(identity_file(root.path()));
   cv::register_app_identity("/opt/corvel/corvel-lab", root.path());
@@ -55,7 +55,7 @@ TEST(RegisterAppIdentity, RewritesTheSameDataOnEveryStart) {
 }
 
 TEST(RegisterAppIdentity, AMovedExecutableUpdatesTheIcon) {
-  temp_folder root;
+  TempDir root;
   cv::register_app_identity("/opt/corvel/corvel-lab", root.path());
   cv::register_app_identity("/home/u/apps/corvel-lab", root.path());
   auto key = cv::KeyStore::open_or_create(root.path(), cv::app_identity_key);
@@ -64,7 +64,7 @@ TEST(RegisterAppIdentity, AMovedExecutableUpdatesTheIcon) {
 }
 
 TEST(RegisterAppIdentity, ReplacesACorruptFileAndBadCharacters) {
-  temp_folder root;
+  TempDir root;
   for (const char* damage : {"{not json", "[1,2]", "\"text\"", ""}) {
     cv_test::write_text(identity_file(root.path()), damage);
     cv::register_app_identity("/opt/c\xff/corvel-lab", root.path());
@@ -76,7 +76,7 @@ TEST(RegisterAppIdentity, ReplacesACorruptFileAndBadCharacters) {
 }
 
 TEST(RegisterAppIdentity, AnUnwritableStoreIsIgnored) {
-  temp_folder root;
+  TempDir root;
   cv_test::write_text(root.path() / "Software", "a file where a folder belongs");
   cv::register_app_identity("/opt/corvel/corvel-lab", root.path());
   EXPECT_FALSE(fs::exists(identity_file(root.path())));

@@ -21,7 +21,7 @@ TEST(Autostart, ExecValueQuotesAndEscapesThePath) {
 }
 
 TEST(Autostart, EnableWritesTheEntryAndDisableRemovesIt) {
-  cv_test::temp_folder config;
+  cv_test::TempDir config;
   const fs::path entry = config.path() / "autostart" / "com.corvel.lab.desktop";
   EXPECT_EQ(cv::autostart_entry_file(config.path()), entry);
   EXPECT_FALSE(cv::autostart_enabled(config.path()));
@@ -40,7 +40,7 @@ TEST(Autostart, EnableWritesTheEntryAndDisableRemovesIt) {
 }
 
 TEST(Autostart, AnEntryTheDesktopHidIsOff) {
-  cv_test::temp_folder config;
+  cv_test::TempDir config;
   ASSERT_TRUE(cv::enable_autostart(config.path(), "/opt/corvel-lab").ok());
   const fs::path entry = cv::autostart_entry_file(config.path());
   cv_test::write_text(entry, cv_test::read_text(entry) + "Hidden=true\n");
@@ -50,7 +50,7 @@ TEST(Autostart, AnEntryTheDesktopHidIsOff) {
 }
 
 TEST(Autostart, EnableReportsAnUnwritableFolder) {
-  cv_test::temp_folder config;
+  cv_test::TempDir config;
   cv_test::write_text(config.path() / "autostart", "a file where the folder belongs");
   EXPECT_FALSE(cv::enable_autostart(config.path(), "/opt/corvel-lab").ok());
 }

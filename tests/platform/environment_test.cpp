@@ -5,8 +5,8 @@
 #include "tests/platform/scratch.hpp"
 
 namespace fs = std::filesystem;
-using cv_test::scoped_env;
-using cv_test::temp_folder;
+using cv_test::ScopedEnv;
+using cv_test::TempDir;
 
 namespace {
 
@@ -29,15 +29,15 @@ TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
 
 TEST(EnvText, UnsetAndInvalidUtf8ReadAsEmpty) {
   {
-    scoped_env var("CV_TEST_VALUE", std::nullopt);
+    ScopedEnv var("CV_TEST_VALUE", std::nullopt);
     EXPECT_EQ(cv::env_text("CV_TEST_VALUE"), "");
   }
   {
-    scoped_env var("CV_TEST_VALUE", std::string(" ok\xff "));
+    ScopedEnv var("CV_TEST_VALUE", std::string(" ok\xff "));
     EXPECT_EQ(cv::env_text("CV_TEST_VALUE"), "");
   }
   {
-    scoped_env var("CV_TEST_VALUE", std::string(" 青梧 "));
+    ScopedEnv var("CV_TEST_VALUE", std::string(" 青梧 "));
     EXPECT_EQ(cv::env_text("CV_TEST_VALUE"), " 青梧 ");
     EXPECT_EQ(cv::env_setting("CV_TEST_VALUE"), "青梧");
   }
@@ -88,7 +88,7 @@ TEST(SamePathComponents, IgnoresSeparatorNoiseButNotParentSteps) {
 
 // A scratch layout: an executable folder, a LOCALAPPDATA folder and its earlier profile.
 struct layout {
-  temp_folder root;
+  TempDir root;
   fs::path exe = root.path() / "app" / "corvel-lab";
   fs::path lad = root.path() / "lad";
   fs::path old_profile = lad / "com.corvel.lab" / "EBWebView";
@@ -168,9 +168,9 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
   for (const auto& c : cases) {
     layout l;
     l.make_old();
-    scoped_env arguments("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", c.arguments);
-    scoped_env profile("WEBVIEW2_USER_DATA_FOLDER", c.profile);
-    scoped_env lad("LOCALAPPDATA", c.set_lad ? std::optional(l.lad.string()) : std::nullopt);
+    ScopedEnv arguments("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", c.arguments);
+    ScopedEnv profile("WEBVIEW2_USER_DATA_FOLDER", c.profile);
+    ScopedEnv lad("LOCALAPPDATA", c.set_lad ? std::optional(l.lad.string()) : std::nullopt);
     const auto done = cv::apply_start_environment(c.give_exe ? std::optional(l.exe) : std::nullopt);
     ASSERT_TRUE(done) << c.name << ": " << done.error();
     const char* now_arguments = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
@@ -186,7 +186,7 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
 
 TEST(ApplyStartEnvironment, ExecutableWithoutParentFolderSkipsTheProfileStep) {
   for (const char* exe : {"/", "corvel-lab"}) {
-    scoped_env profile("WEBVIEW2_USER_DATA_FOLDER", std::nullopt);
+    ScopedEnv profile("WEBVIEW2_USER_DATA_FOLDER", std::nullopt);
     ASSERT_TRUE(cv::apply_start_environment(fs::path(exe)));
     EXPECT_EQ(std::getenv("WEBVIEW2_USER_DATA_FOLDER"), nullptr) << exe;
   }
@@ -194,11 +194,11 @@ TEST(ApplyStartEnvironment, ExecutableWithoutParentFolderSkipsTheProfileStep) {
 
 TEST(LocalAppData, PrefersLocalAppDataOverTheUserDataFolder) {
   {
-    scoped_env lad("LOCALAPPDATA", "/data/lad");
+    ScopedEnv lad("LOCALAPPDATA", "/data/lad");
     EXPECT_EQ(cv::local_app_data(), fs::path("/data/lad"));
     EXPECT_EQ(cv::app_local_data_folder(), fs::path("/data/lad/com.corvel.lab"));
   }
-  scoped_env lad("LOCALAPPDATA", std::nullopt);
+  ScopedEnv lad("LOCALAPPDATA", std::nullopt);
   EXPECT_EQ(cv::local_app_data(), fs::path(g_get_user_data_dir()));
 }
 

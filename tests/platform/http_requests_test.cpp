@@ -134,7 +134,7 @@ class HttpRequestsTest : public ::testing::Test {
 
   std::atomic<bool> release_{false};
   std::string hop_target_;
-  cv_test::temp_folder dir_;
+  cv_test::TempDir dir_;
   LoopbackServer server_;
   HttpRequests client_;
 };

@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 using std::chrono::system_clock;
-using cv_test::temp_folder;
+using cv_test::TempDir;
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(RotatedLogName, BaseUnderscoreUtcDateAndTime) {
 }
 
 TEST(LogWriter, DropsRecordsBelowInfoAndCreatesTheFolder) {
-  temp_folder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "logs" / "corvel.log";
   cv::LogWriter writer(file, cv::default_log_limit, [] { return utc(2026, 12, 17, 4, 5, 0); });
   writer.write("a", cv::LogLevel::trace, "t");
@@ -72,7 +72,7 @@ TEST(LogWriter, DropsRecordsBelowInfoAndCreatesTheFolder) {
 }
 
 TEST(LogWriter, AppendsToAnExistingFileAndCountsItsSize) {
-  temp_folder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "corvel.log";
   cv_test::write_text(file, std::string(90, 'x') + "\n");
   const auto now = utc(2026, 1, 2, 3, 4, 5);
@@ -84,7 +84,7 @@ TEST(LogWriter, AppendsToAnExistingFileAndCountsItsSize) {
 
 // Each record is 40 bytes; a limit of 100 holds two of them.
 TEST(LogWriter, RotatesBeforeTheLimitAndNeverDeletes) {
-  temp_folder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "corvel.log";
   auto now = utc(2026, 12, 17, 4, 5, 0);
   cv::LogWriter writer(file, 100, [&now] { return now; });
@@ -105,7 +105,7 @@ TEST(LogWriter, RotatesBeforeTheLimitAndNeverDeletes) {
 }
 
 TEST(LogWriter, LinesFromManyThreadsStayWhole) {
-  temp_folder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "corvel.log";
   cv::LogWriter writer(file);
   constexpr int kThreads = 8, kLines = 200;

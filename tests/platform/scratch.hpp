@@ -1,5 +1,5 @@
 #pragma once
-// Test scaffolding: a private temporary folder and environment variables restored on exit.
+// Test scaffolding: environment variables restored on exit, and small file helpers.
 #include <glib.h>
 
 #include <cstdlib>
@@ -8,38 +8,24 @@
 #include <string>
 
 #include "src/platform/handles.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace cv_test {
 
-class temp_folder {
- public:
-  temp_folder() : path_(cv::take_string(g_dir_make_tmp("cv-test-XXXXXX", nullptr))) {}
-  ~temp_folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  temp_folder(const temp_folder&) = delete;
-  temp_folder& operator=(const temp_folder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Sets (or, with nullopt, unsets) a variable for the life of the object.
-class scoped_env {
+class ScopedEnv {
  public:
-  scoped_env(const char* name, std::optional<std::string> value) : name_(name) {
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
     if (value) setenv(name, value->c_str(), 1);
     else unsetenv(name);
   }
-  ~scoped_env() {
+  ~ScopedEnv() {
     if (old_) setenv(name_.c_str(), old_->c_str(), 1);
     else unsetenv(name_.c_str());
   }
-  scoped_env(const scoped_env&) = delete;
-  scoped_env& operator=(const scoped_env&) = delete;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
   std::string name_;

@@ -19,7 +19,7 @@ class StoreTest : public ::testing::Test {
   }
   json on_disk() const { return json::parse(cv_test::read_text(file_), nullptr, false); }
 
-  cv_test::temp_folder dir_;
+  cv_test::TempDir dir_;
   fs::path file_ = dir_.path() / "cfg" / "settings.json";
   std::vector<std::string> warnings_;
 };

@@ -11,7 +11,7 @@
 
 #include "tests/platform/scratch.hpp"
 
-using cv_test::scoped_env;
+using cv_test::ScopedEnv;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(Handover, MalformedFramesAreRejected) {
 
 TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOwner) {
   auto acquire = [](const std::string& instance) {
-    scoped_env name("CV_INSTANCE", instance);
+    ScopedEnv name("CV_INSTANCE", instance);
     return cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {});
   };
   auto a = acquire(unique_instance("a"));
@@ -73,7 +73,7 @@ TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOw
 // The second start is a real second process: a forked child that goes through the
 // secondary path and reports its role by exit code.
 TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
-  scoped_env name("CV_INSTANCE", unique_instance("handover"));
+  ScopedEnv name("CV_INSTANCE", unique_instance("handover"));
   std::optional<cv::Handover> received;
   int calls = 0;
   auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](std::vector<std::string> args, std::string cwd) {
@@ -104,7 +104,7 @@ TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
 // A local client that is not a second start: sends a complete but malformed frame.
 TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
   const std::string instance = unique_instance("malformed");
-  scoped_env name("CV_INSTANCE", instance);
+  ScopedEnv name("CV_INSTANCE", instance);
   int calls = 0;
   auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](auto, auto) { ++calls; });
   ASSERT_TRUE(primary) << primary.error();
@@ -128,7 +128,7 @@ TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
 }
 
 TEST(SingleInstance, ATooLongInstanceNameIsAnError) {
-  scoped_env name("CV_INSTANCE", std::string(200, 'n'));
+  ScopedEnv name("CV_INSTANCE", std::string(200, 'n'));
   EXPECT_FALSE(cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {}));
 }
 

@@ -8,7 +8,7 @@
 #include "tests/platform/scratch.hpp"
 
 namespace fs = std::filesystem;
-using cv_test::temp_folder;
+using cv_test::TempDir;
 
 namespace {
 
@@ -34,7 +34,7 @@ class WindowStateGtk : public ::testing::Test {
     return done();
   }
 
-  temp_folder dir_;
+  TempDir dir_;
   fs::path file_ = dir_.path() / ".window-state.json";
   GtkWindow* window_ = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "tests/platform/scratch.hpp"
 
 namespace fs = std::filesystem;
-using cv_test::temp_folder;
+using cv_test::TempDir;
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(WindowState, DefaultFileLivesInTheAppConfigFolder) {
 }
 
 TEST(WindowState, SaveAndLoadRoundTripPerLabel) {
-  temp_folder dir;
+  TempDir dir;
   const fs::path file = dir.path() / "cfg" / ".window-state.json";
   EXPECT_EQ(cv::load_window_state(file, "main"), std::nullopt);
   const cv::WindowState main{-40, 25, 1280, 800, true, false, false, true};
@@ -46,7 +46,7 @@ TEST(WindowState, DamagedFilesOrRecordsMeanNoSavedState) {
       R"({"main": {"x": 0, "y":0,"width":800,"height":600,"maximized":0,"visible":true,"decorated":true,"fullscreen":false}})",
   };
   for (const auto& text : cases) {
-    temp_folder dir;
+    TempDir dir;
     const fs::path file = dir.path() / ".window-state.json";
     cv_test::write_text(file, text);
     EXPECT_EQ(cv::load_window_state(file, "main"), std::nullopt) << text;
@@ -57,7 +57,7 @@ TEST(WindowState, DamagedFilesOrRecordsMeanNoSavedState) {
 }
 
 TEST(WindowState, SaveReportsAnUnwritableFolder) {
-  temp_folder dir;
+  TempDir dir;
   cv_test::write_text(dir.path() / "cfg", "a file where the folder belongs");
   EXPECT_FALSE(cv::save_window_state(dir.path() / "cfg" / ".window-state.json", "main", {}));
 }

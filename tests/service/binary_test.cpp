@@ -9,13 +9,12 @@
 
 #include "child_service.hpp"
 #include "service/core/database.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
 namespace {
 
 using testing::ChildService;
-using testing::TempDir;
 
 class Program : public ::testing::Test {
  protected:
@@ -34,7 +33,7 @@ class Program : public ::testing::Test {
     return res ? res->status : 0;
   }
 
-  TempDir dir;
+  cv_test::TempDir dir;
 };
 
 class StopSignal : public Program, public ::testing::WithParamInterface<int> {};

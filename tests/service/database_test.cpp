@@ -6,12 +6,11 @@
 #include <string>
 
 #include "service/core/database.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
 namespace {
 
-using testing::TempDir;
 
 constexpr Migration notes_v1[] = {
     {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"},
@@ -48,7 +47,7 @@ Database open_ok(const std::string& path, std::span<const Migration> steps = sch
 }
 
 TEST(Database, CommittedWritesSurviveCloseAndReopen) {
-  TempDir dir;
+  cv_test::TempDir dir;
   auto path = (dir.path() / "service.db").string();
   {
     Database db = open_ok(path);
@@ -63,7 +62,7 @@ TEST(Database, CommittedWritesSurviveCloseAndReopen) {
 }
 
 TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {
-  TempDir dir;
+  cv_test::TempDir dir;
   auto path = (dir.path() / "service.db").string();
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -82,7 +81,7 @@ TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {
 }
 
 TEST(Database, FileDatabaseUsesWriteAheadLog) {
-  TempDir dir;
+  cv_test::TempDir dir;
   Database db = open_ok((dir.path() / "service.db").string());
   auto mode = db.with([](Connection& conn) -> std::string {
     auto query = conn.prepare("PRAGMA journal_mode");
@@ -92,7 +91,7 @@ TEST(Database, FileDatabaseUsesWriteAheadLog) {
 }
 
 TEST(Migrations, ApplyOnlyStepsNewerThanTheRecordedVersion) {
-  TempDir dir;
+  cv_test::TempDir dir;
   auto path = (dir.path() / "m.db").string();
   {
     Database db = open_ok(path, notes_v1);
@@ -107,7 +106,7 @@ TEST(Migrations, ApplyOnlyStepsNewerThanTheRecordedVersion) {
 }
 
 TEST(Migrations, AFailingStepLeavesTheDatabaseUntouched) {
-  TempDir dir;
+  cv_test::TempDir dir;
   auto path = (dir.path() / "m.db").string();
   constexpr Migration broken[] = {
       {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY);"},
@@ -123,7 +122,7 @@ TEST(Migrations, AFailingStepLeavesTheDatabaseUntouched) {
 }
 
 TEST(Migrations, RefuseADatabaseFromANewerService) {
-  TempDir dir;
+  cv_test::TempDir dir;
   auto path = (dir.path() / "m.db").string();
   open_ok(path, notes_v2);
   auto older = Database::open(path, notes_v1);
@@ -194,7 +193,7 @@ TEST(Statement, ErrorsCarrySqliteMessage) {
 }
 
 TEST(Database, OpenFailureNamesThePath) {
-  TempDir dir;
+  cv_test::TempDir dir;
   auto path = (dir.path() / "missing-folder" / "service.db").string();
   auto db = Database::open(path);
   ASSERT_FALSE(db);

@@ -4,14 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "running_app.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::RunningApp;
-using testing::TempDir;
 
 constexpr std::string_view index_page = "<!doctype html><title>app index</title>";
 constexpr std::string_view secret = "SECRET-OUTSIDE-THE-WEB-FOLDER";
@@ -19,7 +18,7 @@ constexpr std::string_view secret = "SECRET-OUTSIDE-THE-WEB-FOLDER";
 class Service : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = new TempDir;
+    dir = new cv_test::TempDir;
     dir->write("web/index.html", index_page);
     dir->write("web/chat.html", "<!doctype html><title>chat</title>");
     dir->write("web/static/x.js", "export const x = 1;\n");
@@ -39,10 +38,10 @@ class Service : public ::testing::Test {
 
   static httplib::Result get(const std::string& path) { return service->client().Get(path); }
 
-  static TempDir* dir;
+  static cv_test::TempDir* dir;
   static RunningApp* service;
 };
-TempDir* Service::dir = nullptr;
+cv_test::TempDir* Service::dir = nullptr;
 RunningApp* Service::service = nullptr;
 
 class HealthAnswer : public Service, public ::testing::WithParamInterface<const char*> {};

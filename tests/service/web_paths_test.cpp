@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
 
 struct PathCase {
   std::string_view path;
@@ -47,7 +46,7 @@ class WebFolder : public ::testing::Test {
     root = *canonical_web_root(dir.path() / "web");
   }
 
-  TempDir dir;
+  cv_test::TempDir dir;
   fs::path root;
 };
 

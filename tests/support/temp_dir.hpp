@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-namespace cv::service::testing {
+namespace cv_test {
 
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "corvel-service-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "corvel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
     path_ = pattern;
   }
@@ -38,4 +38,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace cv::service::testing
+}  // namespace cv_test
