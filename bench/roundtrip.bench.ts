@@ -2,15 +2,13 @@
 // its own through the page API) against a bare script-message reply in the plain program,
 // both on the same built page. Sequential calls after a warm-up: each timed on its own, then
 // one back-to-back stretch for the mean. BENCH_CALLS sets how many.
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import { startDisplay, type Display } from '../e2e/support/display'
+import { expect, it } from 'vitest'
 import { waitFor } from '../e2e/support/processes'
-import { deadPort } from '../e2e/support/service'
 import { startProfiled, startShell, type ProfiledProgram } from '../e2e/support/shell'
 import type { Session } from '../e2e/support/webdriver'
-import { serveDist, type DistServer } from './support/dist_server'
 import { plainLoop, timedCalls } from './support/page_timing'
-import { BARE_BINARY, requireBuilt } from './support/programs'
+import { BARE_BINARY } from './support/programs'
+import { useStage } from './support/stage'
 import { comparison, median, percentile } from './support/summary'
 
 const WARM_UP = 200
@@ -54,30 +52,15 @@ async function measure(program: Program, api: string, call: string): Promise<Mea
   }
 }
 
-let display: Display
-let dist: DistServer
-// Nothing listens there: the shell's page reaches no service while it is measured.
-let deadOrigin: string
-
-beforeAll(async () => {
-  requireBuilt()
-  display = await startDisplay()
-  dist = await serveDist()
-  deadOrigin = `http://127.0.0.1:${await deadPort()}`
-})
-
-afterAll(async () => {
-  await dist?.stop()
-  await display?.stop()
-})
+const stage = useStage()
 
 function startBare(): Promise<Program> {
-  return startProfiled(display, BARE_BINARY, [`${dist.origin}/index.html`])
+  return startProfiled(stage.display, BARE_BINARY, [`${stage.dist.origin}/index.html`])
 }
 
 it(`command round trip: ${CALLS} sequential calls after ${WARM_UP} untimed`, async () => {
   const shell = await measure(
-    await startShell({ display, mode: 'embed', env: { CV_WEB_URL: deadOrigin } }),
+    await startShell({ display: stage.display, mode: 'embed', env: { CV_WEB_URL: stage.deadOrigin } }),
     'window.__SHELL__?.core?.invoke',
     `window.__SHELL__.core.invoke('web_url')`,
   )

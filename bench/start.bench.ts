@@ -3,15 +3,13 @@
 // page has settled. Medians over fresh profiles; BENCH_RUNS sets how many.
 import { spawn } from 'node:child_process'
 import { createInterface } from 'node:readline'
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import { startDisplay, type Display } from '../e2e/support/display'
+import { expect, it } from 'vitest'
 import { stopPids } from '../e2e/support/processes'
 import { makeProfile } from '../e2e/support/profile'
-import { deadPort } from '../e2e/support/service'
 import { SHELL_BINARY } from '../e2e/support/shell'
-import { serveDist, type DistServer } from './support/dist_server'
 import { processTree, treePssMiB } from './support/memory'
-import { BARE_BINARY, requireBuilt } from './support/programs'
+import { BARE_BINARY } from './support/programs'
+import { useStage } from './support/stage'
 import { comparison, median } from './support/summary'
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 7)
@@ -32,22 +30,7 @@ interface Sample {
   processes: number
 }
 
-let display: Display
-let dist: DistServer
-// Nothing listens there: neither program reaches a service during the measurement.
-let deadOrigin: string
-
-beforeAll(async () => {
-  requireBuilt()
-  display = await startDisplay()
-  dist = await serveDist()
-  deadOrigin = `http://127.0.0.1:${await deadPort()}`
-})
-
-afterAll(async () => {
-  await dist?.stop()
-  await display?.stop()
-})
+const stage = useStage()
 
 // Both programs print "page-loaded" on their first finished load when asked to.
 function firstLoad(program: Program, child: ReturnType<typeof spawn>, started: number): Promise<number> {
@@ -65,7 +48,7 @@ function firstLoad(program: Program, child: ReturnType<typeof spawn>, started: n
 
 async function measure(program: Program): Promise<Sample> {
   const profile = makeProfile()
-  const env = { ...display.env, ...profile.env, CV_WEB_URL: deadOrigin, CV_BENCH_LOG_LOAD: '1', ...program.env }
+  const env = { ...stage.display.env, ...profile.env, CV_WEB_URL: stage.deadOrigin, CV_BENCH_LOG_LOAD: '1', ...program.env }
   const started = performance.now()
   const child = spawn(program.binary, program.args, { env, stdio: ['ignore', 'pipe', 'ignore'] })
   try {
@@ -82,7 +65,7 @@ async function measure(program: Program): Promise<Sample> {
 it(`start-up: spawn to first page load and memory, median of ${RUNS}`, async () => {
   const programs: Program[] = [
     { name: 'corvel-lab', binary: SHELL_BINARY, args: [], env: { CV_SHELL_MODE: 'embed' } },
-    { name: 'bare_webview', binary: BARE_BINARY, args: [`${dist.origin}/index.html`], env: {} },
+    { name: 'bare_webview', binary: BARE_BINARY, args: [`${stage.dist.origin}/index.html`], env: {} },
   ]
   // One unrecorded start each, so both programs meet the same warm file cache.
   for (const program of programs) await measure(program)
