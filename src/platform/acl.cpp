@@ -1,18 +1,33 @@
 #include "src/platform/acl.hpp"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "src/platform/url_pattern.hpp"
 
 namespace cv {
 namespace {
 
+// Patterns are constants of the build: each is parsed once, on first use.
+const UrlPattern* parsed_pattern(const std::string& text) {
+  static std::mutex mutex;
+  static std::map<std::string, std::optional<UrlPattern>, std::less<>> parsed;
+  std::lock_guard lock(mutex);
+  auto it = parsed.find(text);
+  if (it == parsed.end()) {
+    auto pattern = UrlPattern::parse(text);
+    it = parsed.emplace(text, pattern ? std::optional<UrlPattern>(std::move(*pattern)) : std::nullopt).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 bool is_local(const UrlParts& url) { return url.scheme == "app" && url.host == "localhost" && !url.port; }
 
 bool context_matches(const GrantContext& context, const std::optional<UrlParts>& url) {
   if (!url) return false;
   if (context.local) return is_local(*url);
-  const auto pattern = UrlPattern::parse(context.origin_pattern);
+  const auto* pattern = parsed_pattern(context.origin_pattern);
   return pattern && pattern->matches(*url);
 }
 
@@ -34,7 +49,7 @@ bool admitted(const Scope& scope, std::string_view url) {
   const auto parts = parse_url(url);
   if (!parts) return false;
   const auto matches = [&](const std::string& text) {
-    const auto pattern = UrlPattern::parse(text);
+    const auto* pattern = parsed_pattern(text);
     return pattern && pattern->matches(*parts);
   };
   return std::ranges::any_of(scope.allow, matches) && std::ranges::none_of(scope.deny, matches);
