@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev
   libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libbrotli-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libx11-dev libxres-dev libpng-dev
   xvfb xauth openbox xdotool x11-utils webkit2gtk-driver imagemagick chromium
@@ -19,7 +19,7 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   sudo_cmd=""; [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
 fi
 
 # npm ci only when the lock file changed since the last install.
