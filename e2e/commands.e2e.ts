@@ -65,6 +65,18 @@ describe('on the stored origin', () => {
     }
   })
 
+  it('answers window queries about the main window as its template made it', async () => {
+    const ask = async (command: string) => ((await invoke(session, command)) as { value: unknown }).value
+    expect(await ask('window.inner_size')).toEqual({ width: 1280, height: 820 })
+    expect(await ask('window.is_decorated')).toBe(false)
+    expect(await ask('window.is_visible')).toBe(true)
+    expect(await ask('window.title')).toBe('青梧工坊')
+    expect(await ask('window.theme')).toBe('dark')
+    expect(await ask('window.list')).toEqual(['main'])
+    expect(await ask('window.current_monitor')).toMatchObject({ size: { width: 1920, height: 1080 }, scaleFactor: 1 })
+    expect(await ask('app.version')).toBe('1.0.2')
+  })
+
   it('rejects raw bytes sent to a command that takes arguments', async () => {
     const error = await session.executeAsyncScript<string>(`
       const done = arguments[0]

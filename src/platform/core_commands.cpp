@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "src/platform/core_paths.hpp"
+#include "src/platform/monitors.hpp"
 #include "src/platform/plugin_args.hpp"
 #include "src/platform/shell_impl.hpp"
 
@@ -11,6 +12,10 @@ namespace {
 
 using WindowQuery = nlohmann::json (*)(Window&);
 using WindowAction = void (*)(Window&);
+
+nlohmann::json position_json(const Rect& r) { return {{"x", r.x}, {"y", r.y}}; }
+nlohmann::json size_json(const Rect& r) { return {{"width", r.width}, {"height", r.height}}; }
+nlohmann::json monitor_json(const std::optional<MonitorInfo>& m) { return m ? to_json(*m) : nlohmann::json(nullptr); }
 
 void register_events(Shell& shell) {
   auto& impl = shell.impl();
@@ -53,7 +58,33 @@ void register_window(Shell& shell) {
       {"is_decorated", [](Window& w) -> nlohmann::json { return w.is_decorated(); }},
       {"is_resizable", [](Window& w) -> nlohmann::json { return w.is_resizable(); }},
       {"is_always_on_top", [](Window& w) -> nlohmann::json { return w.is_always_on_top(); }},
+      {"is_maximizable", [](Window& w) -> nlohmann::json { return w.is_resizable(); }},
+      {"is_minimizable", [](Window&) -> nlohmann::json { return true; }},
+      {"is_closable", [](Window& w) -> nlohmann::json { return w.is_closable(); }},
+      {"is_enabled", [](Window& w) -> nlohmann::json { return w.is_enabled(); }},
       {"title", [](Window& w) -> nlohmann::json { return w.title(); }},
+      {"scale_factor", [](Window& w) -> nlohmann::json { return w.scale_factor(); }},
+      {"inner_position", [](Window& w) { return position_json(w.inner_rect()); }},
+      {"outer_position", [](Window& w) { return position_json(w.outer_rect()); }},
+      {"inner_size", [](Window& w) { return size_json(w.inner_rect()); }},
+      {"outer_size", [](Window& w) { return size_json(w.outer_rect()); }},
+      {"current_monitor", [](Window& w) { return monitor_json(monitor_of_window(w)); }},
+      {"primary_monitor", [](Window&) { return monitor_json(primary_monitor()); }},
+      {"available_monitors", [](Window&) {
+         nlohmann::json all = nlohmann::json::array();
+         for (const auto& m : all_monitors()) all.push_back(to_json(m));
+         return all;
+       }},
+      {"cursor_position", [](Window&) -> nlohmann::json {
+         const auto at = cursor_position();
+         return at ? nlohmann::json{{"x", at->first}, {"y", at->second}} : nlohmann::json(nullptr);
+       }},
+      // Identifiers that only other desktop systems have.
+      {"tab_group_id", [](Window&) -> nlohmann::json { return nullptr; }},
+      {"scene_id", [](Window&) -> nlohmann::json { return nullptr; }},
+      // The web view fills its window: its place and size are the window's content area.
+      {"webview.position", [](Window& w) { return position_json(w.inner_rect()); }},
+      {"webview.size", [](Window& w) { return size_json(w.inner_rect()); }},
   };
   static const std::pair<const char*, WindowAction> actions[] = {
       {"show", [](Window& w) { w.show(); }},
@@ -76,7 +107,8 @@ void register_window(Shell& shell) {
     body(*w);
   };
   for (const auto& [name, query] : queries) {
-    shell.register_command(std::string("window.") + name, [on_caller, query](const Invocation& call) {
+    const std::string key = std::string_view(name).find('.') == std::string_view::npos ? std::string("window.") + name : name;
+    shell.register_command(key, [on_caller, query](const Invocation& call) {
       on_caller(call, [&](Window& w) { call.resolve(query(w)); });
     });
   }
@@ -96,10 +128,27 @@ void register_window(Shell& shell) {
       });
     });
   });
-  shell.register_command("window.list", [&shell](const Invocation& call) {
-    nlohmann::json labels = nlohmann::json::array();
-    for (auto* w : shell.windows()) labels.push_back(w->label());
-    call.resolve(labels);
+  shell.register_command("webview.toggle_devtools", [on_caller](const Invocation& call) {
+    on_caller(call, [&](Window& w) {
+      if (!w.toggle_inspector()) return call.reject("developer tools are switched off");
+      call.resolve(nullptr);
+    });
+  });
+  // The shell lends pages no native resources, so there is never one to close.
+  shell.register_command("resources.close", [](const Invocation& call) { call.resolve(nullptr); });
+  for (const char* key : {"window.list", "webview.list"}) {
+    shell.register_command(key, [&shell](const Invocation& call) {
+      nlohmann::json labels = nlohmann::json::array();
+      for (auto* w : shell.windows()) labels.push_back(w->label());
+      call.resolve(labels);
+    });
+  }
+  shell.register_command("window.monitor_from_point", [](const Invocation& call) {
+    with_arg(call, integer_arg(call, "x"), [&](long long x) {
+      with_arg(call, integer_arg(call, "y"), [&](long long y) {
+        call.resolve(monitor_json(monitor_at(static_cast<int>(x), static_cast<int>(y))));
+      });
+    });
   });
   shell.register_command("window.theme", [](const Invocation& call) {
     gboolean dark = FALSE;

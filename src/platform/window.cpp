@@ -42,6 +42,14 @@ void Window::set_always_on_top(bool on) {
   gtk_window_set_keep_above(gtk_window(), on);
 }
 
+bool Window::toggle_inspector() {
+  if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(impl_->view))) return false;
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(impl_->view);
+  if (webkit_web_inspector_get_web_view(inspector)) webkit_web_inspector_close(inspector);
+  else webkit_web_inspector_show(inspector);
+  return true;
+}
+
 void Window::resize(int width, int height) { gtk_window_resize(gtk_window(), width, height); }
 void Window::move(int x, int y) { gtk_window_move(gtk_window(), x, y); }
 
@@ -53,6 +61,27 @@ bool Window::is_focused() const { return gtk_window_has_toplevel_focus(gtk_windo
 bool Window::is_decorated() const { return gtk_window_get_decorated(gtk_window()); }
 bool Window::is_resizable() const { return gtk_window_get_resizable(gtk_window()); }
 bool Window::is_always_on_top() const { return impl_->always_on_top; }
+
+bool Window::is_closable() const { return gtk_window_get_deletable(gtk_window()); }
+bool Window::is_enabled() const { return gtk_widget_get_sensitive(impl_->window); }
+int Window::scale_factor() const { return gtk_widget_get_scale_factor(impl_->window); }
+
+Rect Window::inner_rect() const {
+  const int scale = scale_factor();
+  int x = 0, y = 0, width = 0, height = 0;
+  if (GdkWindow* gdk = gtk_widget_get_window(impl_->window)) gdk_window_get_origin(gdk, &x, &y);
+  gtk_window_get_size(gtk_window(), &width, &height);
+  return {x * scale, y * scale, width * scale, height * scale};
+}
+
+Rect Window::outer_rect() const {
+  GdkWindow* gdk = gtk_widget_get_window(impl_->window);
+  if (!gdk) return inner_rect();
+  const int scale = scale_factor();
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(gdk, &frame);
+  return {frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale};
+}
 
 std::string Window::title() const {
   const char* t = gtk_window_get_title(gtk_window());

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "config/app_context.hpp"
+#include "src/platform/monitors.hpp"
 
 typedef struct _GtkWindow GtkWindow;
 typedef struct _WebKitWebView WebKitWebView;
@@ -44,6 +45,8 @@ class Window {
   void request_attention();
   void set_always_on_top(bool on);
   void resize(int width, int height);
+  // Shows or hides the web inspector; false when developer tools are switched off.
+  bool toggle_inspector();
   void move(int x, int y);
 
   bool is_visible() const;
@@ -54,7 +57,13 @@ class Window {
   bool is_decorated() const;
   bool is_resizable() const;
   bool is_always_on_top() const;
+  bool is_closable() const;
+  bool is_enabled() const;
   std::string title() const;
+  int scale_factor() const;
+  // Physical pixels: the content area, and the whole window with its frame.
+  Rect inner_rect() const;
+  Rect outer_rect() const;
   std::string url() const;
 
   void load(const std::string& url);
