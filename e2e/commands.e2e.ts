@@ -5,7 +5,7 @@ import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startDisplay, type Display } from './support/display'
-import { invoke } from './support/page_probes'
+import { invoke, pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { startService, type RunningService } from './support/service'
 import { MAIN_TITLE, startShell, type RunningShell } from './support/shell'
@@ -20,20 +20,13 @@ let service: RunningService
 let shell: RunningShell
 let session: Session
 
-async function showsPage(url: string): Promise<void> {
-  await waitFor(async () => {
-    const ready = await session.executeScript<string>('return document.readyState')
-    return ((await session.currentUrl()) === url && ready === 'complete') || undefined
-  }, `${url} to load`)
-}
-
 beforeAll(async () => {
   display = await startDisplay()
   // Its origin is a loopback port other than the development one: not in any grant.
   service = await startService()
   shell = await startShell({ display, mode: 'embed', env: { CV_WEB_URL: service.origin } })
   session = shell.session
-  await showsPage(APP_PAGE)
+  await pageLoaded(session, APP_PAGE)
 })
 
 afterAll(async () => {
@@ -170,7 +163,7 @@ describe('on the stored origin', () => {
 describe('on an origin without a grant', () => {
   it('has the page API but every command is refused', async () => {
     await session.navigate(`${service.origin}/`)
-    await showsPage(`${service.origin}/`)
+    await pageLoaded(session, `${service.origin}/`)
     expect(await session.executeScript('return window.__SHELL__?.label')).toBe('main')
     expect(await invoke(session, 'web_url')).toEqual({ error: 'Command web_url not allowed by ACL' })
     expect(await invoke(session, 'event.listen', { event: 'x' })).toEqual({

@@ -7,8 +7,7 @@ import type { AddressInfo } from 'node:net'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startDisplay, type Display } from './support/display'
-import { invoke } from './support/page_probes'
-import { waitFor } from './support/processes'
+import { invoke, pageLoaded } from './support/page_probes'
 import { deadPort } from './support/service'
 import { SHELL_BINARY, startShell, type RunningShell } from './support/shell'
 import type { Session } from './support/webdriver'
@@ -59,10 +58,7 @@ beforeAll(async () => {
   origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`
   shell = await startShell({ display, mode: 'embed', env: { CV_WEB_URL: `${origin}/` } })
   session = shell.session
-  await waitFor(async () => {
-    const ready = (await session.currentUrl()) === APP_PAGE && (await session.executeScript('return document.readyState')) === 'complete'
-    return ready || undefined
-  }, 'the app page to load')
+  await pageLoaded(session, APP_PAGE)
 })
 
 afterAll(async () => {

@@ -5,11 +5,10 @@ import { spawn } from 'node:child_process'
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
 import { startDisplay, type Display } from './support/display'
 import { distinctColors } from './support/image'
-import { injectInlineScript, invoke } from './support/page_probes'
+import { injectInlineScript, invoke, pageLoaded } from './support/page_probes'
 import { alive, exited, waitFor } from './support/processes'
 import { deadPort } from './support/service'
 import { MAIN_TITLE, SHELL_BINARY, startShell, type RunningShell } from './support/shell'
-import type { Session } from './support/webdriver'
 import { mapState, requestClose, shownWindow } from './support/x11'
 
 const APP_PAGE = 'app://localhost/'
@@ -39,14 +38,6 @@ afterEach(async () => {
 async function launch(mode: 'embed' | 'thin'): Promise<RunningShell> {
   shell = await startShell({ display, mode, env: { CV_WEB_URL: `${webUrl}/` } })
   return shell
-}
-
-async function pageLoaded(session: Session, url: string): Promise<void> {
-  await waitFor(async () => {
-    const here = await session.currentUrl()
-    const ready = await session.executeScript<string>('return document.readyState')
-    return (here === url && ready === 'complete') || undefined
-  }, `${url} to load`)
 }
 
 function shownMain(pid: number): Promise<string | undefined> {

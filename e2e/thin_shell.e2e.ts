@@ -4,10 +4,10 @@
 import { createServer } from 'node:net'
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
 import { startDisplay, type Display } from './support/display'
+import { pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { deadPort, startService, type RunningService } from './support/service'
 import { startShell, type RunningShell } from './support/shell'
-import type { Session } from './support/webdriver'
 
 const BOOT_PAGE = 'app://localhost/boot.html'
 const LOCAL_SERVICE = '127.0.0.1:5173'
@@ -33,17 +33,6 @@ afterEach(async () => {
   service = undefined
 })
 
-async function showsPage(session: Session, url: string, waitMs?: number): Promise<void> {
-  await waitFor(
-    async () => {
-      const ready = await session.executeScript<string>('return document.readyState')
-      return ((await session.currentUrl()) === url && ready === 'complete') || undefined
-    },
-    `${url} to load`,
-    waitMs,
-  )
-}
-
 function portFree(hostPort: string): Promise<boolean> {
   const [host, port] = hostPort.split(':')
   const probe = createServer()
@@ -57,7 +46,7 @@ describe('with the service up', () => {
   it('hands the boot page over to the service copy of the application', async () => {
     service = await startService()
     shell = await startShell({ display, mode: 'thin', env: { CV_WEB_URL: service.origin } })
-    await showsPage(shell.session, `${service.origin}/`)
+    await pageLoaded(shell.session, `${service.origin}/`)
     expect(await shell.session.executeScript('return window.__SHELL__?.label')).toBe('main')
     expect(await shell.session.executeScript('return document.title')).toBe('青梧工坊')
     // The page replaced the boot page: there is no way back to it.
@@ -68,7 +57,7 @@ describe('with the service up', () => {
     if (!(await portFree(LOCAL_SERVICE))) context.skip()
     service = await startService(LOCAL_SERVICE)
     shell = await startShell({ display, mode: 'thin' })
-    await showsPage(shell.session, `http://${LOCAL_SERVICE}/`)
+    await pageLoaded(shell.session, `http://${LOCAL_SERVICE}/`)
   })
 })
 
@@ -76,7 +65,7 @@ describe('with the service down', () => {
   it('shows the failure view, whose offline link opens the stored copy', async () => {
     shell = await startShell({ display, mode: 'thin', env: { CV_WEB_URL: `http://127.0.0.1:${await deadPort()}` } })
     const { session } = shell
-    await showsPage(session, BOOT_PAGE)
+    await pageLoaded(session, BOOT_PAGE)
     await waitFor(
       async () => (await session.executeScript<string>('return document.body.className')) === 'is-fail' || undefined,
       'the failure view',
@@ -84,7 +73,7 @@ describe('with the service down', () => {
     )
     expect(await session.text('#retry')).toBe('重试')
     await session.executeScript("document.getElementById('offline').click()")
-    await showsPage(session, 'app://localhost/')
+    await pageLoaded(session, 'app://localhost/')
     expect(await session.executeScript('return window.__SHELL__?.label')).toBe('main')
   }, 40_000)
 })

@@ -1,4 +1,5 @@
 // Questions asked of a page through the driver: small scripts whose answers tests compare.
+import { waitFor } from './processes'
 import type { Session } from './webdriver'
 
 export interface InlineInjection {
@@ -47,4 +48,16 @@ export type Settled = { value: unknown } | { error: string }
 
 export function invoke(session: Session, command: string, args: Record<string, unknown> = {}): Promise<Settled> {
   return session.executeAsyncScript<Settled>(INVOKE, command, args)
+}
+
+/** Waits until the window shows `url` and its document has finished loading. */
+export async function pageLoaded(session: Session, url: string, waitMs?: number): Promise<void> {
+  await waitFor(
+    async () => {
+      const ready = await session.executeScript<string>('return document.readyState')
+      return ((await session.currentUrl()) === url && ready === 'complete') || undefined
+    },
+    `${url} to load`,
+    waitMs,
+  )
 }

@@ -10,11 +10,6 @@
 namespace cv {
 namespace {
 
-void answer(const Invocation& call, const status& done) {
-  if (done) call.resolve(nullptr);
-  else call.reject(done.error());
-}
-
 void run_command(Shell& shell, Command command, const DecodedCall& args, const Invocation& call) {
   switch (command) {
     case Command::wf_quit:
@@ -23,32 +18,32 @@ void run_command(Shell& shell, Command command, const DecodedCall& args, const I
     case Command::web_url:
       return call.resolve(web_url());
     case Command::chat_open:
-      return answer(call, chat_open(shell, std::get<ChatOpen>(args)));
+      return call.settle(chat_open(shell, std::get<ChatOpen>(args)));
     case Command::notif_push:
-      return answer(call, notif_push(shell, std::get<NotifCard>(args)));
+      return call.settle(notif_push(shell, std::get<NotifCard>(args)));
     case Command::chat_active:
-      return answer(call, chat_active(std::get<ChatFid>(args).fid));
+      return call.settle(chat_active(std::get<ChatFid>(args).fid));
     case Command::snip_region:
       // It waits for a capture and for the user: off the main thread, answered from there.
       return shell.spawn_task([&shell, call] { snip_region(shell, call); });
     case Command::snip_submit:
-      return answer(call, snip_submit(shell, std::get<SnipRect>(args)));
+      return call.settle(snip_submit(shell, std::get<SnipRect>(args)));
     case Command::snip_cancel:
-      return answer(call, snip_cancel(shell));
+      return call.settle(snip_cancel(shell));
     case Command::notif_layout:
-      return answer(call, notif_layout(shell, std::get<NotifLayout>(args).count));
+      return call.settle(notif_layout(shell, std::get<NotifLayout>(args).count));
     case Command::chat_is_open:
       return call.resolve(chat_is_open(shell, std::get<ChatFid>(args).fid));
     case Command::set_tray_room:
-      return answer(call, set_tray_room(shell, std::get<TrayRoom>(args)));
+      return call.settle(set_tray_room(shell, std::get<TrayRoom>(args)));
     case Command::set_tray_badge:
-      return answer(call, set_tray_badge(shell, std::get<TrayBadge>(args).count));
+      return call.settle(set_tray_badge(shell, std::get<TrayBadge>(args).count));
     case Command::notif_navigate:
-      return answer(call, notif_navigate(shell, std::get<NotifLink>(args).link));
+      return call.settle(notif_navigate(shell, std::get<NotifLink>(args).link));
     case Command::snip_take_image:
       return call.resolve_bytes(snip_take_image());
     case Command::chat_set_topmost:
-      return answer(call, chat_set_topmost(shell, std::get<ChatTopmost>(args).on));
+      return call.settle(chat_set_topmost(shell, std::get<ChatTopmost>(args).on));
   }
 }
 

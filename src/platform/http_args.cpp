@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "src/platform/json_args.hpp"
+
 namespace cv {
 namespace {
 
@@ -20,9 +22,9 @@ constexpr double max_timeout_ms = 2147483647;
 // A header value may not end the header line early.
 bool is_field_value(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
-error_text invalid(const char* key, const std::string& why) {
-  return fail(std::string("invalid args `") + key + "` for command `http.fetch`: " + why);
-}
+constexpr std::string_view kCommand = "http.fetch";
+
+error_text invalid(const char* key, const std::string& why) { return fail(invalid_arg_error(kCommand, key, why)); }
 
 result<HttpHeaders> decode_headers(const nlohmann::json& list) {
   if (!list.is_array()) return invalid("headers", "expected a list of [name, value] pairs");
@@ -42,9 +44,9 @@ result<HttpHeaders> decode_headers(const nlohmann::json& list) {
 }  // namespace
 
 result<HttpRequestSpec> decode_fetch_args(const nlohmann::json& args) {
-  if (!args.is_object()) return fail("invalid args for command `http.fetch`: expected a JSON object");
+  if (!args.is_object()) return fail(not_an_object_error(kCommand));
   for (const char* key : {"url", "method"}) {
-    if (!args.contains(key)) return fail(std::string("command http.fetch missing required key ") + key);
+    if (!args.contains(key)) return fail(missing_key_error(kCommand, key));
     if (!args[key].is_string()) return invalid(key, "expected a string");
   }
   HttpRequestSpec spec{args["url"].get<std::string>(), args["method"].get<std::string>(), {}, std::nullopt, std::nullopt};

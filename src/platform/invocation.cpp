@@ -51,4 +51,9 @@ void Invocation::resolve_bytes(std::vector<std::uint8_t> bytes) const {
 
 void Invocation::reject(std::string message) const { state_->channel->answer(std::move(message), true); }
 
+void Invocation::settle(const status& done) const {
+  if (done) resolve(nullptr);
+  else reject(done.error());
+}
+
 }  // namespace cv

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/platform/acl.hpp"
+#include "src/platform/result.hpp"
 
 namespace cv {
 
@@ -30,6 +31,8 @@ class Invocation {
   void resolve(nlohmann::json value) const;
   void resolve_bytes(std::vector<std::uint8_t> bytes) const;
   void reject(std::string message) const;
+  // Null on success, the error's text otherwise: the answer of a body without a result.
+  void settle(const status& done) const;
 
  private:
   struct State {

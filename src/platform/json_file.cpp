@@ -8,13 +8,23 @@
 
 namespace cv {
 
-nlohmann::json read_json_object(const std::filesystem::path& file) {
+result<std::optional<nlohmann::json>> read_json_file(const std::filesystem::path& file) {
   gchar* text = nullptr;
   gsize length = 0;
-  if (!g_file_get_contents(file.c_str(), &text, &length, nullptr)) return nlohmann::json::object();
+  GError* raw = nullptr;
+  if (!g_file_get_contents(file.c_str(), &text, &length, &raw)) {
+    gerror_ptr error(raw);
+    if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return std::optional<nlohmann::json>();
+    return fail(error->message);
+  }
   gchar_ptr owned(text);
-  nlohmann::json value = nlohmann::json::parse(text, text + length, nullptr, false);
-  return value.is_object() ? value : nlohmann::json::object();
+  return std::optional(nlohmann::json::parse(text, text + length, nullptr, false));
+}
+
+nlohmann::json read_json_object(const std::filesystem::path& file) {
+  auto content = read_json_file(file);
+  if (!content || !*content || !(*content)->is_object()) return nlohmann::json::object();
+  return std::move(**content);
 }
 
 status write_json_file(const std::filesystem::path& file, const nlohmann::json& value) {

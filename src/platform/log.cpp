@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <array>
 #include <ctime>
 
 #include "src/platform/system/environment.hpp"
@@ -32,15 +33,30 @@ bool exists_at(const fs::path& p) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<std::pair<LogLevel, std::string_view>, 5> kLevelNames{{
+    {LogLevel::trace, "TRACE"},
+    {LogLevel::debug, "DEBUG"},
+    {LogLevel::info, "INFO"},
+    {LogLevel::warn, "WARN"},
+    {LogLevel::error, "ERROR"},
+}};
+
+}  // namespace
+
 std::string_view log_level_name(LogLevel level) {
-  switch (level) {
-    case LogLevel::trace: return "TRACE";
-    case LogLevel::debug: return "DEBUG";
-    case LogLevel::info: return "INFO";
-    case LogLevel::warn: return "WARN";
-    case LogLevel::error: return "ERROR";
+  for (const auto& [known, name] : kLevelNames) {
+    if (known == level) return name;
   }
   return "INFO";
+}
+
+std::optional<LogLevel> log_level_named(std::string_view name) {
+  for (const auto& [level, upper] : kLevelNames) {
+    if (name.size() == upper.size() && g_ascii_strncasecmp(upper.data(), name.data(), upper.size()) == 0) return level;
+  }
+  return std::nullopt;
 }
 
 std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target,

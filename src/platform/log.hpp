@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ using LogClock = std::function<std::chrono::system_clock::time_point()>;
 inline constexpr std::uintmax_t default_log_limit = 4194304;
 
 std::string_view log_level_name(LogLevel level);
+// The level of a name in either case ("warn", "WARN"); none for an unknown name.
+std::optional<LogLevel> log_level_named(std::string_view name);
 
 // "[YYYY-MM-DD][HH:MM:SS][target][LEVEL] message", UTC, without the line end.
 std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target,

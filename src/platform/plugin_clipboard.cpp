@@ -5,13 +5,9 @@
 #include "src/platform/plugins.hpp"
 
 namespace cv {
-namespace {
 
-class ClipboardPlugin : public Plugin {
- public:
-  std::string_view name() const override { return "clipboard"; }
-
-  status init(Shell& shell) override {
+std::unique_ptr<Plugin> clipboard_plugin() {
+  return stateless_plugin("clipboard", [](Shell& shell) {
     // The owner of the selection answers asynchronously; the main loop keeps running.
     shell.register_command("clipboard.read_text", [](const Invocation& call) {
       gtk_clipboard_request_text(
@@ -22,12 +18,7 @@ class ClipboardPlugin : public Plugin {
           },
           new Invocation(call));
     });
-    return ok();
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<Plugin> clipboard_plugin() { return std::make_unique<ClipboardPlugin>(); }
+  });
+}
 
 }  // namespace cv

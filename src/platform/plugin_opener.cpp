@@ -25,11 +25,10 @@ void launch(const Invocation& call, const std::string& uri) {
       new Invocation(call));
 }
 
-class OpenerPlugin : public Plugin {
- public:
-  std::string_view name() const override { return "opener"; }
+}  // namespace
 
-  status init(Shell& shell) override {
+std::unique_ptr<Plugin> opener_plugin() {
+  return stateless_plugin("opener", [](Shell& shell) {
     shell.register_command("opener.open_url", [&shell](const Invocation& call) {
       with_arg(call, string_arg(call, "url"), [&](const std::string& url) {
         if (auto admitted = check_opener_scope(shell.context().permissions, url); !admitted)
@@ -42,12 +41,7 @@ class OpenerPlugin : public Plugin {
         with_arg(call, containing_folder_uri(path), [&](const std::string& uri) { launch(call, uri); });
       });
     });
-    return ok();
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<Plugin> opener_plugin() { return std::make_unique<OpenerPlugin>(); }
+  });
+}
 
 }  // namespace cv

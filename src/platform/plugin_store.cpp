@@ -52,17 +52,12 @@ class StorePlugin : public Plugin {
     on_list("values", [](const std::string&, const json& value) { return value; });
     on_list("entries", [](const std::string& key, const json& value) { return json::array({key, value}); });
     on_store("length", [](const Invocation& call, SettingsStore& store) { call.resolve(store.values().size()); });
-    on_store("reload", [](const Invocation& call, SettingsStore& store) { settle(call, store.reload()); });
-    on_store("save", [](const Invocation& call, SettingsStore& store) { settle(call, store.save()); });
+    on_store("reload", [](const Invocation& call, SettingsStore& store) { call.settle(store.reload()); });
+    on_store("save", [](const Invocation& call, SettingsStore& store) { call.settle(store.save()); });
     return ok();
   }
 
  private:
-  static void settle(const Invocation& call, const status& done) {
-    if (!done) return call.reject(done.error());
-    call.resolve(nullptr);
-  }
-
   template <class Body>
   void on_store(const char* command, Body body) {
     shell_->register_command(std::string("store.") + command, [this, body](const Invocation& call) {

@@ -8,6 +8,9 @@
 
 namespace cv {
 
+// A plug-in that keeps no state of its own: starting it registers its commands and hooks.
+std::unique_ptr<Plugin> stateless_plugin(std::string_view name, std::function<void(Shell&)> start);
+
 // Holds the link of a configured scheme from the first start's command line.
 std::unique_ptr<Plugin> deep_link_plugin(std::vector<std::string> args);
 

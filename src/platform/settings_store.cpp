@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "src/platform/handles.hpp"
 #include "src/platform/json_file.hpp"
 
 namespace cv {
@@ -35,18 +34,11 @@ SettingsStore::~SettingsStore() {
 status SettingsStore::reload() {
   stop_timer();
   values_ = nlohmann::json::object();
-  gchar* text = nullptr;
-  gsize length = 0;
-  GError* raw = nullptr;
-  if (!g_file_get_contents(file_.c_str(), &text, &length, &raw)) {
-    gerror_ptr error(raw);
-    if (g_error_matches(error.get(), G_FILE_ERROR, G_FILE_ERROR_NOENT)) return ok();
-    return fail(error->message);
-  }
-  gchar_ptr owned(text);
-  auto parsed = nlohmann::json::parse(text, text + length, nullptr, false);
-  if (parsed.is_object()) {
-    values_ = std::move(parsed);
+  auto content = read_json_file(file_);
+  if (!content) return fail(content.error());
+  if (!*content) return ok();
+  if ((*content)->is_object()) {
+    values_ = std::move(**content);
     return ok();
   }
   const fs::path kept = fs::path(file_) += ".corrupt";

@@ -20,7 +20,6 @@ GdkWindowState state_of(GtkWidget* w) {
 void Window::show() { gtk_widget_show(impl_->window); }
 void Window::hide() { gtk_widget_hide(impl_->window); }
 void Window::close() { gtk_window_close(gtk_window()); }
-void Window::destroy() { gtk_widget_destroy(impl_->window); }
 void Window::minimize() { gtk_window_iconify(gtk_window()); }
 void Window::unminimize() { gtk_window_deiconify(gtk_window()); }
 void Window::maximize() { gtk_window_maximize(gtk_window()); }
@@ -50,8 +49,6 @@ bool Window::toggle_inspector() {
   return true;
 }
 
-void Window::resize(int width, int height) { gtk_window_resize(gtk_window(), width, height); }
-void Window::move(int x, int y) { gtk_window_move(gtk_window(), x, y); }
 
 bool Window::is_visible() const { return gtk_widget_get_visible(impl_->window); }
 bool Window::is_minimized() const { return state_of(impl_->window) & GDK_WINDOW_STATE_ICONIFIED; }
@@ -86,11 +83,6 @@ Rect Window::outer_rect() const {
 std::string Window::title() const {
   const char* t = gtk_window_get_title(gtk_window());
   return t ? t : "";
-}
-
-std::string Window::url() const {
-  const char* u = webkit_web_view_get_uri(impl_->view);
-  return u ? u : "";
 }
 
 void Window::load(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }

@@ -34,7 +34,6 @@ class Window {
   void show();
   void hide();
   void close();  // a close request, as the system's close button makes it
-  void destroy();
   void minimize();
   void unminimize();
   void maximize();
@@ -44,10 +43,8 @@ class Window {
   void start_dragging();
   void request_attention();
   void set_always_on_top(bool on);
-  void resize(int width, int height);
   // Shows or hides the web inspector; false when developer tools are switched off.
   bool toggle_inspector();
-  void move(int x, int y);
 
   bool is_visible() const;
   bool is_minimized() const;
@@ -64,7 +61,6 @@ class Window {
   // Physical pixels: the content area, and the whole window with its frame.
   Rect inner_rect() const;
   Rect outer_rect() const;
-  std::string url() const;
 
   void load(const std::string& url);
   // Hands a shell event to the page's listeners; the payload is JSON text.

@@ -52,6 +52,15 @@ TEST(FormatLogLine, BracketsUtcDateTimeTargetAndLevel) {
   for (const auto& c : cases) EXPECT_EQ(cv::format_log_line(c.time, c.target, c.level, c.message), c.expected);
 }
 
+TEST(LogLevelNamed, ReadsEitherCaseAndRefusesOthers) {
+  const struct {
+    std::string_view name;
+    std::optional<cv::LogLevel> level;
+  } cases[] = {{"warn", cv::LogLevel::warn}, {"ERROR", cv::LogLevel::error}, {"Info", cv::LogLevel::info},
+               {"inf", std::nullopt},        {"information", std::nullopt},     {"", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(cv::log_level_named(c.name), c.level) << c.name;
+}
+
 TEST(RotatedLogName, BaseUnderscoreUtcDateAndTime) {
   EXPECT_EQ(cv::rotated_log_name("corvel", utc(2026, 12, 17, 4, 5, 0)), "corvel_2026-12-17_04-05-00.log");
   EXPECT_EQ(cv::rotated_log_name("corvel", utc(2031, 7, 9, 13, 0, 9)), "corvel_2031-07-09_13-00-09.log");
