@@ -106,6 +106,25 @@ describe('HTTP', () => {
     expect(parts.join('')).toBe('data: 0\n\ndata: 1\n\ndata: 2\n\n')
   })
 
+  // Engine-side readers (text()) do not keep a body's stream alive: the body must still be
+  // read to its end while the page churns memory and the collector runs.
+  const CHURN = `const churn = setInterval(() => { for (let i = 0; i < 200; i++) new Array(10000).fill({ i }) }, 1)`
+
+  it('reads every body to its end while the page collects garbage', async () => {
+    const answer = await inPage(
+      `${CHURN}
+       try {
+         const texts = []
+         for (let i = 0; i < 50; i++) texts.push(await (await shell.http.fetch(args[0] + '/login')).text())
+         return texts.filter((text) => text !== 'ok').length
+       } finally {
+         clearInterval(churn)
+       }`,
+      origin,
+    )
+    expect(answer).toEqual({ value: 0 })
+  })
+
   it('keeps cookies in its own jar', async () => {
     const answer = await inPage(
       `await (await shell.http.fetch(args[0] + '/login')).text()

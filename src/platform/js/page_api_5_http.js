@@ -5,7 +5,11 @@
   if (!shell) return;
   const invoke = shell.core.invoke;
   const NULL_BODY = new Set([101, 103, 204, 205, 304]);
+  // A body the page drops without reading would hold its connection open: its stream is
+  // cancelled when collected. Engine-side readers (text(), json(), pipes) do not keep the
+  // stream alive, so once a reader has asked for data the stream is held here until it ends.
   const unread = new FinalizationRegistry((rid) => void invoke('http.cancel_body', { rid }).catch(() => {}));
+  const reading = new Set();
 
   async function fetchThroughShell(input, init = {}) {
     const request = new Request(input, init);
@@ -29,15 +33,29 @@
     if (NULL_BODY.has(head.status)) {
       forget();
     } else {
-      stream = new ReadableStream({
-        async pull(controller) {
-          const chunk = await invoke('http.read_body', { rid });
-          if (chunk.byteLength === 0) controller.close();
-          else controller.enqueue(new Uint8Array(chunk));
+      const release = () => reading.delete(stream);
+      stream = new ReadableStream(
+        {
+          async pull(controller) {
+            reading.add(stream);
+            try {
+              const chunk = await invoke('http.read_body', { rid });
+              if (chunk.byteLength > 0) return controller.enqueue(new Uint8Array(chunk));
+              release();
+              controller.close();
+            } catch (error) {
+              release();
+              throw error;
+            }
+          },
+          cancel() {
+            release();
+            return forget();
+          },
         },
-        cancel: forget,
-      });
-      // A body the page drops without reading it to the end would hold its connection open.
+        // Nothing is read before a reader asks, so an unread body stays unread.
+        { highWaterMark: 0 },
+      );
       unread.register(stream, rid);
     }
     const response = new Response(stream, {
