@@ -14,9 +14,9 @@ add_custom_command(
   COMMENT "Building the web application into dist/"
   VERBATIM)
 
-file(GLOB PAGE_API_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/js/page_api_*.js)
+file(GLOB PAGE_API_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/assets/js/page_api_*.js)
 list(SORT PAGE_API_SCRIPTS)
-set(BRIDGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/js/bridge.js)
+set(BRIDGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/assets/js/bridge.js)
 set(EMBEDDED_ASSETS_CPP ${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp)
 add_custom_command(
   OUTPUT ${EMBEDDED_ASSETS_CPP}

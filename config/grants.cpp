@@ -4,7 +4,7 @@
 #include "config/command_names.hpp"
 #include "config/permission_sets.hpp"
 #include "config/permissions.hpp"
-#include "src/platform/url_pattern.hpp"
+#include "src/platform/commands/url_pattern.hpp"
 
 namespace cv {
 namespace {

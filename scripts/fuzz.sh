@@ -16,8 +16,8 @@ build() {
   "$cxx" "${flags[@]}" "tests/fuzz/$name.cpp" "$@" -o "$out/$name"
 }
 
-build decoder_fuzz src/lib/command_args.cpp src/platform/json_args.cpp
-build url_pattern_fuzz src/platform/url_pattern.cpp src/platform/acl.cpp config/grants.cpp config/permission_sets.cpp
+build decoder_fuzz src/lib/command_args.cpp src/common/json_args.cpp
+build url_pattern_fuzz src/platform/commands/url_pattern.cpp src/platform/commands/acl.cpp config/grants.cpp config/permission_sets.cpp
 
 for target in decoder_fuzz url_pattern_fuzz; do
   corpus="$out/$target.corpus"

@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
 export NO_AT_BRIDGE=1
 
+echo "== layers"
+bash scripts/check_layers.sh
+
 echo "== native tests"
 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ctest --test-dir build --output-on-failure -j "$(nproc)"
 

@@ -11,6 +11,8 @@ export interface InlineInjection {
 
 // An inline script element added by the page itself, as an injection attack would: it runs on
 // insertion unless the page's policy blocks it, in which case the page hears a violation.
+// Only a violation by inline script counts: the page's own requests may break its policy too
+// (the boot page's direct probe of an address outside its connect-src).
 const INJECT_INLINE = `
   const done = arguments[arguments.length - 1]
   let violation = null
@@ -20,10 +22,13 @@ const INJECT_INLINE = `
     settled = true
     done({ ran: window.__e2eInjected === true, violation })
   }
-  document.addEventListener('securitypolicyviolation', (event) => {
+  const heard = (event) => {
+    if (event.blockedURI !== 'inline') return
+    document.removeEventListener('securitypolicyviolation', heard)
     violation = event.violatedDirective
     settle()
-  }, { once: true })
+  }
+  document.addEventListener('securitypolicyviolation', heard)
   const script = document.createElement('script')
   script.textContent = 'window.__e2eInjected = true'
   ;(document.head ?? document.documentElement).append(script)

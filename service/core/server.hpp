@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "src/platform/result.hpp"
+#include "src/common/result.hpp"
 
 namespace cv::service {
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "service/core/sqlite_handles.hpp"
-#include "src/platform/result.hpp"
+#include "src/common/result.hpp"
 
 namespace cv::service {
 

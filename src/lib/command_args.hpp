@@ -8,8 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "src/platform/json_args.hpp"
-#include "src/platform/result.hpp"
+#include "src/common/json_args.hpp"
+#include "src/common/result.hpp"
 
 namespace cv {
 

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <optional>
 
+#include "config/app_context.hpp"
+#include "config/embedded_assets.hpp"
 #include "src/lib/commands.hpp"
 #include "src/lib/main_window.hpp"
 #include "src/lib/web_origin.hpp"

@@ -1,9 +1,9 @@
 #include "src/platform/invocation.hpp"
 
-#include "src/platform/invocation_channel.hpp"
+#include "src/platform/webkit/invocation_channel.hpp"
 #include "src/platform/main_thread.hpp"
-#include "src/platform/one_shot_bytes.hpp"
-#include "src/platform/shell_impl.hpp"
+#include "src/platform/assets/one_shot_bytes.hpp"
+#include "src/platform/webkit/shell_impl.hpp"
 
 namespace cv {
 

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/platform/acl.hpp"
-#include "src/platform/result.hpp"
+#include "src/platform/commands/acl.hpp"
+#include "src/common/result.hpp"
 
 namespace cv {
 

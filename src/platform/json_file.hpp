@@ -4,7 +4,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
-#include "src/platform/result.hpp"
+#include "src/common/result.hpp"
 
 namespace cv {
 

@@ -2,7 +2,7 @@
 
 #include "src/platform/log.hpp"
 #include "src/platform/main_thread.hpp"
-#include "src/platform/shell_impl.hpp"
+#include "src/platform/webkit/shell_impl.hpp"
 
 namespace cv {
 namespace {

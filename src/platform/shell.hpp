@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/app_context.hpp"
+#include "src/platform/app_context.hpp"
 #include "src/platform/invocation.hpp"
-#include "src/platform/result.hpp"
+#include "src/common/result.hpp"
 #include "src/platform/window.hpp"
 
 namespace cv {

@@ -1,5 +1,5 @@
 // Window operations the shell and the pages ask for. Each is fire-and-forget.
-#include "src/platform/window_impl.hpp"
+#include "src/platform/webkit/window_impl.hpp"
 
 namespace cv {
 

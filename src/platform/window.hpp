@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/app_context.hpp"
+#include "src/platform/app_context.hpp"
 #include "src/platform/monitors.hpp"
 
 typedef struct _GtkWindow GtkWindow;

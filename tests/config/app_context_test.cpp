@@ -1,4 +1,5 @@
 #include "config/app_context.hpp"
+#include "config/embedded_assets.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "config/permissions.hpp"
-#include "src/platform/acl.hpp"
-#include "src/platform/url_pattern.hpp"
+#include "src/platform/commands/acl.hpp"
+#include "src/platform/commands/url_pattern.hpp"
 
 namespace {
 

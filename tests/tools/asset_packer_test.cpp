@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "src/platform/asset_table.hpp"
+#include "config/embedded_assets.hpp"
 
 namespace cv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/platform/result.hpp"
+#include "src/common/result.hpp"
 
 namespace cv {
 

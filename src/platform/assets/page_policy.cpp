@@ -1,0 +1,94 @@
+#include "src/platform/assets/page_policy.hpp"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace cv {
+namespace {
+
+struct Directive {
+  std::string name;
+  std::vector<std::string> sources;
+};
+
+std::vector<std::string> split_words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t start = text.find_first_not_of(" \t", pos);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(text.find_first_of(" \t", start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    pos = end;
+  }
+  return words;
+}
+
+std::vector<Directive> parse_policy(std::string_view policy) {
+  std::vector<Directive> directives;
+  size_t pos = 0;
+  while (pos <= policy.size()) {
+    const size_t end = std::min(policy.find(';', pos), policy.size());
+    auto words = split_words(policy.substr(pos, end - pos));
+    if (!words.empty()) {
+      directives.push_back({words.front(), std::vector<std::string>(words.begin() + 1, words.end())});
+    }
+    pos = end + 1;
+  }
+  return directives;
+}
+
+std::string write_policy(const std::vector<Directive>& directives) {
+  std::string out;
+  for (const auto& d : directives) {
+    if (!out.empty()) out += "; ";
+    out += d.name;
+    for (const auto& s : d.sources) out += " " + s;
+  }
+  return out;
+}
+
+// Replaces each occurrence with its own nonce and returns the nonces in order.
+std::vector<std::string> fill_placeholders(std::string& html, std::string_view placeholder, const NonceSource& nonce) {
+  std::vector<std::string> nonces;
+  for (size_t at = html.find(placeholder); at != std::string::npos; at = html.find(placeholder, at)) {
+    nonces.push_back(std::to_string(nonce()));
+    html.replace(at, placeholder.size(), nonces.back());
+    at += nonces.back().size();
+  }
+  return nonces;
+}
+
+void extend_directive(std::vector<Directive>& directives, std::string_view name, const std::vector<std::string>& nonces,
+                      std::span<const std::string_view> hashes) {
+  if (nonces.empty() && hashes.empty()) return;
+  auto it = std::find_if(directives.begin(), directives.end(), [&](const Directive& d) { return d.name == name; });
+  if (it == directives.end()) it = directives.insert(directives.end(), Directive{std::string(name), {}});
+  if (std::find(it->sources.begin(), it->sources.end(), "'self'") == it->sources.end()) {
+    it->sources.emplace_back("'self'");
+  }
+  for (const auto& n : nonces) it->sources.push_back("'nonce-" + n + "'");
+  for (const auto& h : hashes) it->sources.emplace_back(h);
+}
+
+}  // namespace
+
+std::uint64_t random_nonce() {
+  std::uint64_t value = 0;
+  randombytes_buf(&value, sizeof value);
+  return value;
+}
+
+PolicedPage police_page(std::string html, std::string_view configured_policy,
+                        std::span<const std::string_view> script_hashes, const NonceSource& nonce) {
+  auto directives = parse_policy(configured_policy);
+  const auto script_nonces = fill_placeholders(html, kScriptNoncePlaceholder, nonce);
+  extend_directive(directives, "script-src", script_nonces, script_hashes);
+  const auto style_nonces = fill_placeholders(html, kStyleNoncePlaceholder, nonce);
+  extend_directive(directives, "style-src", style_nonces, {});
+  return {std::move(html), write_policy(directives)};
+}
+
+}  // namespace cv

@@ -1,0 +1,106 @@
+// Page requests through the shell's own HTTP client, limited to the grant's command scope.
+#include <glib.h>
+
+#include <map>
+
+#include "src/platform/plugins/http_args.hpp"
+#include "src/platform/plugins/http_requests.hpp"
+#include "src/platform/commands/arg_reader.hpp"
+#include "src/platform/plugins.hpp"
+#include "src/platform/system/app_identity.hpp"
+
+namespace cv {
+namespace {
+
+nlohmann::json head_json(const HttpHead& head) {
+  nlohmann::json headers = nlohmann::json::array();
+  for (const auto& [name, value] : head.headers) headers.push_back({name, value});
+  return {{"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
+}
+
+class HttpPlugin : public Plugin {
+ public:
+  std::string_view name() const override { return "http"; }
+
+  status init(Shell& shell) override {
+    shell_ = &shell;
+    shell.register_command("http.fetch", [this, &shell](const Invocation& call) {
+      auto spec = decode_fetch_args(call.args() ? *call.args() : nlohmann::json());
+      if (!spec) return call.reject(spec.error());
+      // Scope key 0 names no scope, so a call admitted without one is refused.
+      const int scope = call.scope().value_or(0);
+      const auto admit = [&tables = shell.context().permissions, scope](const std::string& url) {
+        return check_http_scope(tables, scope, url);
+      };
+      auto rid = client().create(*spec, admit);
+      if (!rid) return call.reject(rid.error());
+      owners_[*rid] = call.source().window_label;
+      call.resolve(*rid);
+    });
+    on_request("http.send", [this](const Invocation& call, std::uint64_t rid) {
+      client().send(rid, [call](result<HttpHead> head) {
+        if (!head) return call.reject(head.error());
+        call.resolve(head_json(*head));
+      });
+    });
+    on_request("http.read_body", [this](const Invocation& call, std::uint64_t rid) {
+      client().read_body(rid, [this, call, rid](result<std::vector<std::uint8_t>> chunk) {
+        if (!chunk || chunk->empty()) owners_.erase(rid);
+        if (!chunk) return call.reject(chunk.error());
+        call.resolve_bytes(std::move(*chunk));
+      });
+    });
+    for (const char* key : {"http.cancel", "http.cancel_body"}) {
+      on_request(key, [this](const Invocation& call, std::uint64_t rid) {
+        forget(rid);
+        call.resolve(nullptr);
+      });
+    }
+    // A new document in a window ends the requests its old one left open (streams above all).
+    shell.on_document_changed([this](const std::string& label) {
+      std::erase_if(owners_, [&](const auto& entry) {
+        if (entry.second != label) return false;
+        client().cancel(entry.first);
+        return true;
+      });
+    });
+    return ok();
+  }
+
+ private:
+  // A request belongs to the window that made it: no other window may read or end it.
+  template <class Body>
+  void on_request(const char* key, Body body) {
+    shell_->register_command(key, [this, body](const Invocation& call) {
+      with_arg(call, integer_arg(call, "rid"), [&](long long number) {
+        const auto rid = static_cast<std::uint64_t>(number);
+        const auto owner = owners_.find(rid);
+        if (owner == owners_.end() || owner->second != call.source().window_label) {
+          return call.reject("unknown request " + std::to_string(number));
+        }
+        body(call, rid);
+      });
+    });
+  }
+
+  void forget(std::uint64_t rid) {
+    owners_.erase(rid);
+    client().cancel(rid);
+  }
+
+  // Made on first use, so a run without page requests opens no cookie file.
+  HttpRequests& client() {
+    if (!client_) client_ = std::make_unique<HttpRequests>(std::filesystem::path(g_get_user_data_dir()) / app_id / "cookies.sqlite");
+    return *client_;
+  }
+
+  Shell* shell_ = nullptr;
+  std::unique_ptr<HttpRequests> client_;
+  std::map<std::uint64_t, std::string> owners_;  // open requests by the window that made them
+};
+
+}  // namespace
+
+std::unique_ptr<Plugin> http_plugin() { return std::make_unique<HttpPlugin>(); }
+
+}  // namespace cv

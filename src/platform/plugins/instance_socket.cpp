@@ -1,0 +1,238 @@
+#include "src/platform/plugins/instance_socket.hpp"
+
+#include <glib-unix.h>
+#include <glib.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <thread>
+#include <utility>
+
+#include "src/platform/system/environment.hpp"
+
+namespace cv {
+
+namespace {
+
+// Generous for any command line; anything larger is not a second start of ours.
+constexpr size_t kMaxFrame = size_t{1} << 22;
+constexpr char kAck = 'k';
+constexpr int kAttempts = 3;
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd() { if (fd_ >= 0) close(fd_); }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+void put_u32(std::string& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+std::optional<uint32_t> take_u32(std::string_view& in) {
+  if (in.size() < 4) return std::nullopt;
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value |= uint32_t(static_cast<unsigned char>(in[i])) << (8 * i);
+  in.remove_prefix(4);
+  return value;
+}
+
+std::optional<std::string> take_text(std::string_view& in) {
+  const auto length = take_u32(in);
+  if (!length || *length > in.size()) return std::nullopt;
+  std::string text(in.substr(0, *length));
+  in.remove_prefix(*length);
+  return text;
+}
+
+// Abstract socket names are not guarded by file permissions, so both ends check that the
+// other side runs as the same user.
+bool peer_is_same_user(int fd) {
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
+struct SocketName {
+  sockaddr_un address{};
+  socklen_t length = 0;
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+result<SocketName> instance_socket_name(std::string_view app_id) {
+  std::string name = std::string(app_id) + "/single-instance/" + std::to_string(getuid());
+  if (const std::string instance = env_setting("CV_INSTANCE"); !instance.empty()) name += "/" + instance;
+  SocketName out;
+  out.address.sun_family = AF_UNIX;
+  if (name.size() + 1 > sizeof out.address.sun_path) return fail("instance name too long: " + name);
+  name.copy(out.address.sun_path + 1, name.size());  // the leading NUL makes the name abstract
+  out.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return out;
+}
+
+bool send_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(sent));
+  }
+  return true;
+}
+
+// True once delivered, false when nobody listens on the name (its owner has not started
+// listening yet, or is going away).
+result<bool> hand_over(const SocketName& name, const Handover& message) {
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (fd.get() < 0) return fail(g_strerror(errno));
+  if (connect(fd.get(), name.get(), name.length) != 0) {
+    if (errno == ECONNREFUSED) return false;
+    return fail(g_strerror(errno));
+  }
+  if (!peer_is_same_user(fd.get())) return fail("the instance name is held by another user");
+  const timeval limit{2, 0};
+  setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  if (!send_all(fd.get(), encode_handover(message))) return fail("the running instance did not take the hand-over");
+  // Once sent, the bytes wait in the running instance's queue even if its answer is late;
+  // the acknowledgement only lets it handle them before this process goes.
+  char ack = 0;
+  (void)recv(fd.get(), &ack, 1, 0);
+  return true;
+}
+
+}  // namespace
+
+std::string encode_handover(const Handover& message) {
+  std::string payload;
+  put_u32(payload, static_cast<uint32_t>(message.cwd.size()));
+  payload += message.cwd;
+  for (const auto& arg : message.args) {
+    put_u32(payload, static_cast<uint32_t>(arg.size()));
+    payload += arg;
+  }
+  std::string frame;
+  put_u32(frame, static_cast<uint32_t>(payload.size()));
+  return frame + payload;
+}
+
+std::optional<Handover> decode_handover(std::string_view frame) {
+  const auto size = take_u32(frame);
+  if (!size || *size != frame.size()) return std::nullopt;
+  auto cwd = take_text(frame);
+  if (!cwd) return std::nullopt;
+  Handover message{{}, std::move(*cwd)};
+  while (!frame.empty()) {
+    auto arg = take_text(frame);
+    if (!arg) return std::nullopt;
+    message.args.push_back(std::move(*arg));
+  }
+  return message;
+}
+
+struct InstanceListener::state {
+  struct connection {
+    state* owner;
+    int fd;
+    guint source_id = 0;
+    std::string buffer;
+  };
+
+  int socket_fd;
+  guint source_id = 0;
+  SecondStartHandler handler;
+  std::list<connection> connections;
+
+  static gboolean on_incoming(gint fd, GIOCondition, gpointer data) {
+    auto* self = static_cast<state*>(data);
+    const int client = accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (client < 0) return G_SOURCE_CONTINUE;
+    if (!peer_is_same_user(client)) {
+      close(client);
+      return G_SOURCE_CONTINUE;
+    }
+    auto& conn = self->connections.emplace_back(connection{self, client, 0, {}});
+    conn.source_id = g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_readable, &conn);
+    return G_SOURCE_CONTINUE;
+  }
+
+  static gboolean on_readable(gint fd, GIOCondition, gpointer data) {
+    auto* conn = static_cast<connection*>(data);
+    char chunk[4096];
+    while (true) {
+      const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return G_SOURCE_CONTINUE;
+      if (got <= 0 || conn->buffer.size() + size_t(got) > kMaxFrame) return conn->owner->drop(conn);
+      conn->buffer.append(chunk, size_t(got));
+      std::string_view rest = conn->buffer;
+      const auto size = take_u32(rest);
+      if (!size || rest.size() < *size) continue;
+      // The whole frame is here: whatever it holds, this connection is done.
+      auto message = decode_handover(conn->buffer);
+      if (message) (void)send(fd, &kAck, 1, MSG_NOSIGNAL);
+      state* owner = conn->owner;
+      owner->drop(conn);
+      if (message) owner->handler(std::move(message->args), std::move(message->cwd));
+      return G_SOURCE_REMOVE;
+    }
+  }
+
+  // Closes a connection from inside its own source callback, which then ends the source.
+  gboolean drop(connection* conn) {
+    close(conn->fd);
+    connections.remove_if([conn](const connection& c) { return &c == conn; });
+    return G_SOURCE_REMOVE;
+  }
+};
+
+InstanceListener::InstanceListener(int socket_fd, SecondStartHandler handler)
+    : state_(new state{socket_fd, 0, std::move(handler), {}}) {
+  state_->source_id = g_unix_fd_add(socket_fd, G_IO_IN, state::on_incoming, state_.get());
+}
+
+InstanceListener::~InstanceListener() {
+  for (auto& conn : state_->connections) {
+    g_source_remove(conn.source_id);
+    close(conn.fd);
+  }
+  g_source_remove(state_->source_id);
+  close(state_->socket_fd);
+}
+
+result<InstanceClaim> acquire_single_instance(std::string_view app_id, const Handover& message,
+                                               SecondStartHandler on_second_start) {
+  auto name = instance_socket_name(app_id);
+  if (!name) return fail(name.error());
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0) return fail(std::string("single instance: ") + g_strerror(errno));
+    if (bind(fd.get(), name->get(), name->length) == 0) {
+      if (listen(fd.get(), 16) != 0) return fail(std::string("single instance: ") + g_strerror(errno));
+      return InstanceClaim{InstanceRole::primary,
+                            std::make_unique<InstanceListener>(fd.release(), std::move(on_second_start))};
+    }
+    if (errno != EADDRINUSE) return fail(std::string("single instance: ") + g_strerror(errno));
+    auto delivered = hand_over(*name, message);
+    if (!delivered) return fail("single instance: " + delivered.error());
+    if (*delivered) return InstanceClaim{InstanceRole::handed_over, nullptr};
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return fail("single instance: the running instance does not answer");
+}
+
+}  // namespace cv

@@ -1,0 +1,23 @@
+#include "src/platform/plugins/opener_target.hpp"
+
+#include <glib.h>
+
+#include <filesystem>
+
+#include "src/platform/handles.hpp"
+
+namespace cv {
+
+result<std::string> containing_folder_uri(std::string_view path) {
+  std::filesystem::path item = std::filesystem::path(path).lexically_normal();
+  if (!item.is_absolute()) return fail("path must be absolute: " + std::string(path));
+  if (!item.has_filename()) item = item.parent_path();
+  const std::filesystem::path folder = item.has_relative_path() ? item.parent_path() : item;
+  GError* raw = nullptr;
+  std::string uri = take_string(g_filename_to_uri(folder.c_str(), nullptr, &raw));
+  gerror_ptr error(raw);
+  if (error) return fail(error->message);
+  return uri;
+}
+
+}  // namespace cv

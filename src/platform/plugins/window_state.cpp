@@ -1,0 +1,19 @@
+#include "src/platform/plugins.hpp"
+#include "src/platform/plugins/window_state_file.hpp"
+#include "src/platform/plugins/window_state_gtk.hpp"
+
+namespace cv {
+
+std::unique_ptr<Plugin> window_state_plugin() {
+  return stateless_plugin("window-state", [](Shell& shell) {
+    shell.on_window_created([](Window& window) {
+      if (!window_state_tracked(window.label())) return;
+      const bool show = restore_window_state(window.gtk_window(), window.label());
+      track_window_state(window.gtk_window(), window.label());
+      if (show) window.focus();
+    });
+    // No page is granted the window-state commands: the shell keeps geometry itself.
+  });
+}
+
+}  // namespace cv

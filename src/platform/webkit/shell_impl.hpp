@@ -1,0 +1,62 @@
+#pragma once
+// Internal state of the window shell; GTK and WebKit appear only behind this header.
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <mutex>
+
+#include "src/platform/commands/event_listeners.hpp"
+#include "src/platform/handles.hpp"
+#include "src/platform/assets/one_shot_bytes.hpp"
+#include "src/platform/shell.hpp"
+
+namespace cv {
+
+// The scheme of the stored pages' origin (`local_origin`).
+inline constexpr std::string_view kAppScheme = "app";
+
+struct Shell::Impl {
+  AppContext context;
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  InvokeHandler invoke_handler;
+  SetupHook setup_hook;
+  std::vector<WindowEventHandler> window_event_handlers;
+  std::map<std::string, CommandBody, std::less<>> commands;
+  std::vector<std::function<void(Window&)>> window_created_hooks;
+  std::vector<std::function<void(const std::string&)>> document_changed_hooks;
+
+  std::vector<std::unique_ptr<Window>> windows;  // in creation order
+  gobject_ptr<WebKitWebContext> web_context;
+  WebKitWebView* automation_view = nullptr;  // the view handed to a WebDriver session
+  bool automation = false;
+
+  EventListeners listeners;
+  OneShotBytes bytes;
+
+  GThreadPool* workers = nullptr;  // made on first use, lives as long as the process
+
+  std::mutex exit_mutex;
+  bool exiting = false;
+  int exit_code = 0;
+
+  void dispatch(const Invocation& call);
+  void window_event(Window& window, WindowEvent& event);
+  void drop_window(Window* window);
+  // The window's old document is gone: its listeners and whatever plug-ins hold for it.
+  void document_changed(const std::string& label);
+};
+
+// The window shell's own modules: events, window queries and actions, app, paths.
+void register_core_commands(Shell& shell);
+
+// The web context shared by every window: one web process, the profile folder, the
+// custom scheme and, under a WebDriver, automation.
+gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell);
+
+// Serves a request on the custom scheme from the stored assets.
+void serve_asset_request(Shell::Impl& shell, WebKitURISchemeRequest* request);
+
+// Makes the window's web view and its command channel.
+std::unique_ptr<Window> create_window(Shell::Impl& shell, WindowOptions options);
+
+}  // namespace cv

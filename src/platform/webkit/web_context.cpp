@@ -1,0 +1,59 @@
+#include <cstdlib>
+#include <string>
+
+#include "src/platform/webkit/shell_impl.hpp"
+
+namespace cv {
+namespace {
+
+// The profile folder the start-up sequence chose; WebKit keeps data and cache inside it.
+gobject_ptr<WebKitWebsiteDataManager> profile_data_manager() {
+  const char* folder = std::getenv("WEBVIEW2_USER_DATA_FOLDER");
+  if (!folder || !*folder) return gobject_ptr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(nullptr));
+  const std::string data = std::string(folder) + "/data";
+  const std::string cache = std::string(folder) + "/cache";
+  return gobject_ptr<WebKitWebsiteDataManager>(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+}
+
+// A WebDriver session asks for a browsing context: hand it the main window's view.
+WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<Shell::Impl*>(data)->automation_view;
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, g_get_prgname());
+  webkit_application_info_set_version(info, 1, 0, 2);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
+}
+
+}  // namespace
+
+gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell) {
+  auto manager = profile_data_manager();
+  gobject_ptr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
+  webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
+  const std::string scheme(kAppScheme);
+  webkit_web_context_register_uri_scheme(
+      context.get(), scheme.c_str(),
+      [](WebKitURISchemeRequest* request, gpointer data) {
+        serve_asset_request(*static_cast<Shell::Impl*>(data), request);
+      },
+      &shell, nullptr);
+  auto* security = webkit_web_context_get_security_manager(context.get());
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+  // The driver sets this variable when it starts the program; nothing else enables it.
+  shell.automation = std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+  if (shell.automation) {
+    webkit_web_context_set_automation_allowed(context.get(), TRUE);
+    g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), &shell);
+  }
+  return context;
+}
+
+}  // namespace cv

@@ -1,0 +1,191 @@
+// Builds a labelled window: GTK toplevel, web view with the page API scripts and the
+// bridge, and the signals that feed window events and the navigation filter.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "src/platform/webkit/command_channel.hpp"
+#include "src/platform/log.hpp"
+#include "src/platform/webkit/window_impl.hpp"
+
+namespace cv {
+namespace {
+
+constexpr const char* kBridgeWorld = "shell-bridge";
+
+void add_script(WebKitUserContentManager* content, std::string_view source, WebKitUserContentInjectedFrames frames,
+                const char* world) {
+  const std::string text(source);
+  WebKitUserScript* script =
+      world ? webkit_user_script_new_for_world(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+                                               world, nullptr, nullptr)
+            : webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                     nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+// The page API reaches top-level documents only: a frame of another origin inside a
+// window must never act with the window's rights.
+gobject_ptr<WebKitUserContentManager> page_api_content(Shell::Impl& shell, Window::Impl& window) {
+  gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
+  const auto& scripts = *shell.context.page_api;
+  add_script(content.get(), scripts.bridge, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, kBridgeWorld);
+  if (shell.context.config.page_api_enabled) {
+    const std::string preamble = "window.__SHELL_INIT__ = " + nlohmann::json{{"label", window.label}}.dump() + ";";
+    add_script(content.get(), preamble, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
+    for (auto script : scripts.page_world) add_script(content.get(), script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
+  }
+  attach_command_channel(content.get(), kBridgeWorld, window);
+  return content;
+}
+
+WebKitSettings* view_settings(const WindowOptions& options) {
+  WebKitSettings* settings = webkit_settings_new();
+  if (options.user_agent) webkit_settings_set_user_agent(settings, options.user_agent->c_str());
+  const char* gpu = std::getenv("CV_HARDWARE_ACCELERATION");
+  const bool accelerated = gpu && std::string_view(gpu) == "on";
+  webkit_settings_set_hardware_acceleration_policy(
+      settings, accelerated ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_developer_extras(settings, std::getenv("CV_DEVTOOLS") != nullptr);
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  return settings;
+}
+
+WebKitWebView* make_view(Shell::Impl& shell, Window::Impl& window, const WindowOptions& options) {
+  gobject_ptr<WebKitSettings> settings(view_settings(options));
+  const bool driven = shell.automation && shell.automation_view == nullptr && window.label == "main";
+  WebKitWebView* related = shell.windows.empty() ? nullptr : shell.windows.front()->web_view();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context.get(), "user-content-manager", window.content.get(),
+      "settings", settings.get(), "is-controlled-by-automation", driven, related ? "related-view" : nullptr, related,
+      nullptr));
+  if (driven) shell.automation_view = view;
+  return view;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
+  auto& window = *static_cast<Window::Impl*>(data);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !window.navigation_filter) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && !window.navigation_filter(uri)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto& window = *static_cast<Window::Impl*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED) window.shell->document_changed(window.label);
+  // Start-up benchmark hook: the time from process start to the first finished page.
+  static bool reported = false;
+  if (event == WEBKIT_LOAD_FINISHED && !reported && std::getenv("CV_BENCH_LOG_LOAD")) {
+    reported = true;
+    std::cout << "page-loaded " << window.label << std::endl;
+  }
+}
+
+void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  const auto& window = *static_cast<Window::Impl*>(data);
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "ended";
+  log().write("webview", LogLevel::error, "the web process of window " + window.label + " " + why);
+}
+
+void apply_layout(GtkWindow* gtk, const WindowTemplate& layout) {
+  gtk_window_set_title(gtk, layout.title.c_str());
+  gtk_window_set_default_size(gtk, static_cast<int>(layout.width), static_cast<int>(layout.height));
+  if (layout.min_width || layout.min_height) {
+    GdkGeometry hints{};
+    hints.min_width = static_cast<int>(layout.min_width.value_or(0));
+    hints.min_height = static_cast<int>(layout.min_height.value_or(0));
+    gtk_window_set_geometry_hints(gtk, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  if (layout.x && layout.y) gtk_window_move(gtk, static_cast<int>(*layout.x), static_cast<int>(*layout.y));
+  if (layout.center) gtk_window_set_position(gtk, GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(gtk, layout.resizable);
+  gtk_window_set_decorated(gtk, layout.decorations);
+  gtk_window_set_deletable(gtk, layout.closable);
+  gtk_window_set_keep_above(gtk, layout.always_on_top);
+  gtk_window_set_keep_below(gtk, layout.always_on_bottom);
+  gtk_window_set_skip_taskbar_hint(gtk, layout.skip_taskbar);
+  gtk_window_set_accept_focus(gtk, layout.focusable);
+  gtk_window_set_focus_on_map(gtk, layout.focus);
+  if (layout.maximized) gtk_window_maximize(gtk);
+  if (layout.fullscreen) gtk_window_fullscreen(gtk);
+  if (layout.theme == Theme::dark) {
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  }
+}
+
+void apply_background(GtkWidget* window, WebKitWebView* view, const Rgba& color) {
+  const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
+  webkit_web_view_set_background_color(view, &rgba);
+  gobject_ptr<GtkCssProvider> css(gtk_css_provider_new());
+  gchar_ptr text(g_strdup_printf("window { background-color: rgba(%d,%d,%d,%.3f); }", color.r, color.g, color.b,
+                                 color.a / 255.0));
+  gtk_css_provider_load_from_data(css.get(), text.get(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void connect_signals(Window& window) {
+  auto& impl = window.impl();
+  g_signal_connect(impl.view, "decide-policy", G_CALLBACK(on_decide_policy), &impl);
+  g_signal_connect(impl.view, "load-changed", G_CALLBACK(on_load_changed), &impl);
+  g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &impl);
+  // window.open() opens nothing; links meant for the system browser go through the opener.
+  g_signal_connect(impl.view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) {
+                     return static_cast<GtkWidget*>(nullptr);
+                   }),
+                   nullptr);
+  // A page asking its own window to close makes the same request as the close button.
+  g_signal_connect(impl.view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) {
+                     gtk_window_close(GTK_WINDOW(w));
+                   }),
+                   impl.window);
+  g_signal_connect(impl.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer w) -> gboolean {
+                     auto* win = static_cast<Window*>(w);
+                     WindowEvent event{WindowEventKind::close_requested};
+                     win->impl().shell->window_event(*win, event);
+                     return event.close_prevented;
+                   }),
+                   &window);
+  g_signal_connect(impl.window, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer w) -> gboolean {
+                     auto* win = static_cast<Window*>(w);
+                     WindowEvent event{WindowEventKind::focused};
+                     win->impl().shell->window_event(*win, event);
+                     return FALSE;
+                   }),
+                   &window);
+  g_signal_connect(impl.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer w) {
+                     auto* win = static_cast<Window*>(w);
+                     WindowEvent event{WindowEventKind::destroyed};
+                     win->impl().shell->window_event(*win, event);
+                     win->impl().shell->drop_window(win);
+                   }),
+                   &window);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> create_window(Shell::Impl& shell, WindowOptions options) {
+  auto impl = std::make_unique<Window::Impl>();
+  impl->shell = &shell;
+  impl->label = options.layout.label;
+  impl->navigation_filter = std::move(options.navigation_filter);
+  impl->always_on_top = options.layout.always_on_top;
+  impl->content = page_api_content(shell, *impl);
+  impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  impl->view = make_view(shell, *impl, options);
+  gtk_container_add(GTK_CONTAINER(impl->window), GTK_WIDGET(impl->view));
+  gtk_widget_show(GTK_WIDGET(impl->view));
+  apply_layout(GTK_WINDOW(impl->window), options.layout);
+  if (options.layout.background_color) apply_background(impl->window, impl->view, *options.layout.background_color);
+  auto window = std::make_unique<Window>(std::move(impl));
+  connect_signals(*window);
+  return window;
+}
+
+}  // namespace cv

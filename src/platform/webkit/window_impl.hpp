@@ -1,0 +1,23 @@
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "src/platform/webkit/shell_impl.hpp"
+#include "src/platform/window.hpp"
+
+namespace cv {
+
+struct Window::Impl {
+  Shell::Impl* shell = nullptr;
+  std::string label;
+  GtkWidget* window = nullptr;   // owned by GTK's toplevel list until destroyed
+  WebKitWebView* view = nullptr;  // owned by the window
+  gobject_ptr<WebKitUserContentManager> content;
+  std::function<bool(const std::string&)> navigation_filter;
+  bool always_on_top = false;
+
+  // The content manager may outlive the window inside WebKit: stop its calls reaching us.
+  ~Impl() { if (content) g_signal_handlers_disconnect_by_data(content.get(), this); }
+};
+
+}  // namespace cv

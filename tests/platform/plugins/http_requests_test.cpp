@@ -1,0 +1,273 @@
+#include "src/platform/plugins/http_requests.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "src/platform/commands/acl.hpp"
+#include "tests/platform/main_loop.hpp"
+#include "tests/platform/scratch.hpp"
+
+namespace {
+
+using cv::HttpHead;
+using cv::HttpRequests;
+using cv::HttpRequestSpec;
+using cv::result;
+using Bytes = std::vector<std::uint8_t>;
+
+// A loopback server on a free port, stopped when the test ends.
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(const std::function<void(httplib::Server&)>& routes) {
+    routes(server_);
+    // One request per connection: an idle kept-alive connection would hold stop() for
+    // the whole keep-alive time.
+    server_.set_keep_alive_max_count(1);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() only works on a running server, and a stopped-too-early one would never end.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string pattern() const { return url("/*"); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// Admits what the HTTP plug-in's scope would admit with only `allowed` in its allow list.
+cv::HttpAdmission scope_of(const std::string& allowed) {
+  auto tables = std::make_shared<cv::PermissionTables>();
+  tables->command_scopes[1] = cv::Scope{{allowed}, {}};
+  return [tables](const std::string& url) { return cv::check_http_scope(*tables, 1, url); };
+}
+
+HttpRequestSpec get(const std::string& url) { return {url, "GET", {}, std::nullopt, std::nullopt}; }
+
+const cv::HttpAdmission admit_all = [](const std::string&) { return cv::ok(); };
+
+class HttpRequestsTest : public ::testing::Test {
+ protected:
+  HttpRequestsTest()
+      : server_([this](httplib::Server& s) { routes(s); }), client_(dir_.path() / "data" / "cookies.sqlite") {}
+  ~HttpRequestsTest() override { release_ = true; }
+
+  void routes(httplib::Server& s) {
+    s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = 201;
+      res.set_header("x-reply", req.get_header_value("x-probe"));
+      res.set_header("x-latin", "caf\xe9");
+      res.set_content(req.method + " " + req.get_header_value("content-type") + " " + req.body, "text/plain");
+    });
+    s.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/event-stream", [](size_t offset, httplib::DataSink& sink) {
+        for (int i = 0; i < 3; ++i) {
+          const std::string event = "data: " + std::to_string(i) + "\n\n";
+          sink.write(event.data(), event.size());
+          std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        sink.done();
+        return true;
+      });
+    });
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.set_content("late", "text/plain");
+    });
+    s.Get("/login", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "sid=abc; Max-Age=3600; Path=/");
+      res.set_content("ok", "text/plain");
+    });
+    s.Get("/whoami", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Cookie"), "text/plain");
+    });
+    s.Get("/hop-in", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/login"); });
+    s.Get("/hop-out", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(hop_target_); });
+  }
+
+  uint64_t create(const HttpRequestSpec& spec, cv::HttpAdmission admit = admit_all) {
+    auto rid = client_.create(spec, std::move(admit));
+    EXPECT_TRUE(rid.ok()) << rid.error();
+    return rid.ok() ? *rid : 0;
+  }
+
+  result<HttpHead> send(uint64_t rid, HttpRequests& client) {
+    return *cv_test::await_answer<result<HttpHead>>([&](auto done) { client.send(rid, done); });
+  }
+  result<HttpHead> send(uint64_t rid) { return send(rid, client_); }
+
+  result<Bytes> read(uint64_t rid, HttpRequests& client) {
+    return *cv_test::await_answer<result<Bytes>>([&](auto done) { client.read_body(rid, done); });
+  }
+
+  // The body's chunks up to its end.
+  std::vector<std::string> chunks(uint64_t rid, HttpRequests& client) {
+    std::vector<std::string> parts;
+    for (;;) {
+      auto chunk = read(rid, client);
+      if (!chunk) {
+        ADD_FAILURE() << chunk.error();
+        return parts;
+      }
+      if (chunk->empty()) return parts;
+      parts.emplace_back(chunk->begin(), chunk->end());
+    }
+  }
+  std::string body(uint64_t rid, HttpRequests& client) {
+    std::string all;
+    for (const auto& part : chunks(rid, client)) all += part;
+    return all;
+  }
+  std::string body(uint64_t rid) { return body(rid, client_); }
+
+  std::atomic<bool> release_{false};
+  std::string hop_target_;
+  cv_test::TempDir dir_;
+  LoopbackServer server_;
+  HttpRequests client_;
+};
+
+std::string header(const HttpHead& head, const std::string& name) {
+  for (const auto& [n, v] : head.headers) {
+    if (g_ascii_strcasecmp(n.c_str(), name.c_str()) == 0) return v;
+  }
+  return "(absent)";
+}
+
+TEST_F(HttpRequestsTest, StatusHeadersAndBodyRoundTrip) {
+  const auto rid = create({server_.url("/echo"), "POST", {{"x-probe", "42"}, {"content-type", "text/plain"}}, "hello", std::nullopt});
+  const auto head = send(rid);
+  ASSERT_TRUE(head.ok()) << head.error();
+  EXPECT_EQ(head->status, 201);
+  EXPECT_EQ(head->status_text, "Created");
+  EXPECT_EQ(head->url, server_.url("/echo"));
+  EXPECT_EQ(header(*head, "x-reply"), "42");
+  // Bytes that are not UTF-8 must not stop the answer from being encoded as JSON.
+  EXPECT_TRUE(g_utf8_validate(header(*head, "x-latin").c_str(), -1, nullptr));
+  EXPECT_EQ(body(rid), "POST text/plain hello");
+  EXPECT_EQ(client_.open_count(), 0u);
+}
+
+TEST_F(HttpRequestsTest, StreamedBodyArrivesChunkByChunk) {
+  const auto rid = create(get(server_.url("/stream")));
+  ASSERT_TRUE(send(rid).ok());
+  const auto parts = chunks(rid, client_);
+  EXPECT_GE(parts.size(), 2u);
+  std::string all;
+  for (const auto& part : parts) all += part;
+  EXPECT_EQ(all, "data: 0\n\ndata: 1\n\ndata: 2\n\n");
+}
+
+TEST_F(HttpRequestsTest, ConnectTimeoutStopsCountingOnceHeadersArrive) {
+  // The body takes about 450 ms, well past the 100 ms allowed for the headers.
+  auto spec = get(server_.url("/stream"));
+  spec.connect_timeout = std::chrono::milliseconds(100);
+  const auto rid = create(spec);
+  ASSERT_TRUE(send(rid).ok());
+  EXPECT_EQ(body(rid), "data: 0\n\ndata: 1\n\ndata: 2\n\n");
+}
+
+TEST_F(HttpRequestsTest, CookiesOutliveTheClient) {
+  const auto jar = dir_.path() / "jar" / "cookies.sqlite";
+  const auto fetch_body = [&](HttpRequests& client, const std::string& path) {
+    const auto rid = *client.create(get(server_.url(path)), admit_all);
+    EXPECT_TRUE(send(rid, client).ok());
+    return body(rid, client);
+  };
+  {
+    HttpRequests first(jar);
+    EXPECT_EQ(fetch_body(first, "/whoami"), "");
+    EXPECT_EQ(fetch_body(first, "/login"), "ok");
+    EXPECT_EQ(fetch_body(first, "/whoami"), "sid=abc");
+  }
+  HttpRequests second(jar);
+  EXPECT_EQ(fetch_body(second, "/whoami"), "sid=abc");
+}
+
+TEST_F(HttpRequestsTest, CancelFailsThePendingStepAndForgetsTheRequest) {
+  const auto pending_send = create(get(server_.url("/slow")));
+  const auto sent = cv_test::await_answer<result<HttpHead>>([&](auto done) {
+    client_.send(pending_send, done);
+    client_.cancel(pending_send);
+  });
+  ASSERT_TRUE(sent);
+  EXPECT_FALSE(sent->ok());
+
+  const auto streaming = create(get(server_.url("/stream")));
+  ASSERT_TRUE(send(streaming).ok());
+  const auto read = cv_test::await_answer<result<Bytes>>([&](auto done) {
+    client_.read_body(streaming, done);
+    client_.cancel(streaming);
+  });
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read->ok());
+
+  EXPECT_EQ(client_.open_count(), 0u);
+  EXPECT_EQ(send(streaming).error(), "no open request " + std::to_string(streaming));
+}
+
+TEST_F(HttpRequestsTest, ConnectTimeoutAgainstAServerThatNeverAnswers) {
+  // A listening socket that is never accepted from: the connection may open, but no
+  // response headers can ever come.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+  auto spec = get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  spec.connect_timeout = std::chrono::milliseconds(200);
+  const auto started = g_get_monotonic_time();
+  const auto head = send(create(spec));
+  close(listener);
+  ASSERT_FALSE(head.ok());
+  EXPECT_EQ(head.error(), "request timed out");
+  EXPECT_LT(g_get_monotonic_time() - started, 3 * G_TIME_SPAN_SECOND);
+  EXPECT_EQ(client_.open_count(), 0u);
+}
+
+TEST_F(HttpRequestsTest, AddressesOutsideTheScopeAreNeverContacted) {
+  std::atomic<int> hits{0};
+  LoopbackServer outside([&](httplib::Server& s) {
+    s.Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.set_content("outside", "text/plain");
+    });
+  });
+  const auto in_scope = scope_of(server_.pattern());
+
+  const auto refused = client_.create(get(outside.url("/landing")), in_scope);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "url not allowed on the configured scope: " + outside.url("/landing"));
+  EXPECT_EQ(client_.open_count(), 0u);
+
+  hop_target_ = outside.url("/landing");
+  const auto hop = send(create(get(server_.url("/hop-out")), in_scope));
+  ASSERT_FALSE(hop.ok());
+  EXPECT_EQ(hop.error(), "url not allowed on the configured scope: " + outside.url("/landing"));
+  EXPECT_EQ(hits.load(), 0);
+  EXPECT_EQ(client_.open_count(), 0u);
+
+  const auto rid = create(get(server_.url("/hop-in")), in_scope);
+  const auto followed = send(rid);
+  ASSERT_TRUE(followed.ok()) << followed.error();
+  EXPECT_EQ(followed->url, server_.url("/login"));
+  EXPECT_EQ(body(rid), "ok");
+}
+
+}  // namespace

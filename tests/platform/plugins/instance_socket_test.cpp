@@ -1,0 +1,135 @@
+#include "src/platform/plugins/instance_socket.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <functional>
+
+#include "tests/platform/scratch.hpp"
+
+using cv_test::ScopedEnv;
+
+namespace {
+
+std::string unique_instance(const char* what) { return std::string(what) + "-" + std::to_string(getpid()); }
+
+// Iterates the default main context until `done` holds or five seconds pass; a ticking
+// source wakes the loop so the deadline is checked even when nothing arrives.
+void spin_until(const std::function<bool()>& done) {
+  const guint tick = g_timeout_add(20, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+  while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(tick);
+}
+
+TEST(Handover, FramesRoundTripByteExact) {
+  const cv::Handover cases[] = {
+      {{}, ""},
+      {{"corvel://team/ABC123"}, "/home/u"},
+      {{"", "a b", std::string("\xff\x00z", 3), "青梧"}, "/tmp/with space"},
+      {{std::string(70000, 'x')}, std::string(300, 'd')},
+  };
+  for (const auto& message : cases) {
+    const auto decoded = cv::decode_handover(cv::encode_handover(message));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, message);
+  }
+}
+
+TEST(Handover, MalformedFramesAreRejected) {
+  const std::string good = cv::encode_handover({{"a", "bc"}, "/w"});
+  const std::string cases[] = {
+      "",
+      good.substr(0, 3),
+      good.substr(0, good.size() - 1),              // short of its declared size
+      good + "x",                                   // more than its declared size
+      std::string("\x04\0\0\0\x09\0\0\0", 8),        // text length beyond the frame
+      std::string("\0\0\0\0", 4),                    // no working folder
+  };
+  for (const auto& frame : cases) EXPECT_FALSE(cv::decode_handover(frame)) << frame.size();
+}
+
+TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOwner) {
+  auto acquire = [](const std::string& instance) {
+    ScopedEnv name("CV_INSTANCE", instance);
+    return cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {});
+  };
+  auto a = acquire(unique_instance("a"));
+  auto b = acquire(unique_instance("b"));
+  ASSERT_TRUE(a) << a.error();
+  ASSERT_TRUE(b) << b.error();
+  EXPECT_EQ(a->role, cv::InstanceRole::primary);
+  EXPECT_EQ(b->role, cv::InstanceRole::primary);
+  a->listener.reset();
+  auto again = acquire(unique_instance("a"));
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(again->role, cv::InstanceRole::primary);
+}
+
+// The second start is a real second process: a forked child that goes through the
+// secondary path and reports its role by exit code.
+TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
+  ScopedEnv name("CV_INSTANCE", unique_instance("handover"));
+  std::optional<cv::Handover> received;
+  int calls = 0;
+  auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](std::vector<std::string> args, std::string cwd) {
+    received = cv::Handover{std::move(args), std::move(cwd)};
+    ++calls;
+  });
+  ASSERT_TRUE(primary) << primary.error();
+  ASSERT_EQ(primary->role, cv::InstanceRole::primary);
+
+  const cv::Handover sent{{"corvel://team/AB12CD", "--flag", std::string("\xfe bytes")}, "/srv/some folder"};
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto second = cv::acquire_single_instance("com.corvel.lab", sent, [](auto, auto) {});
+    _exit(!second ? 2 : second->role == cv::InstanceRole::handed_over ? 0 : 1);
+  }
+
+  spin_until([&] { return received.has_value(); });
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(received);
+  EXPECT_EQ(*received, sent);
+  EXPECT_EQ(calls, 1);
+}
+
+// A local client that is not a second start: sends a complete but malformed frame.
+TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
+  const std::string instance = unique_instance("malformed");
+  ScopedEnv name("CV_INSTANCE", instance);
+  int calls = 0;
+  auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](auto, auto) { ++calls; });
+  ASSERT_TRUE(primary) << primary.error();
+
+  const std::string abstract = "com.corvel.lab/single-instance/" + std::to_string(getuid()) + "/" + instance;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  abstract.copy(address.sun_path + 1, abstract.size());
+  const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address),
+                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size())), 0);
+  const std::string frame("\x04\0\0\0\x09\0\0\0", 8);
+  ASSERT_EQ(send(client, frame.data(), frame.size(), 0), ssize_t(frame.size()));
+
+  char reply = 0;
+  ssize_t got = -1;
+  spin_until([&] { return (got = recv(client, &reply, 1, 0)) >= 0; });
+  close(client);
+  EXPECT_EQ(got, 0) << "the connection is closed without an acknowledgement";
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(SingleInstance, ATooLongInstanceNameIsAnError) {
+  ScopedEnv name("CV_INSTANCE", std::string(200, 'n'));
+  EXPECT_FALSE(cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {}));
+}
+
+}  // namespace
