@@ -1,4 +1,5 @@
 #include "config/app_context.hpp"
+#include "config/permissions.hpp"
 
 #include <initializer_list>
 #include <utility>
