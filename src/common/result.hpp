@@ -15,6 +15,8 @@ inline error_text fail(std::string text) { return error_text{std::move(text)}; }
 template <class T>
 class result {
  public:
+  using value_type = T;
+
   result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   result(error_text error) : state_(std::in_place_index<1>, std::move(error.text)) {}
 

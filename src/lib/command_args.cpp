@@ -1,109 +1,81 @@
 #include "src/lib/command_args.hpp"
 
-#include <array>
-
-#include <nlohmann/json.hpp>
+#include <algorithm>
 
 #include "config/command_names.hpp"
+#include "src/platform/commands/arg_reader.hpp"
 
 namespace cv {
 namespace {
 
 using command_names::own;
-using nlohmann::json;
 
-constexpr std::size_t shortest_name = 7, longest_name = 16, most_per_length = 4;
-
-// Candidates per name length, so a name is compared in full only with names as long as it.
-constexpr auto by_length = [] {
-  std::array<std::array<int, most_per_length>, longest_name + 1> buckets{};
-  for (auto& bucket : buckets) bucket.fill(-1);
-  for (std::size_t i = 0; i < own.size(); ++i) {
-    auto& bucket = buckets[own[i].size()];
-    std::size_t slot = 0;
-    while (bucket[slot] != -1) ++slot;
-    bucket[slot] = static_cast<int>(i);
+// Each enumerator's own spelling, so that the enum and the name list cannot drift apart
+// unnoticed: a command added, dropped or moved in one place only does not build.
+#define CV_SPELLED(name) \
+  case Command::name:    \
+    return #name;
+constexpr std::string_view spelling(Command command) {
+  switch (command) {
+    CV_SPELLED(wf_quit)
+    CV_SPELLED(web_url)
+    CV_SPELLED(chat_open)
+    CV_SPELLED(notif_push)
+    CV_SPELLED(chat_active)
+    CV_SPELLED(snip_region)
+    CV_SPELLED(snip_submit)
+    CV_SPELLED(snip_cancel)
+    CV_SPELLED(notif_layout)
+    CV_SPELLED(chat_is_open)
+    CV_SPELLED(set_tray_room)
+    CV_SPELLED(set_tray_badge)
+    CV_SPELLED(notif_navigate)
+    CV_SPELLED(snip_take_image)
+    CV_SPELLED(chat_set_topmost)
   }
-  return buckets;
-}();
+  return {};
+}
+#undef CV_SPELLED
 
-// Reads one command's arguments in order; after the first failure it only hands out
-// defaults, so the first failure is the one reported.
-class ArgReader {
- public:
-  ArgReader(Command command, const json* args) : name_(command_name(command)), args_(args) {}
-
-  std::string text(const char* key) { return read(key, decode_text, true); }
-  std::optional<std::string> optional_text(const char* key) { return read(key, decode_optional_text, false); }
-  std::uint32_t u32(const char* key) { return read(key, decode_u32, true); }
-  std::int32_t i32(const char* key) { return read(key, decode_i32, true); }
-  bool boolean(const char* key) { return read(key, decode_bool, true); }
-
-  template <class T>
-  result<DecodedCall> finish(T call) const {
-    if (error_) return fail(*error_);
-    return DecodedCall{std::move(call)};
-  }
-
- private:
-  template <class T>
-  T read(const char* key, result<T> (*decode)(const json&), bool required) {
-    if (error_) return T{};
-    if (!args_ || !args_->is_object()) {
-      error_ = not_an_object_error(name_);
-      return T{};
-    }
-    const auto it = args_->find(key);
-    if (it == args_->end()) {
-      if (required) error_ = missing_key_error(name_, key);
-      return T{};
-    }
-    auto decoded = decode(*it);
-    if (!decoded) {
-      error_ = invalid_arg_error(name_, key, decoded.error());
-      return T{};
-    }
-    return std::move(*decoded);
-  }
-
-  std::string name_;
-  const json* args_;
-  std::optional<std::string> error_;
-};
+constexpr bool enum_follows_name_list() {
+  for (std::size_t i = 0; i < own.size(); ++i)
+    if (spelling(static_cast<Command>(i)) != own[i]) return false;
+  return spelling(static_cast<Command>(own.size())).empty();
+}
+static_assert(enum_follows_name_list(), "Command must list the names of command_names::own in their order");
 
 }  // namespace
 
 std::string_view command_name(Command command) { return own[static_cast<std::size_t>(command)]; }
 
 std::optional<Command> match_command(std::string_view name) {
-  if (name.size() < shortest_name || name.size() > longest_name) return std::nullopt;
-  for (int index : by_length[name.size()])
-    if (index >= 0 && own[static_cast<std::size_t>(index)] == name) return static_cast<Command>(index);
-  return std::nullopt;
+  const auto found = std::ranges::find(own, name);
+  if (found == own.end()) return std::nullopt;
+  return static_cast<Command>(found - own.begin());
 }
 
-result<DecodedCall> decode_call(Command command, const json* args) {
-  ArgReader r(command, args);
+result<DecodedCall> decode_call(Command command, const nlohmann::json* args) {
+  ArgReader r(command_name(command), args);
   switch (command) {
     case Command::chat_open:
-      return r.finish(ChatOpen{r.text("fid"), r.optional_text("view")});
+      return r.finish<DecodedCall>(ChatOpen{r.text("fid"), r.optional_text("view")});
     case Command::notif_push:
-      return r.finish(NotifCard{r.text("title"), r.text("body"), r.text("kind"), r.text("link")});
+      return r.finish<DecodedCall>(NotifCard{r.text("title"), r.text("body"), r.text("kind"), r.text("link")});
     case Command::chat_active:
     case Command::chat_is_open:
-      return r.finish(ChatFid{r.text("fid")});
+      return r.finish<DecodedCall>(ChatFid{r.text("fid")});
     case Command::snip_submit:
-      return r.finish(SnipRect{r.u32("x"), r.u32("y"), r.u32("w"), r.u32("h")});
+      return r.finish<DecodedCall>(SnipRect{r.u32("x"), r.u32("y"), r.u32("w"), r.u32("h")});
     case Command::notif_layout:
-      return r.finish(NotifLayout{r.i32("count")});
+      return r.finish<DecodedCall>(NotifLayout{r.i32("count")});
     case Command::set_tray_room:
-      return r.finish(TrayRoom{r.text("label"), r.text("code")});
+      return r.finish<DecodedCall>(TrayRoom{r.text("label"), r.text("code")});
     case Command::set_tray_badge:
-      return r.finish(TrayBadge{r.u32("count")});
+      return r.finish<DecodedCall>(TrayBadge{r.u32("count")});
     case Command::notif_navigate:
-      return r.finish(NotifLink{r.text("link")});
+      return r.finish<DecodedCall>(NotifLink{r.text("link")});
     case Command::chat_set_topmost:
-      return r.finish(ChatTopmost{r.boolean("on")});
+      return r.finish<DecodedCall>(ChatTopmost{r.boolean("on")});
     case Command::wf_quit:
     case Command::web_url:
     case Command::snip_region:

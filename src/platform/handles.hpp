@@ -1,32 +1,50 @@
 #pragma once
-// Owning wrappers for GLib-family handles, so business code never frees by hand.
+// Owning wrappers for the handles of C libraries (GLib family, WebKit boxed types, files,
+// file descriptors), so business code never releases one by hand.
 #include <glib-object.h>
 
-#include <memory>
+#include <cstddef>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace cv {
 
-struct gobject_unref {
-  void operator()(gpointer p) const { if (p) g_object_unref(p); }
+// Owns one handle and lets it go through `Release` exactly once. `T` is the handle as
+// the library spells it: a pointer, or an int for a file descriptor; `Empty` owns nothing.
+template <class T, auto Release, T Empty = T{}>
+class handle {
+ public:
+  handle() = default;
+  explicit handle(T value) noexcept : value_(value) {}
+  handle(handle&& other) noexcept : value_(other.release()) {}
+  handle& operator=(handle&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  ~handle() { reset(); }
+
+  T get() const noexcept { return value_; }
+  T release() noexcept { return std::exchange(value_, Empty); }
+  void reset(T value = Empty) noexcept {
+    if (const T old = std::exchange(value_, value); old != Empty) Release(old);
+  }
+  explicit operator bool() const noexcept { return value_ != Empty; }
+  T operator->() const noexcept
+    requires std::is_pointer_v<T>
+  {
+    return value_;
+  }
+
+ private:
+  T value_ = Empty;
 };
+
 template <class T>
-using gobject_ptr = std::unique_ptr<T, gobject_unref>;
-
-struct gerror_free {
-  void operator()(GError* e) const { if (e) g_error_free(e); }
-};
-using gerror_ptr = std::unique_ptr<GError, gerror_free>;
-
-struct gbytes_unref {
-  void operator()(GBytes* b) const { if (b) g_bytes_unref(b); }
-};
-using gbytes_ptr = std::unique_ptr<GBytes, gbytes_unref>;
-
-struct gfree {
-  void operator()(gpointer p) const { g_free(p); }
-};
-using gchar_ptr = std::unique_ptr<gchar, gfree>;
+using gobject_ptr = handle<T*, g_object_unref>;
+using gerror_ptr = handle<GError*, g_error_free>;
+using gbytes_ptr = handle<GBytes*, g_bytes_unref>;
+using gchar_ptr = handle<gchar*, g_free>;
 
 // Takes a g_free string into a std::string (empty when null).
 inline std::string take_string(gchar* s) {

@@ -40,14 +40,14 @@ Shell::~Shell() = default;
 Shell& Shell::current() { return *running_shell; }
 
 void Shell::add_plugin(std::unique_ptr<Plugin> plugin) { impl_->plugins.push_back(std::move(plugin)); }
-void Shell::on_invoke(InvokeHandler handler) { impl_->invoke_handler = std::move(handler); }
+void Shell::on_invoke(InvokeHandler handler) { impl_->dispatcher.set_own_commands(std::move(handler)); }
 void Shell::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
 void Shell::on_window_event(WindowEventHandler handler) { impl_->window_event_handlers.push_back(std::move(handler)); }
 void Shell::on_window_created(std::function<void(Window&)> hook) { impl_->window_created_hooks.push_back(std::move(hook)); }
 void Shell::on_document_changed(std::function<void(const std::string&)> hook) {
   impl_->document_changed_hooks.push_back(std::move(hook));
 }
-void Shell::register_command(std::string key, CommandBody body) { impl_->commands[std::move(key)] = std::move(body); }
+void Shell::register_command(std::string key, CommandBody body) { impl_->dispatcher.add(std::move(key), std::move(body)); }
 
 const AppContext& Shell::context() const { return impl_->context; }
 
@@ -148,15 +148,6 @@ void Shell::spawn_task(std::function<void()> work) {
         nullptr, kWorkers, FALSE, nullptr);
   }
   g_thread_pool_push(impl_->workers, new std::function<void()>(std::move(work)), nullptr);
-}
-
-void Shell::Impl::dispatch(const Invocation& call) {
-  const auto granted = check_command(context.permissions, call.command(), call.source());
-  if (!granted) return call.reject(granted.error());
-  call.set_scope(*granted);
-  if (const auto it = commands.find(call.command()); it != commands.end()) return it->second(call);
-  if (invoke_handler && invoke_handler(call)) return;
-  call.reject("command " + call.command() + " not found");
 }
 
 void Shell::Impl::window_event(Window& window, WindowEvent& event) {

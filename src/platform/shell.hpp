@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/platform/app_context.hpp"
+#include "src/platform/dispatcher.hpp"
 #include "src/platform/invocation.hpp"
 #include "src/common/result.hpp"
 #include "src/platform/window.hpp"
@@ -34,11 +35,8 @@ struct WindowEvent {
   void prevent_close() { close_prevented = true; }
 };
 
-// Own commands: true when the name is known and the call has been taken over.
-using InvokeHandler = std::function<bool(const Invocation&)>;
 using SetupHook = std::function<status(Shell&)>;
 using WindowEventHandler = std::function<void(Window&, WindowEvent&)>;
-using CommandBody = std::function<void(const Invocation&)>;
 
 class Shell {
  public:

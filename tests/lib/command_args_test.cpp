@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/command_names.hpp"
 
 namespace cv {
 namespace {
@@ -12,10 +11,7 @@ namespace {
 using nlohmann::json;
 
 TEST(MatchCommand, ExactBytesOnly) {
-  for (auto name : command_names::own) {
-    const auto command = match_command(name);
-    EXPECT_EQ(command ? command_name(*command) : "<none>", name);
-  }
+  EXPECT_EQ(match_command("chat_set_topmost"), Command::chat_set_topmost);
   using namespace std::string_view_literals;
   for (auto name :
        {"WF_QUIT"sv, "Wf_quit"sv, "wf_quit "sv, " wf_quit"sv, "wf-quit"sv, "wf_qui"sv, "wf_quitt"sv, ""sv,

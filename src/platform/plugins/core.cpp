@@ -4,7 +4,6 @@
 
 #include "src/platform/plugins/core_paths.hpp"
 #include "src/platform/monitors.hpp"
-#include "src/platform/commands/arg_reader.hpp"
 #include "src/platform/webkit/shell_impl.hpp"
 
 namespace cv {
@@ -20,31 +19,33 @@ nlohmann::json monitor_json(const std::optional<MonitorInfo>& m) { return m ? to
 void register_events(Shell& shell) {
   auto& impl = shell.impl();
   shell.register_command("event.listen", [&impl](const Invocation& call) {
-    with_arg(call, string_arg(call, "event"), [&](const std::string& event) {
-      call.resolve(impl.listeners.listen(call.source().window_label, event));
-    });
+    auto args = call.read_args();
+    const auto event = args.text("event");
+    if (!args) return call.reject(args.error());
+    call.resolve(impl.listeners.listen(call.source().window_label, event));
   });
   shell.register_command("event.unlisten", [&impl](const Invocation& call) {
-    with_arg(call, string_arg(call, "event"), [&](const std::string& event) {
-      with_arg(call, integer_arg(call, "id"), [&](long long id) {
-        impl.listeners.unlisten(call.source().window_label, event, static_cast<int>(id));
-        call.resolve(nullptr);
-      });
-    });
+    auto args = call.read_args();
+    const auto event = args.text("event");
+    const auto id = args.i64("id");
+    if (!args) return call.reject(args.error());
+    impl.listeners.unlisten(call.source().window_label, event, static_cast<int>(id));
+    call.resolve(nullptr);
   });
   shell.register_command("event.emit", [&shell](const Invocation& call) {
-    with_arg(call, string_arg(call, "event"), [&](const std::string& event) {
-      shell.emit(event, json_arg(call, "payload"));
-      call.resolve(nullptr);
-    });
+    auto args = call.read_args();
+    const auto event = args.text("event");
+    if (!args) return call.reject(args.error());
+    shell.emit(event, args.any("payload"));
+    call.resolve(nullptr);
   });
   shell.register_command("event.emit_to", [&shell](const Invocation& call) {
-    with_arg(call, string_arg(call, "target"), [&](const std::string& target) {
-      with_arg(call, string_arg(call, "event"), [&](const std::string& event) {
-        shell.emit_to(target, event, json_arg(call, "payload"));
-        call.resolve(nullptr);
-      });
-    });
+    auto args = call.read_args();
+    const auto target = args.text("target");
+    const auto event = args.text("event");
+    if (!args) return call.reject(args.error());
+    shell.emit_to(target, event, args.any("payload"));
+    call.resolve(nullptr);
   });
 }
 
@@ -121,11 +122,12 @@ void register_window(Shell& shell) {
     });
   }
   shell.register_command("window.set_always_on_top", [on_caller](const Invocation& call) {
-    with_arg(call, bool_arg(call, "value"), [&](bool on) {
-      on_caller(call, [&](Window& w) {
-        w.set_always_on_top(on);
-        call.resolve(nullptr);
-      });
+    auto args = call.read_args();
+    const bool on = args.boolean("value");
+    if (!args) return call.reject(args.error());
+    on_caller(call, [&](Window& w) {
+      w.set_always_on_top(on);
+      call.resolve(nullptr);
     });
   });
   shell.register_command("webview.toggle_devtools", [on_caller](const Invocation& call) {
@@ -144,11 +146,11 @@ void register_window(Shell& shell) {
     });
   }
   shell.register_command("window.monitor_from_point", [](const Invocation& call) {
-    with_arg(call, integer_arg(call, "x"), [&](long long x) {
-      with_arg(call, integer_arg(call, "y"), [&](long long y) {
-        call.resolve(monitor_json(monitor_at(static_cast<int>(x), static_cast<int>(y))));
-      });
-    });
+    auto args = call.read_args();
+    const auto x = args.i64("x");
+    const auto y = args.i64("y");
+    if (!args) return call.reject(args.error());
+    call.resolve(monitor_json(monitor_at(static_cast<int>(x), static_cast<int>(y))));
   });
   shell.register_command("window.theme", [](const Invocation& call) {
     gboolean dark = FALSE;
@@ -172,15 +174,18 @@ void register_app(Shell& shell) {
 
 void register_paths(Shell& shell) {
   shell.register_command("path.resolve_directory", [&shell](const Invocation& call) {
-    with_arg(call, string_arg(call, "directory"), [&](const std::string& name) {
-      const auto folder = base_directory(name, shell.context().config.identifier);
-      if (!folder) return call.reject(folder.error());
-      call.resolve(*folder);
-    });
+    auto args = call.read_args();
+    const auto name = args.text("directory");
+    if (!args) return call.reject(args.error());
+    const auto folder = base_directory(name, shell.context().config.identifier);
+    if (!folder) return call.reject(folder.error());
+    call.resolve(*folder);
   });
   for (const auto& [name, op] : path_operations()) {
     shell.register_command("path." + std::string(name), [op](const Invocation& call) {
-      const auto answer = op(json_arg(call, "paths").is_array() ? json_arg(call, "paths") : json_arg(call, "path"));
+      const auto args = call.read_args();
+      const auto paths = args.any("paths");
+      const auto answer = op(paths.is_array() ? paths : args.any("path"));
       if (!answer) return call.reject(answer.error());
       call.resolve(*answer);
     });

@@ -5,7 +5,6 @@
 
 #include "src/platform/plugins/http_args.hpp"
 #include "src/platform/plugins/http_requests.hpp"
-#include "src/platform/commands/arg_reader.hpp"
 #include "src/platform/plugins.hpp"
 #include "src/platform/system/app_identity.hpp"
 
@@ -25,7 +24,7 @@ class HttpPlugin : public Plugin {
   status init(Shell& shell) override {
     shell_ = &shell;
     shell.register_command("http.fetch", [this, &shell](const Invocation& call) {
-      auto spec = decode_fetch_args(call.args() ? *call.args() : nlohmann::json());
+      auto spec = decode_fetch_args(call.args());
       if (!spec) return call.reject(spec.error());
       // Scope key 0 names no scope, so a call admitted without one is refused.
       const int scope = call.scope().value_or(0);
@@ -72,14 +71,15 @@ class HttpPlugin : public Plugin {
   template <class Body>
   void on_request(const char* key, Body body) {
     shell_->register_command(key, [this, body](const Invocation& call) {
-      with_arg(call, integer_arg(call, "rid"), [&](long long number) {
-        const auto rid = static_cast<std::uint64_t>(number);
-        const auto owner = owners_.find(rid);
-        if (owner == owners_.end() || owner->second != call.source().window_label) {
-          return call.reject("unknown request " + std::to_string(number));
-        }
-        body(call, rid);
-      });
+      auto args = call.read_args();
+      const auto number = args.i64("rid");
+      if (!args) return call.reject(args.error());
+      const auto rid = static_cast<std::uint64_t>(number);
+      const auto owner = owners_.find(rid);
+      if (owner == owners_.end() || owner->second != call.source().window_label) {
+        return call.reject("unknown request " + std::to_string(number));
+      }
+      body(call, rid);
     });
   }
 

@@ -9,6 +9,7 @@
 namespace cv {
 
 // {url, method, headers: [[name, value], ...], body: text|null, connectTimeout: ms|null}
-result<HttpRequestSpec> decode_fetch_args(const nlohmann::json& args);
+// `args` is null when the page sent raw bytes.
+result<HttpRequestSpec> decode_fetch_args(const nlohmann::json* args);
 
 }  // namespace cv

@@ -1,5 +1,4 @@
 #include "src/platform/log.hpp"
-#include "src/platform/commands/arg_reader.hpp"
 #include "src/platform/plugins.hpp"
 
 namespace cv {
@@ -7,15 +6,15 @@ namespace cv {
 std::unique_ptr<Plugin> log_plugin() {
   return stateless_plugin("log", [](Shell& shell) {
     shell.register_command("log.write", [](const Invocation& call) {
-      with_arg(call, string_arg(call, "level"), [&](const std::string& level_text) {
-        with_arg(call, string_arg(call, "message"), [&](const std::string& message) {
-          const auto level = log_level_named(level_text);
-          if (!level) return call.reject("unknown log level " + level_text);
-          const auto target = json_arg(call, "target");
-          log().write(target.is_string() ? target.get<std::string>() : "webview", *level, message);
-          call.resolve(nullptr);
-        });
-      });
+      auto args = call.read_args();
+      const auto level_text = args.text("level");
+      const auto message = args.text("message");
+      const auto target = args.any("target");
+      if (!args) return call.reject(args.error());
+      const auto level = log_level_named(level_text);
+      if (!level) return call.reject("unknown log level " + level_text);
+      log().write(target.is_string() ? target.get<std::string>() : "webview", *level, message);
+      call.resolve(nullptr);
     });
   });
 }

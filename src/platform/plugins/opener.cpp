@@ -3,7 +3,6 @@
 
 #include "src/platform/handles.hpp"
 #include "src/platform/plugins/opener_target.hpp"
-#include "src/platform/commands/arg_reader.hpp"
 #include "src/platform/plugins.hpp"
 
 namespace cv {
@@ -30,16 +29,20 @@ void launch(const Invocation& call, const std::string& uri) {
 std::unique_ptr<Plugin> opener_plugin() {
   return stateless_plugin("opener", [](Shell& shell) {
     shell.register_command("opener.open_url", [&shell](const Invocation& call) {
-      with_arg(call, string_arg(call, "url"), [&](const std::string& url) {
-        if (auto admitted = check_opener_scope(shell.context().permissions, url); !admitted)
-          return call.reject(admitted.error());
-        launch(call, url);
-      });
+      auto args = call.read_args();
+      const auto url = args.text("url");
+      if (!args) return call.reject(args.error());
+      if (auto admitted = check_opener_scope(shell.context().permissions, url); !admitted)
+        return call.reject(admitted.error());
+      launch(call, url);
     });
     shell.register_command("opener.reveal_item", [](const Invocation& call) {
-      with_arg(call, string_arg(call, "path"), [&](const std::string& path) {
-        with_arg(call, containing_folder_uri(path), [&](const std::string& uri) { launch(call, uri); });
-      });
+      auto args = call.read_args();
+      const auto path = args.text("path");
+      if (!args) return call.reject(args.error());
+      const auto uri = containing_folder_uri(path);
+      if (!uri) return call.reject(uri.error());
+      launch(call, *uri);
     });
   });
 }

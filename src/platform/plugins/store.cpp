@@ -5,7 +5,6 @@
 #include <map>
 
 #include "src/platform/log.hpp"
-#include "src/platform/commands/arg_reader.hpp"
 #include "src/platform/plugins.hpp"
 #include "src/platform/plugins/settings_store.hpp"
 #include "src/platform/system/app_identity.hpp"
@@ -23,12 +22,13 @@ class StorePlugin : public Plugin {
     shell_ = &shell;
     on_store("load", [](const Invocation& call, SettingsStore&) { call.resolve(nullptr); });
     shell.register_command("store.get_store", [this](const Invocation& call) {
-      with_arg(call, string_arg(call, "path"), [&](const std::string& path) {
-        call.resolve(stores_.contains(path) ? json(path) : json());
-      });
+      auto args = call.read_args();
+      const auto path = args.text("path");
+      if (!args) return call.reject(args.error());
+      call.resolve(stores_.contains(path) ? json(path) : json());
     });
     on_key("set", [](const Invocation& call, SettingsStore& store, const std::string& key) {
-      store.set(key, json_arg(call, "value"));
+      store.set(key, call.read_args().any("value"));
       call.resolve(nullptr);
     });
     on_key("get", [](const Invocation& call, SettingsStore& store, const std::string& key) {
@@ -58,20 +58,30 @@ class StorePlugin : public Plugin {
   }
 
  private:
-  template <class Body>
-  void on_store(const char* command, Body body) {
-    shell_->register_command(std::string("store.") + command, [this, body](const Invocation& call) {
-      with_arg(call, string_arg(call, "path"), [&](const std::string& path) {
-        with_arg(call, opened(path), [&](SettingsStore* store) { body(call, *store); });
-      });
+  // Runs `body` on the store the call names, with what `read` takes from the same
+  // arguments; every argument is read before the store is opened.
+  template <class Read, class Body>
+  void on_store(const char* command, Read read, Body body) {
+    shell_->register_command(std::string("store.") + command, [this, read, body](const Invocation& call) {
+      auto args = call.read_args();
+      const auto path = args.text("path");
+      const auto more = read(args);
+      if (!args) return call.reject(args.error());
+      const auto store = opened(path);
+      if (!store) return call.reject(store.error());
+      body(call, **store, more);
     });
   }
 
   template <class Body>
+  void on_store(const char* command, Body body) {
+    on_store(command, [](ArgReader&) { return unit{}; },
+             [body](const Invocation& call, SettingsStore& store, unit) { body(call, store); });
+  }
+
+  template <class Body>
   void on_key(const char* command, Body body) {
-    on_store(command, [body](const Invocation& call, SettingsStore& store) {
-      with_arg(call, string_arg(call, "key"), [&](const std::string& key) { body(call, store, key); });
-    });
+    on_store(command, [](ArgReader& args) { return args.text("key"); }, body);
   }
 
   // Answers one item per entry, in key order.

@@ -10,7 +10,7 @@ namespace {
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
   auto& window = *static_cast<Window::Impl*>(data);
-  auto channel = std::make_shared<Invocation::Channel>(reply, jsc_value_get_context(message), window.shell->bytes);
+  auto channel = std::make_unique<ScriptMessageReply>(reply, jsc_value_get_context(message));
   const std::string text = take_string(jsc_value_to_string(message));
   const auto request = nlohmann::json::parse(text, nullptr, false);
   if (!request.is_object() || !request.contains("cmd") || !request["cmd"].is_string()) {
@@ -22,7 +22,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     args = request.contains("args") && !request["args"].is_null() ? request["args"] : nlohmann::json::object();
   }
   CallSource source{window.label, request.value("url", std::string()), request.value("top", false)};
-  window.shell->dispatch(Invocation(request["cmd"].get<std::string>(), std::move(args), std::move(source), channel));
+  auto& shell = *window.shell;
+  shell.dispatcher.dispatch(shell.context.permissions, Invocation(request["cmd"].get<std::string>(), std::move(args),
+                                                                  std::move(source), std::move(channel), shell.bytes));
   return TRUE;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// The reply path of one page call: WebKit's script-message reply, answered once on the
-// main thread.
+// The reply path of one page call: WebKit's script-message reply, answered on the main
+// thread.
 #include <webkit2/webkit2.h>
 
-#include <atomic>
 #include <memory>
 
 #include "src/platform/handles.hpp"
@@ -11,18 +10,21 @@
 
 namespace cv {
 
-class OneShotBytes;
+class ScriptMessageReply final : public ReplyChannel {
+ public:
+  ScriptMessageReply(WebKitScriptMessageReply* reply, JSCContext* context);
+  // A call may end on a worker: whatever WebKit objects are still held go to the main
+  // thread to be let go of there.
+  ~ScriptMessageReply() override;
+  void answer(std::string text, bool is_error) override;
 
-struct Invocation::Channel : std::enable_shared_from_this<Invocation::Channel> {
-  Channel(WebKitScriptMessageReply* reply, JSCContext* context, OneShotBytes& bytes);
-  ~Channel();
-  // Sends the reply text (JSON) or the error; false when the call was answered already.
-  bool answer(std::string text, bool is_error);
-
-  WebKitScriptMessageReply* reply;
-  gobject_ptr<JSCContext> context;
-  OneShotBytes& bytes;
-  std::atomic<bool> settled{false};
+ private:
+  struct Held {
+    handle<WebKitScriptMessageReply*, webkit_script_message_reply_unref> reply;
+    gobject_ptr<JSCContext> context;
+  };
+  // Shared only to travel in a posted function; never touched off the main thread.
+  std::shared_ptr<Held> held_;
 };
 
 }  // namespace cv

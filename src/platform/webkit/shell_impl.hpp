@@ -18,10 +18,9 @@ inline constexpr std::string_view kAppScheme = "app";
 struct Shell::Impl {
   AppContext context;
   std::vector<std::unique_ptr<Plugin>> plugins;
-  InvokeHandler invoke_handler;
   SetupHook setup_hook;
   std::vector<WindowEventHandler> window_event_handlers;
-  std::map<std::string, CommandBody, std::less<>> commands;
+  Dispatcher dispatcher;
   std::vector<std::function<void(Window&)>> window_created_hooks;
   std::vector<std::function<void(const std::string&)>> document_changed_hooks;
 
@@ -39,7 +38,6 @@ struct Shell::Impl {
   bool exiting = false;
   int exit_code = 0;
 
-  void dispatch(const Invocation& call);
   void window_event(Window& window, WindowEvent& event);
   void drop_window(Window* window);
   // The window's old document is gone: its listeners and whatever plug-ins hold for it.

@@ -21,10 +21,11 @@ json pairs(std::initializer_list<std::pair<const char*, const char*>> list) {
 }
 
 TEST(HttpFetchArgs, DecodesThePagesRequest) {
-  const auto spec = cv::decode_fetch_args(request({{"method", "POST"},
-                                                   {"headers", pairs({{"content-type", "application/json"}, {"x-corvel-app", "1"}})},
-                                                   {"body", "{}"},
-                                                   {"connectTimeout", 1500}}));
+  const json sent = request({{"method", "POST"},
+                             {"headers", pairs({{"content-type", "application/json"}, {"x-corvel-app", "1"}})},
+                             {"body", "{}"},
+                             {"connectTimeout", 1500}});
+  const auto spec = cv::decode_fetch_args(&sent);
   ASSERT_TRUE(spec.ok()) << spec.error();
   EXPECT_EQ(spec->url, "http://127.0.0.1:5173/api/x");
   EXPECT_EQ(spec->method, "POST");
@@ -33,7 +34,8 @@ TEST(HttpFetchArgs, DecodesThePagesRequest) {
   EXPECT_EQ(spec->body, "{}");
   EXPECT_EQ(spec->connect_timeout, std::chrono::milliseconds(1500));
 
-  const auto bare = cv::decode_fetch_args(request());
+  const json bare_request = request();
+  const auto bare = cv::decode_fetch_args(&bare_request);
   ASSERT_TRUE(bare.ok());
   EXPECT_EQ(bare->body, std::nullopt);
   EXPECT_EQ(bare->connect_timeout, std::nullopt);
@@ -52,6 +54,8 @@ TEST(HttpFetchArgs, RefusesWhatCouldBreakTheRequest) {
       {"url not text", request({{"url", 5}}), "invalid args `url` for command `http.fetch`: expected a string"},
       {"request line injected", request({{"method", "GET / HTTP/1.1\r\nX-Evil: 1\r\n"}}),
        "invalid args `method` for command `http.fetch`: bad method \"GET / HTTP/1.1\\r\\nX-Evil: 1\\r\\n\""},
+      {"method not UTF-8", request({{"method", "G\xC3T"}}),
+       "invalid args `method` for command `http.fetch`: bad method \"G\xEF\xBF\xBDT\""},
       {"empty method", request({{"method", ""}}), "invalid args `method` for command `http.fetch`: bad method \"\""},
       {"header name with space", request({{"headers", pairs({{"x y", "1"}})}}),
        "invalid args `headers` for command `http.fetch`: bad header name \"x y\""},
@@ -70,7 +74,7 @@ TEST(HttpFetchArgs, RefusesWhatCouldBreakTheRequest) {
        "invalid args `connectTimeout` for command `http.fetch`: expected a number of milliseconds or null"},
   };
   for (const auto& c : cases) {
-    const auto spec = cv::decode_fetch_args(c.args);
+    const auto spec = cv::decode_fetch_args(&c.args);
     ASSERT_FALSE(spec.ok()) << c.what;
     EXPECT_EQ(spec.error(), c.error) << c.what;
   }
