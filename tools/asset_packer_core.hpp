@@ -9,12 +9,6 @@ namespace cv::packer {
 
 std::string brotli_compress(std::string_view data);
 
-// The content-security-policy source of a script: "'sha256-<base64 digest>'".
-std::string sha256_source(std::string_view data);
-
-// The texts of the inline (src-less) script elements of a page, in document order.
-std::vector<std::string> inline_scripts(std::string_view html);
-
 struct PackedFile {
   std::string key;  // "/static/main-abc.js"
   std::string data;  // uncompressed

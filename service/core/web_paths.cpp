@@ -1,39 +1,13 @@
 #include "service/core/web_paths.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <string>
 #include <system_error>
-#include <utility>
 
 namespace cv::service {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> media_types{{
-    {".html", "text/html; charset=utf-8"},
-    {".js", "text/javascript; charset=utf-8"},
-    {".mjs", "text/javascript; charset=utf-8"},
-    {".css", "text/css; charset=utf-8"},
-    {".json", "application/json"},
-    {".map", "application/json"},
-    {".webmanifest", "application/manifest+json"},
-    {".txt", "text/plain; charset=utf-8"},
-    {".png", "image/png"},
-    {".jpg", "image/jpeg"},
-    {".jpeg", "image/jpeg"},
-    {".gif", "image/gif"},
-    {".webp", "image/webp"},
-    {".svg", "image/svg+xml"},
-    {".ico", "image/x-icon"},
-    {".woff2", "font/woff2"},
-    {".woff", "font/woff"},
-    {".ttf", "font/ttf"},
-    {".wasm", "application/wasm"},
-    {".mp3", "audio/mpeg"},
-}};
 
 bool starts_with_segment(std::string_view path, std::string_view prefix) {
   return path == prefix || (path.starts_with(prefix) && path[prefix.size()] == '/');
@@ -72,15 +46,6 @@ std::optional<fs::path> resolve_web_file(const fs::path& root, std::string_view 
   if (ec || !is_inside(root, candidate)) return std::nullopt;
   if (!fs::is_regular_file(candidate, ec)) return std::nullopt;
   return candidate;
-}
-
-std::string_view media_type_for(const fs::path& file) {
-  std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const auto& [suffix, type] : media_types) {
-    if (ext == suffix) return type;
-  }
-  return "application/octet-stream";
 }
 
 std::string_view cache_control_for(std::string_view url_path) {

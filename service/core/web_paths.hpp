@@ -1,5 +1,5 @@
 #pragma once
-// How a request path maps onto the built web app folder, and how each file is labelled.
+// How a request path maps onto the built web app folder, and how each file is cached.
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -17,8 +17,6 @@ std::optional<std::filesystem::path> canonical_web_root(const std::filesystem::p
 // The regular file that url_path names inside root (from canonical_web_root), following
 // symlinks only while they stay inside root.
 std::optional<std::filesystem::path> resolve_web_file(const std::filesystem::path& root, std::string_view url_path);
-
-std::string_view media_type_for(const std::filesystem::path& file);
 
 // Hashed bundles never change; the stamp and the pages must be fetched fresh.
 std::string_view cache_control_for(std::string_view url_path);

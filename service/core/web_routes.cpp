@@ -7,6 +7,8 @@
 #include <string>
 
 #include "service/core/json_reply.hpp"
+#include "service/core/page_policy.hpp"
+#include "src/common/media_types.hpp"
 #include "service/core/web_paths.hpp"
 
 namespace cv::service {
@@ -26,8 +28,11 @@ void send_file(httplib::Response& res, const fs::path& file, std::string_view ur
     send_error(res, 500, "internal", "无法读取文件");
     return;
   }
+  const std::string name = file.filename().string();
   res.set_header("Cache-Control", std::string(cache_control_for(url_path)));
-  res.set_content(std::move(*body), std::string(media_type_for(file)));
+  // Whatever a browser runs as a page carries the policy.
+  if (media_type_for_name(name) == "text/html") res.set_header("Content-Security-Policy", served_page_policy(*body));
+  res.set_content(std::move(*body), content_type_for_name(name));
 }
 
 }  // namespace

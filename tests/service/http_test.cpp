@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "running_app.hpp"
+#include "src/common/script_hashes.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
@@ -14,6 +15,7 @@ using testing::RunningApp;
 
 constexpr std::string_view index_page = "<!doctype html><title>app index</title>";
 constexpr std::string_view secret = "SECRET-OUTSIDE-THE-WEB-FOLDER";
+constexpr std::string_view boot_script = "document.title = 'booted'";
 
 class Service : public ::testing::Test {
  protected:
@@ -21,6 +23,7 @@ class Service : public ::testing::Test {
     dir = new cv_test::TempDir;
     dir->write("web/index.html", index_page);
     dir->write("web/chat.html", "<!doctype html><title>chat</title>");
+    dir->write("web/boot.html", "<!doctype html><script>" + std::string(boot_script) + "</script>");
     dir->write("web/static/x.js", "export const x = 1;\n");
     dir->write("web/build-stamp.json", R"({"v":"abc","t":1})");
     dir->write("secret.txt", secret);
@@ -73,6 +76,30 @@ TEST_F(Service, ServesOtherPagesAsThemselves) {
   EXPECT_EQ(res->status, 200);
   EXPECT_EQ(res->body, "<!doctype html><title>chat</title>");
   EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache");
+}
+
+// The thin shell runs these pages with the stored copy's grants, so they carry its policy.
+TEST_F(Service, PagesCarryAPolicyAdmittingOnlyOwnScriptsAndTheirOwnInlineOnes) {
+  const std::string boot_hash = sha256_source(boot_script);
+  const struct {
+    const char* path;
+    bool boot_hash_admitted;
+  } pages[] = {{"/", false}, {"/team/ABC123", false}, {"/chat.html", false}, {"/boot.html", true}};
+  for (const auto& page : pages) {
+    auto res = get(page.path);
+    ASSERT_TRUE(res) << page.path;
+    const std::string policy = res->get_header_value("Content-Security-Policy");
+    const std::string script_src = "script-src 'self'" + (page.boot_hash_admitted ? " " + boot_hash : "") + ";";
+    EXPECT_NE(policy.find(script_src), std::string::npos) << page.path << ": " << policy;
+    EXPECT_NE(policy.find("frame-ancestors 'none'"), std::string::npos) << page.path << ": " << policy;
+    EXPECT_NE(policy.find("default-src 'self';"), std::string::npos) << page.path << ": " << policy;
+    EXPECT_NE(policy.find("object-src 'none';"), std::string::npos) << page.path << ": " << policy;
+  }
+  for (const char* path : {"/build-stamp.json", "/static/x.js", "/api/health"}) {
+    auto res = get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_FALSE(res->has_header("Content-Security-Policy")) << path;
+  }
 }
 
 TEST_F(Service, StaticModulesAreImmutableJavascript) {

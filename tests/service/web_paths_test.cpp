@@ -82,19 +82,6 @@ TEST_F(WebFolder, RootIgnoresTrailingSlashAndNeedsAFolder) {
   EXPECT_EQ(canonical_web_root(dir.path() / "absent"), std::nullopt);
 }
 
-TEST(MediaType, ByExtensionIgnoringCase) {
-  struct {
-    std::string_view file, type;
-  } cases[] = {
-      {"a.js", "text/javascript; charset=utf-8"},  {"a.CSS", "text/css; charset=utf-8"},
-      {"index.html", "text/html; charset=utf-8"},  {"build-stamp.json", "application/json"},
-      {"favicon.png", "image/png"},                {"i.svg", "image/svg+xml"},
-      {"f.woff2", "font/woff2"},                   {"favicon.ico", "image/x-icon"},
-      {"LICENSE", "application/octet-stream"},     {"x.js.map", "application/json"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(media_type_for(c.file), c.type) << c.file;
-}
-
 TEST(CacheControl, BundlesForeverStampNeverPagesRevalidate) {
   struct {
     std::string_view path, header;

@@ -5,25 +5,10 @@
 #include <array>
 
 #include "config/embedded_assets.hpp"
+#include "src/common/script_hashes.hpp"
 
 namespace cv {
 namespace {
-
-TEST(InlineScripts, TakesOnlySrcLessScriptsInOrder) {
-  const std::string html =
-      "<script type=\"module\" crossorigin src=\"/static/main.js\"></script>"
-      "<SCRIPT>one()</SCRIPT><script data-src=\"x\">two()</script><script\nsrc = 'a.js'></script>";
-  const auto scripts = packer::inline_scripts(html);
-  ASSERT_EQ(scripts.size(), 2u);
-  EXPECT_EQ(scripts[0], "one()");
-  EXPECT_EQ(scripts[1], "two()");
-}
-
-TEST(Sha256Source, MatchesKnownDigest) {
-  // SHA-256 of "abc", base64.
-  EXPECT_EQ(packer::sha256_source("abc"), "'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0='");
-  EXPECT_EQ(packer::sha256_source("").size(), 53u);
-}
 
 // A table laid out as the generated source lays it out, from streams the packer made.
 struct BuiltTable {
@@ -76,10 +61,10 @@ TEST(EmbeddedAssets, HoldTheFourPagesAndTheBootPageInlineHash) {
   }
   const auto boot = table.get("/boot.html");
   ASSERT_TRUE(boot);
-  const auto inline_scripts = packer::inline_scripts(*boot);
-  ASSERT_EQ(inline_scripts.size(), 1u);
+  const auto scripts = inline_scripts(*boot);
+  ASSERT_EQ(scripts.size(), 1u);
   const auto hashes = table.page_script_hashes("/boot.html");
-  EXPECT_EQ(hashes.back(), packer::sha256_source(inline_scripts.front()));
+  EXPECT_EQ(hashes.back(), sha256_source(scripts.front()));
   EXPECT_EQ(hashes.size(), table.script_hashes.size() + 1);
   for (auto page : {"/boot.html", "/chat.html", "/notif.html"}) {
     EXPECT_NE(table.get(page)->find("nonce=\"__CV_STYLE_NONCE__\""), std::string::npos) << page;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "src/common/media_types.hpp"
 #include "src/platform/handles.hpp"
 
 namespace cv {
@@ -63,17 +64,7 @@ ResolvedAsset resolve_asset_key(std::string_view url_path, const std::function<b
 std::string media_type_for(std::string_view key, std::string_view content) {
   static constexpr std::string_view png_signature = "\x89PNG\r\n\x1a\n";
   if (content.starts_with(png_signature)) return "image/png";
-  struct Rule {
-    std::string_view extension, type;
-  };
-  static constexpr Rule rules[] = {
-      {".js", "text/javascript"}, {".css", "text/css"}, {".json", "application/json"}, {".html", "text/html"},
-      {".svg", "image/svg+xml"},  {".ico", "image/x-icon"}, {".woff2", "font/woff2"},
-  };
-  for (const auto& rule : rules) {
-    if (key.ends_with(rule.extension)) return std::string(rule.type);
-  }
-  return "application/octet-stream";
+  return std::string(media_type_for_name(key));
 }
 
 }  // namespace cv
