@@ -15,6 +15,10 @@ namespace {
 // Event streams hold a worker each for as long as a page listens, so the pool is wide.
 constexpr std::size_t worker_threads = 64;
 constexpr std::size_t keep_alive_requests = 1000;
+// The library reads a whole body into memory before any handler runs, so this bounds what one
+// request can make the service hold. A route for larger uploads will read its body as a stream
+// under a limit of its own.
+constexpr std::size_t max_body_bytes = 1024 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,8 +37,10 @@ FailureWords words_for_status(int status) {
     case 403: return {"forbidden", "没有权限"};
     case 404: return {"not_found", "未找到"};
     case 405: return {"method_not_allowed", "不支持的请求方法"};
+    case 411: return {"length_required", "请求须注明内容长度"};
     case 413: return {"payload_too_large", "请求内容过大"};
     case 416: return {"range_not_satisfiable", "请求范围无效"};
+    case 421: return {"misdirected_request", "请求的主机名无效"};
     default: return status >= 500 ? FailureWords{"internal", "服务器内部错误"} : FailureWords{"error", "请求失败"};
   }
 }
@@ -68,6 +74,22 @@ void answer_exception(const httplib::Request& req, httplib::Response& res, std::
   }
 }
 
+// Checks that need only the request head. Answers the status to refuse with, or 0.
+int refusal_for_head(const httplib::Request& req, const HostCheck& hosts) {
+  if (req.get_header_value_count("Host") != 1 || !hosts.allows(req.get_header_value("Host"))) return 421;
+  // The library bounds a body by its declared length only, so a body sent in chunks could
+  // grow without end; pages and the shell always declare the length.
+  if (req.has_header("Transfer-Encoding")) return 411;
+  return 0;
+}
+
+// A request that declares no length has no body, but the library would read one until the
+// client closes the connection; declaring the empty body stops that. The request is the
+// library's own non-const object, handed to this hook as const only.
+void declare_empty_body(const httplib::Request& req) {
+  if (!req.has_header("Content-Length")) const_cast<httplib::Request&>(req).set_header("Content-Length", "0");
+}
+
 }  // namespace
 
 Server::Server() {
@@ -75,8 +97,16 @@ Server::Server() {
   http_.set_keep_alive_max_count(keep_alive_requests);
   // Small answers would otherwise wait out delayed ACKs (about 40 ms each on Linux).
   http_.set_tcp_nodelay(true);
-  http_.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  http_.set_payload_max_length(max_body_bytes);
+  // Runs before the body is read, so a refused request costs no memory.
+  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     request_started = Clock::now();
+    if (int status = refusal_for_head(req, hosts_)) {
+      auto words = words_for_status(status);
+      send_error(res, status, words.code, words.text);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    declare_empty_body(req);
     return httplib::Server::HandlerResponse::Unhandled;
   });
   // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
@@ -95,6 +125,7 @@ void Server::Listener::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 cv::result<int> Server::bind(const std::string& host, int port) {
   int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
   if (bound <= 0) return cv::fail("cannot listen on " + host + ":" + std::to_string(port));
+  hosts_ = HostCheck(host, bound);
   http_.widen_backlog();
   return bound;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The HTTP server and its hooks: request log, error shape, exception mapping, thread pool.
+// The HTTP server and its hooks: host check, body limit, request log, error shape, exception
+// mapping, thread pool.
 #include <httplib.h>
 
 #include <string>
 
+#include "service/core/host_check.hpp"
 #include "src/common/result.hpp"
 
 namespace cv::service {
@@ -34,6 +36,8 @@ class Server {
   };
 
   Listener http_;
+  // Set by bind, before the workers that read it start.
+  HostCheck hosts_;
 };
 
 }  // namespace cv::service
