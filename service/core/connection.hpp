@@ -12,7 +12,8 @@ namespace cv::service {
 class Connection {
  public:
   // Opens (creating if needed) the file, or an in-memory database for ":memory:", and sets
-  // write-ahead logging with full syncs so that a committed write survives a crash.
+  // write-ahead logging with full syncs so that a committed write survives a crash. The file
+  // and its companions are readable by their owner only.
   static cv::result<Connection> open(const std::string& path);
 
   cv::result<Statement> prepare(std::string_view sql);

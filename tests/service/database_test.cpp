@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,43 @@ TEST(Database, FileDatabaseUsesWriteAheadLog) {
     return query && query->step() ? query->text(0) : "";
   });
   EXPECT_EQ(mode, "wal");
+}
+
+// The umask most desktops run with, which would leave a new file readable by every user.
+class SharingUmask : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = ::umask(022); }
+  void TearDown() override { ::umask(saved_); }
+
+ private:
+  mode_t saved_ = 0;
+};
+
+TEST_F(SharingUmask, DatabaseAndItsLogFilesAreReadableByTheOwnerOnly) {
+  struct {
+    const char* what;
+    bool left_by_earlier_run;
+  } cases[] = {{"a new database", false}, {"files an earlier run left world-readable", true}};
+  for (const auto& c : cases) {
+    cv_test::TempDir dir;
+    const auto path = dir.path() / "service.db";
+    if (c.left_by_earlier_run) {
+      open_ok(path.string());
+      // A crash leaves the log files behind; empty ones are valid.
+      dir.write("service.db-wal", "");
+      dir.write("service.db-shm", "");
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::permissions(path.string() + suffix, std::filesystem::perms(0644));
+      }
+    }
+    Database db = open_ok(path.string());
+    ASSERT_TRUE(db.with([](Connection& conn) { return conn.exec("INSERT INTO settings (key, value) VALUES ('k', 'v')"); }));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      struct stat info {};
+      ASSERT_EQ(::stat((path.string() + suffix).c_str(), &info), 0) << c.what << suffix;
+      EXPECT_EQ(info.st_mode & 0777, 0600u) << c.what << " service.db" << suffix;
+    }
+  }
 }
 
 TEST(Migrations, ApplyOnlyStepsNewerThanTheRecordedVersion) {
