@@ -4,7 +4,7 @@
 import { createServer } from 'node:net'
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
 import { startDisplay, type Display } from './support/display'
-import { pageLoaded } from './support/page_probes'
+import { injectInlineScript, pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { deadPort, startService, type RunningService } from './support/service'
 import { startShell, type RunningShell } from './support/shell'
@@ -51,6 +51,13 @@ describe('with the service up', () => {
     expect(await shell.session.executeScript('return document.title')).toBe('青梧工坊')
     // The page replaced the boot page: there is no way back to it.
     expect(await shell.session.executeScript('return history.length')).toBe(1)
+    // The app runs under the service's policy, which keeps out what it does not serve itself.
+    await waitFor(
+      async () => (await shell!.session.executeScript("return document.querySelector('.home p')?.textContent")) === '桌面端' || undefined,
+      'the app to mount',
+    )
+    const injected = await injectInlineScript(shell.session)
+    expect(injected).toEqual({ ran: false, violation: expect.stringMatching(/^script-src/) })
   })
 
   it('finds the local service with no settings at all', async (context) => {

@@ -1,0 +1,41 @@
+// The service's copy of the application in Chromium: it runs under the service's content
+// policy without a single violation, and the policy stops a script injected into the page.
+import { afterAll, beforeAll, expect, it } from 'vitest'
+import { openBrowser, type OpenBrowser } from './support/browser'
+import { startService, type RunningService } from './support/service'
+
+let service: RunningService
+let browser: OpenBrowser
+
+beforeAll(async () => {
+  service = await startService()
+  browser = await openBrowser()
+})
+
+afterAll(async () => {
+  await browser?.close()
+  await service?.stop()
+})
+
+it('runs the app under its policy and blocks an injected inline script', async () => {
+  const { page } = browser
+  await page.addInitScript(() => {
+    const w = window as unknown as { __violations: string[] }
+    w.__violations = []
+    document.addEventListener('securitypolicyviolation', (event) => w.__violations.push(event.violatedDirective))
+  })
+  const answer = await page.goto(`${service.origin}/`)
+  expect(answer?.headers()['content-security-policy']).toContain("frame-ancestors 'none'")
+  await expect.poll(() => page.locator('.home p').textContent()).toBe('网页版')
+
+  const injected = await page.evaluate(() => {
+    const script = document.createElement('script')
+    script.textContent = 'window.__injected = true'
+    document.head.append(script)
+    return (window as unknown as { __injected?: boolean }).__injected === true
+  })
+  expect(injected).toBe(false)
+  await expect
+    .poll(() => page.evaluate(() => (window as unknown as { __violations: string[] }).__violations))
+    .toEqual([expect.stringMatching(/^script-src/)])
+})
