@@ -1,14 +1,10 @@
 #include "service/core/page_policy.hpp"
 
-#include <utility>
-#include <vector>
-
+#include "src/common/content_policy.hpp"
 #include "src/common/script_hashes.hpp"
 
 namespace cv::service {
 namespace {
-
-using Directive = std::pair<std::string_view, std::vector<std::string>>;
 
 std::vector<std::string> script_sources(std::string_view html) {
   std::vector<std::string> sources{"'self'"};
@@ -19,7 +15,7 @@ std::vector<std::string> script_sources(std::string_view html) {
 }  // namespace
 
 std::string served_page_policy(std::string_view html) {
-  const Directive directives[] = {
+  return write_policy({
       {"default-src", {"'self'"}},
       {"script-src", script_sources(html)},
       {"style-src", {"'self'", "'unsafe-inline'"}},
@@ -30,14 +26,7 @@ std::string served_page_policy(std::string_view html) {
       {"object-src", {"'none'"}},
       {"base-uri", {"'self'"}},
       {"frame-ancestors", {"'none'"}},
-  };
-  std::string policy;
-  for (const auto& [name, sources] : directives) {
-    if (!policy.empty()) policy += "; ";
-    policy += name;
-    for (const auto& source : sources) policy += " " + source;
-  }
-  return policy;
+  });
 }
 
 }  // namespace cv::service

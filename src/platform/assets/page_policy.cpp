@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "src/common/content_policy.hpp"
+
 namespace cv {
 namespace {
-
-struct Directive {
-  std::string name;
-  std::vector<std::string> sources;
-};
 
 std::vector<std::string> split_words(std::string_view text) {
   std::vector<std::string> words;
@@ -26,8 +23,8 @@ std::vector<std::string> split_words(std::string_view text) {
   return words;
 }
 
-std::vector<Directive> parse_policy(std::string_view policy) {
-  std::vector<Directive> directives;
+ContentPolicy parse_policy(std::string_view policy) {
+  ContentPolicy directives;
   size_t pos = 0;
   while (pos <= policy.size()) {
     const size_t end = std::min(policy.find(';', pos), policy.size());
@@ -38,16 +35,6 @@ std::vector<Directive> parse_policy(std::string_view policy) {
     pos = end + 1;
   }
   return directives;
-}
-
-std::string write_policy(const std::vector<Directive>& directives) {
-  std::string out;
-  for (const auto& d : directives) {
-    if (!out.empty()) out += "; ";
-    out += d.name;
-    for (const auto& s : d.sources) out += " " + s;
-  }
-  return out;
 }
 
 // Replaces each occurrence with its own nonce and returns the nonces in order.
@@ -61,11 +48,11 @@ std::vector<std::string> fill_placeholders(std::string& html, std::string_view p
   return nonces;
 }
 
-void extend_directive(std::vector<Directive>& directives, std::string_view name, const std::vector<std::string>& nonces,
+void extend_directive(ContentPolicy& directives, std::string_view name, const std::vector<std::string>& nonces,
                       std::span<const std::string_view> hashes) {
   if (nonces.empty() && hashes.empty()) return;
-  auto it = std::find_if(directives.begin(), directives.end(), [&](const Directive& d) { return d.name == name; });
-  if (it == directives.end()) it = directives.insert(directives.end(), Directive{std::string(name), {}});
+  auto it = std::find_if(directives.begin(), directives.end(), [&](const PolicyDirective& d) { return d.name == name; });
+  if (it == directives.end()) it = directives.insert(directives.end(), PolicyDirective{std::string(name), {}});
   if (std::find(it->sources.begin(), it->sources.end(), "'self'") == it->sources.end()) {
     it->sources.emplace_back("'self'");
   }
