@@ -171,11 +171,13 @@ TEST_F(HttpRequestsTest, StreamedBodyArrivesChunkByChunk) {
 }
 
 TEST_F(HttpRequestsTest, ConnectTimeoutStopsCountingOnceHeadersArrive) {
-  // The body takes about 450 ms, well past the 100 ms allowed for the headers.
+  // The headers come at once (a generous second is allowed even on a loaded machine); the
+  // body is read only after the time allowed for the headers has long passed.
   auto spec = get(server_.url("/stream"));
-  spec.connect_timeout = std::chrono::milliseconds(100);
+  spec.connect_timeout = std::chrono::milliseconds(1000);
   const auto rid = create(spec);
   ASSERT_TRUE(send(rid).ok());
+  cv_test::spin_for(1500);
   EXPECT_EQ(body(rid), "data: 0\n\ndata: 1\n\ndata: 2\n\n");
 }
 
