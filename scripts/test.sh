@@ -18,8 +18,9 @@ if [ -x scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh
 fi
 
-echo "== type check"
+echo "== type check (pages with browser types; tests, benchmarks and configs with Node's)"
 npx vue-tsc --noEmit -p tsconfig.json
+npx vue-tsc --noEmit -p tsconfig.node.json
 
 echo "== web unit tests"
 npx vitest run --passWithNoTests

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "config/shell_events.hpp"
 #include "src/ingame/watcher.hpp"
 #include "src/lib/chat_window.hpp"
 #include "src/lib/notify_window.hpp"
@@ -43,7 +44,7 @@ void on_app_window_event(Window& window, WindowEvent& event) {
       if (window.label() == "snip") cancel_pending_snip();
       break;
     case WindowEventKind::focused:
-      if (window.label() == "main") Shell::current().emit("app://win-focus", true);
+      if (window.label() == "main") Shell::current().emit(shell_events::win_focus, true);
       break;
   }
 }

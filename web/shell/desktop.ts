@@ -1,34 +1,23 @@
-// The one place that touches the shell's page API object. Outside the shell every
-// operation is a no-op or a browser fallback, so the same pages run in a plain tab.
+// The desktop bridge: the one place that reads the shell's page API object. Pages call the
+// shell only through what it exports; outside the shell (a plain browser) the object is
+// missing, calls reject with NOT_IN_SHELL and the helpers here do nothing.
+import { shellInvoker } from './commands'
+import { shellEvents } from './events'
+import { PAGE_API_GLOBAL, type PageApi } from './page_api'
 
-export interface ShellEventApi {
-  listen(name: string, handler: (payload: unknown) => void): Promise<() => void>
-  emit(name: string, payload?: unknown): Promise<void>
-  emitTo(label: string, name: string, payload?: unknown): Promise<void>
-}
+const pageApi = Reflect.get(window, PAGE_API_GLOBAL) as PageApi | undefined
 
-export interface ShellApi {
-  label: string
-  core: { invoke<T = unknown>(cmd: string, args?: Record<string, unknown>): Promise<T> }
-  event: ShellEventApi
-  window: { show(): Promise<void>; hide(): Promise<void> }
-}
+export const inShell = pageApi !== undefined
 
-declare global {
-  interface Window {
-    __SHELL__?: ShellApi
-  }
-}
+export const invokeShell = shellInvoker(pageApi?.core)
 
-export const shell: ShellApi | undefined = window.__SHELL__
-
-export const inShell = shell !== undefined
+export const { listen: listenShell, emit: emitShell, emitTo: emitShellTo } = shellEvents(pageApi?.event)
 
 export function windowLabel(): string | undefined {
-  return shell?.label
+  return pageApi?.label
 }
 
 // Shows the calling window; used by the main page once it has mounted.
 export async function showOwnWindow(): Promise<void> {
-  await shell?.window.show().catch(() => undefined)
+  await pageApi?.window.show().catch(() => undefined)
 }

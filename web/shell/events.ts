@@ -1,0 +1,68 @@
+// The events the shell sends to its pages, each name with its payload, and the typed way to
+// listen and emit. The shell writes the same names from src/lib/shell_events.hpp.
+import type { NotifCard } from './commands'
+import { NOT_IN_SHELL } from './commands'
+import type { PageEventApi, ShellEvent, Unlisten } from './page_api'
+
+export const SHELL_EVENTS = {
+  /** The main window gained the focus. */
+  winFocus: 'app://win-focus',
+  /** The user quits: the main page says goodbye to its room, then calls `wf_quit`. */
+  beforeQuit: 'app://before-quit',
+  /** A card for the notification pop-up. */
+  notifCard: 'app://notif-card',
+  /** A card was clicked: the main page opens its link. */
+  notifNav: 'app://notif-nav',
+  /** The chat window shows another conversation or view. */
+  chatSwitch: 'chat-switch',
+  /** Whether the game's window has the focus. */
+  ingameChanged: 'ingame-changed',
+} as const
+
+export type ShellEventName = (typeof SHELL_EVENTS)[keyof typeof SHELL_EVENTS]
+
+export interface ChatSwitch {
+  fid: string
+  /** "friends" for the friends list; null when the caller named no view. */
+  view: string | null
+}
+
+export interface ShellEventPayloads {
+  'app://win-focus': true
+  'app://before-quit': null
+  'app://notif-card': NotifCard
+  /** The link, unchanged. */
+  'app://notif-nav': string
+  'chat-switch': ChatSwitch
+  'ingame-changed': boolean
+}
+
+// Every name has a payload and every payload a name (checked by the compiler only).
+type Holds<T extends true> = T
+type SameNames = Holds<
+  [Exclude<ShellEventName, keyof ShellEventPayloads> | Exclude<keyof ShellEventPayloads, ShellEventName>] extends [never]
+    ? true
+    : false
+>
+
+export interface ShellEvents {
+  listen<N extends ShellEventName>(name: N, handler: (event: ShellEvent<ShellEventPayloads[N]>) => void): Promise<Unlisten>
+  /** To every window. */
+  emit<N extends ShellEventName>(name: N, payload: ShellEventPayloads[N]): Promise<null>
+  /** To the window of that label only. */
+  emitTo<N extends ShellEventName>(label: string, name: N, payload: ShellEventPayloads[N]): Promise<null>
+}
+
+// The typed events over the page API's event member; without one (a plain browser) every
+// call rejects with NOT_IN_SHELL.
+export function shellEvents(api: PageEventApi | undefined): ShellEvents {
+  if (api === undefined) {
+    const outside = (): Promise<never> => Promise.reject(NOT_IN_SHELL)
+    return { listen: outside, emit: outside, emitTo: outside }
+  }
+  return {
+    listen: (name, handler) => api.listen(name, handler as (event: ShellEvent) => void),
+    emit: (name, payload) => api.emit(name, payload),
+    emitTo: (label, name, payload) => api.emitTo(label, name, payload),
+  }
+}
