@@ -1,10 +1,12 @@
 // The boot page in Chromium against the real service: probing, hand-over, failure view and
-// its buttons, with and without a stand-in for the shell's page API object.
+// its buttons, with and without the stand-in for the shell's page API object.
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page, Request } from 'playwright-core'
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import type { FakeCall, FakePageApi, FakePageApiOptions } from '../web/shell/fake_page_api'
 import { openBrowser, type OpenBrowser } from './support/browser'
+import { installFakePageApi } from './support/fake_page_api'
 import { deadPort, startService, WEB_DIR, type RunningService } from './support/service'
 
 const FALLBACK = 'http://127.0.0.1:5173'
@@ -15,22 +17,19 @@ const PROBE_TIMEOUT = 2_500
 const HANDOVER_WAIT = 3_000
 const STEP = 250
 
-// What the stand-in shell offers; a member left out is absent from the object.
+// What the stand-in shell answers; the HTTP facility or the opener left out is absent from
+// the object, as the boot page must cope with.
 interface FakeShell {
-  webUrl?: { answer: unknown } | { reject: string }
+  webUrl: { answer: unknown } | { reject: string }
   http?: number | 'reject' | 'hold'
   opener?: boolean
-}
-
-interface Recorded {
-  kind: 'invoke' | 'http' | 'open' | 'fail'
-  detail?: unknown
 }
 
 let service: RunningService
 let browser: OpenBrowser
 let page: Page
-let recorded: Recorded[]
+let calls: FakeCall[]
+let failViews: number
 let healthRequests: string[]
 
 beforeAll(async () => {
@@ -45,17 +44,18 @@ beforeEach(async () => {
   browser = await openBrowser()
   page = browser.page
   page.setDefaultTimeout(10_000)
-  recorded = []
+  calls = []
+  failViews = 0
   healthRequests = []
-  await page.exposeFunction('__record', (kind: Recorded['kind'], detail?: unknown) => {
-    recorded.push({ kind, detail })
+  await page.exposeFunction('__failViewShown', () => {
+    failViews += 1
   })
   // Seen on the boot page only: whether the failure view ever appeared.
   await page.addInitScript(() => {
     if (location.pathname !== '/boot.html') return
-    const record = (window as unknown as { __record: (kind: string) => void }).__record
+    const shown = (window as unknown as { __failViewShown: () => void }).__failViewShown
     new MutationObserver(() => {
-      if (document.body?.classList.contains('is-fail')) record('fail')
+      if (document.body?.classList.contains('is-fail')) shown()
     }).observe(document.documentElement, { attributes: true, subtree: true, attributeFilter: ['class'] })
   })
   page.on('request', (request: Request) => {
@@ -67,47 +67,27 @@ afterEach(async () => {
   await browser?.close()
 })
 
+function fakeOptions({ webUrl, http, opener }: FakeShell): FakePageApiOptions {
+  const fetchAnswers = {
+    reject: { reject: 'url not allowed on the configured scope' },
+    hold: 'hold',
+  } as const
+  return {
+    commands: { web_url: 'answer' in webUrl ? { value: webUrl.answer } : webUrl },
+    members:
+      http === undefined
+        ? {}
+        : { 'http.fetch': typeof http === 'number' ? { value: { status: http, ok: http >= 200 && http < 300 } } : fetchAnswers[http] },
+    absent: [...(http === undefined ? ['http'] : []), ...(opener ? [] : ['opener'])],
+  }
+}
+
 async function installShell(shell: FakeShell): Promise<void> {
-  await page.addInitScript((cfg: FakeShell) => {
-    if (location.pathname !== '/boot.html') return
-    const w = window as unknown as Record<string, unknown>
-    const record = w.__record as (kind: string, detail?: unknown) => void
-    const api: Record<string, unknown> = {}
-    if (cfg.webUrl) {
-      const webUrl = cfg.webUrl
-      api.core = {
-        invoke(cmd: string, args: unknown) {
-          record('invoke', { cmd, args })
-          if (cmd !== 'web_url') return Promise.resolve(null)
-          return 'reject' in webUrl ? Promise.reject(webUrl.reject) : Promise.resolve(webUrl.answer)
-        },
-      }
-    }
-    if (cfg.http !== undefined) {
-      const mode = cfg.http
-      api.http = {
-        fetch(url: string, init: unknown) {
-          record('http', { url, init })
-          if (mode === 'reject') return Promise.reject('url not allowed on the configured scope')
-          if (mode === 'hold') {
-            return new Promise((resolve) => {
-              w.__releaseProbe = () => resolve({ status: 200, ok: true })
-            })
-          }
-          return Promise.resolve({ status: mode, ok: mode >= 200 && mode < 300 })
-        },
-      }
-    }
-    if (cfg.opener) {
-      api.opener = {
-        openUrl(url: string) {
-          record('open', url)
-          return Promise.resolve()
-        },
-      }
-    }
-    w.__SHELL__ = api
-  }, shell)
+  calls = await installFakePageApi(page, '/boot.html', fakeOptions(shell))
+}
+
+function callsOf(member: string): unknown[][] {
+  return calls.filter((call) => call.member === member).map((call) => call.args)
 }
 
 function bootUrl(): string {
@@ -166,8 +146,8 @@ describe('boot page', () => {
     await openBoot()
     await page.waitForURL(`${service.origin}/`)
     expect(healthRequests).toEqual([`${service.origin}/api/health`])
-    expect(recorded.filter((r) => r.kind === 'fail')).toEqual([])
-    expect(recorded.find((r) => r.kind === 'invoke')?.detail).toMatchObject({ cmd: 'web_url' })
+    expect(failViews).toBe(0)
+    expect(callsOf('core.invoke')[0]?.[0]).toBe('web_url')
     // The boot page was replaced, not left behind in the history.
     await page.goBack().catch(() => null)
     expect(page.url()).not.toContain('boot.html')
@@ -234,12 +214,9 @@ describe('boot page', () => {
       await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
       expect(page.url()).toBe(bootUrl())
     }
-    const httpCalls = recorded.filter((r) => r.kind === 'http')
+    const httpCalls = callsOf('http.fetch')
     expect(httpCalls.length).toBeGreaterThan(0)
-    expect(httpCalls[0].detail).toEqual({
-      url: `${service.origin}/api/health`,
-      init: { method: 'GET', connectTimeout: PROBE_TIMEOUT },
-    })
+    expect(httpCalls[0]).toEqual([`${service.origin}/api/health`, { method: 'GET', connectTimeout: PROBE_TIMEOUT }])
     expect(healthRequests).toHaveLength(direct)
   })
 
@@ -258,13 +235,13 @@ describe('boot page', () => {
     })
     await installShell({ webUrl: { answer: elsewhere }, http: 'hold' })
     await openBoot()
-    await expect.poll(() => recorded.filter((r) => r.kind === 'http').length).toBe(1)
+    await expect.poll(() => callsOf('http.fetch').length).toBe(1)
 
     // The probe answers while the offline navigation is still on its way.
     await page.evaluate(() => {
       ;(document.getElementById('offline') as HTMLAnchorElement).click()
-      const release = (window as unknown as { __releaseProbe: () => void }).__releaseProbe
-      setTimeout(release, 50)
+      const fake = (window as unknown as { __fakePageApi: FakePageApi }).__fakePageApi
+      setTimeout(() => fake.settle('http.fetch', { value: { status: 200, ok: true } }), 50)
     })
     await new Promise((resolve) => setTimeout(resolve, 400))
     letOfflineThrough()
@@ -303,7 +280,7 @@ describe('boot page', () => {
     it('"去官网查看" opens the fixed site in the system browser', async () => {
       await failWith({ webUrl: { answer: FALLBACK }, opener: true })
       await page.click('#site')
-      await expect.poll(() => recorded.filter((r) => r.kind === 'open')).toEqual([{ kind: 'open', detail: SITE_URL }])
+      await expect.poll(() => callsOf('opener.openUrl')).toEqual([[SITE_URL]])
       expect(page.url()).toBe(bootUrl())
     })
 
@@ -319,9 +296,7 @@ describe('boot page', () => {
     it('"退出应用" asks the shell to quit', async () => {
       await failWith({ webUrl: { answer: FALLBACK } })
       await page.click('#quit')
-      await expect
-        .poll(() => recorded.filter((r) => r.kind === 'invoke').map((r) => (r.detail as { cmd: string }).cmd))
-        .toEqual(['web_url', 'wf_quit'])
+      await expect.poll(() => callsOf('core.invoke').map(([command]) => command)).toEqual(['web_url', 'wf_quit'])
     })
   })
 })
