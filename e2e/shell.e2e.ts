@@ -3,6 +3,7 @@
 // content policy.
 import { spawn } from 'node:child_process'
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
+import { memberTreeOf, PAGE_API_GLOBAL, PAGE_API_MEMBERS } from '../web/shell/page_api'
 import { startDisplay, type Display } from './support/display'
 import { distinctColors } from './support/image'
 import { injectInlineScript, invoke, pageLoaded } from './support/page_probes'
@@ -66,6 +67,13 @@ describe('embedded mode', () => {
     const unknown = await invoke(session, 'no_such_command')
     expect(unknown).toHaveProperty('error')
     expect((unknown as { error: string }).error).not.toBe('')
+  })
+
+  it('injects exactly the members the page API types declare', async () => {
+    const { session } = await launch('embed')
+    await pageLoaded(session, APP_PAGE)
+    const members = await session.executeScript(`return (${memberTreeOf.toString()})(window.${PAGE_API_GLOBAL})`)
+    expect(members).toEqual(PAGE_API_MEMBERS)
   })
 
   it('hides the main window on a close request; a second start shows it and ends with 0', async () => {
