@@ -2,8 +2,7 @@ import { readFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import { describe, expect, expectTypeOf, it } from 'vitest'
 import { NOT_IN_SHELL, SHELL_COMMAND_NAMES, shellInvoker } from './commands'
-import { createFakePageApi } from './fake_page_api'
-import { PAGE_API_MEMBERS } from './page_api'
+import { fakePageApi } from './fake_page_api'
 
 // The shell's own list, as the dispatcher reads it.
 function nativeCommandNames(): string[] {
@@ -22,7 +21,7 @@ describe('shell commands', () => {
     { name: 'no arguments', call: 'web_url' as const, args: undefined, sent: {}, answer: 'http://127.0.0.1:5173' },
     { name: 'named arguments', call: 'chat_is_open' as const, args: { fid: 'ab-12' }, sent: { fid: 'ab-12' }, answer: true },
   ])('passes $name to the page API and its answer back', async ({ call, args, sent, answer }) => {
-    const { api, calls } = createFakePageApi({ commands: { [call]: { value: answer } } }, PAGE_API_MEMBERS)
+    const { api, calls } = fakePageApi({ commands: { [call]: { value: answer } } })
     const invoke = shellInvoker(api.core) as (name: string, args?: object) => Promise<unknown>
     expect(await invoke(call, args)).toBe(answer)
     expect(calls).toEqual([{ member: 'core.invoke', args: [call, sent] }])
@@ -30,10 +29,7 @@ describe('shell commands', () => {
 
   it('hands raw bytes back untouched and a rejection text unchanged', async () => {
     const png = new ArrayBuffer(8)
-    const { api } = createFakePageApi(
-      { commands: { snip_take_image: { value: png }, chat_open: { reject: 'bad fid' } } },
-      PAGE_API_MEMBERS,
-    )
+    const { api } = fakePageApi({ commands: { snip_take_image: { value: png }, chat_open: { reject: 'bad fid' } } })
     const invoke = shellInvoker(api.core)
     expect(await invoke('snip_take_image')).toBe(png)
     await expect(invoke('chat_open', { fid: 'x'.repeat(41), view: null })).rejects.toBe('bad fid')

@@ -1,12 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { NOT_IN_SHELL } from './commands'
-import { createFakePageApi, type FakePageApiOptions } from './fake_page_api'
-import { PAGE_API_GLOBAL, PAGE_API_MEMBERS } from './page_api'
+import { fakePageApi, type FakePageApiOptions } from './fake_page_api'
+import { PAGE_API_GLOBAL } from './page_api'
 
 // The bridge reads the object once, when it loads: each case loads a fresh copy.
 async function loadBridge(options?: FakePageApiOptions) {
   vi.resetModules()
-  const fake = options && createFakePageApi(options, PAGE_API_MEMBERS)
+  const fake = options && fakePageApi(options)
   if (fake) Reflect.set(window, PAGE_API_GLOBAL, fake.api)
   return { bridge: await import('./desktop'), fake }
 }

@@ -3,8 +3,8 @@ import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { NOT_IN_SHELL } from './commands'
 import { SHELL_EVENTS, shellEvents } from './events'
-import { createFakePageApi } from './fake_page_api'
-import { PAGE_API_MEMBERS, type ShellEvent } from './page_api'
+import { fakePageApi } from './fake_page_api'
+import type { ShellEvent } from './page_api'
 
 // The names the shell emits, as its own header spells them.
 function nativeEventNames(): string[] {
@@ -18,7 +18,7 @@ describe('shell events', () => {
   })
 
   it('hands a listener the event and its payload, until it stops', async () => {
-    const { api, deliver } = createFakePageApi({}, PAGE_API_MEMBERS)
+    const { api, deliver } = fakePageApi()
     const events = shellEvents(api.event)
     const heard: ShellEvent<unknown>[] = []
     const stop = await events.listen(SHELL_EVENTS.chatSwitch, (event) => heard.push(event))
@@ -30,7 +30,7 @@ describe('shell events', () => {
   })
 
   it('emits to every window or to one', async () => {
-    const { api, calls } = createFakePageApi({}, PAGE_API_MEMBERS)
+    const { api, calls } = fakePageApi()
     const events = shellEvents(api.event)
     await events.emit(SHELL_EVENTS.beforeQuit, null)
     await events.emitTo('main', SHELL_EVENTS.notifNav, '/friends')

@@ -17,9 +17,7 @@ export const SHELL_EVENTS = {
   chatSwitch: 'chat-switch',
   /** Whether the game's window has the focus. */
   ingameChanged: 'ingame-changed',
-} as const
-
-export type ShellEventName = (typeof SHELL_EVENTS)[keyof typeof SHELL_EVENTS]
+} as const satisfies Record<keyof PayloadByKey, string>
 
 export interface ChatSwitch {
   fid: string
@@ -27,23 +25,23 @@ export interface ChatSwitch {
   view: string | null
 }
 
-export interface ShellEventPayloads {
-  'app://win-focus': true
-  'app://before-quit': null
-  'app://notif-card': NotifCard
+// Each event's payload, under the key of its name above: a name without a payload, or a
+// payload without a name, does not compile.
+interface PayloadByKey {
+  winFocus: true
+  beforeQuit: null
+  notifCard: NotifCard
   /** The link, unchanged. */
-  'app://notif-nav': string
-  'chat-switch': ChatSwitch
-  'ingame-changed': boolean
+  notifNav: string
+  chatSwitch: ChatSwitch
+  ingameChanged: boolean
 }
 
-// Every name has a payload and every payload a name (checked by the compiler only).
-type Holds<T extends true> = T
-type SameNames = Holds<
-  [Exclude<ShellEventName, keyof ShellEventPayloads> | Exclude<keyof ShellEventPayloads, ShellEventName>] extends [never]
-    ? true
-    : false
->
+type EventKey = keyof typeof SHELL_EVENTS
+
+export type ShellEventName = (typeof SHELL_EVENTS)[EventKey]
+
+export type ShellEventPayloads = { [K in EventKey as (typeof SHELL_EVENTS)[K]]: PayloadByKey[K] }
 
 export interface ShellEvents {
   listen<N extends ShellEventName>(name: N, handler: (event: ShellEvent<ShellEventPayloads[N]>) => void): Promise<Unlisten>

@@ -1,9 +1,6 @@
 import { describe, expect, it, vi } from 'vitest'
-import { createFakePageApi, type FakeAnswer, type FakePageApiOptions } from './fake_page_api'
+import { createFakePageApi, fakePageApi as fake, type FakeAnswer } from './fake_page_api'
 import { memberTreeOf, PAGE_API_MEMBERS, type ShellEvent } from './page_api'
-
-const fake = (options: FakePageApiOptions = {}, record?: Parameters<typeof createFakePageApi>[2]) =>
-  createFakePageApi(options, PAGE_API_MEMBERS, record)
 
 async function settled(promise: Promise<unknown>): Promise<{ value: unknown } | { error: unknown }> {
   return promise.then(

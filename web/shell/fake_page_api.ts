@@ -1,7 +1,7 @@
 // A recording stand-in for the shell's page API object, shared by the unit tests and by the
 // end-to-end tests that run pages in Chromium. It has the members `PAGE_API_MEMBERS` lists;
 // each call is recorded and answered as the test says.
-import type { MemberTreeOf, PageApi, ShellEventHandler } from './page_api'
+import { PAGE_API_MEMBERS, type MemberTreeOf, type PageApi, type ShellEventHandler } from './page_api'
 
 /** A value to resolve with, a text to reject with, or 'hold' to stay pending until settled. */
 export type FakeAnswer = { value: unknown } | { reject: string } | 'hold'
@@ -120,4 +120,9 @@ export function createFakePageApi(
       next(answer)
     },
   }
+}
+
+/** The stand-in with the declared members, for tests that run beside the page code. */
+export function fakePageApi(options: FakePageApiOptions = {}, record?: (call: FakeCall) => void): FakePageApi {
+  return createFakePageApi(options, PAGE_API_MEMBERS, record)
 }
