@@ -1,7 +1,6 @@
 // The events the shell sends to its pages, each name with its payload, and the typed way to
-// listen and emit. The shell writes the same names from src/lib/shell_events.hpp.
-import type { NotifCard } from './commands'
-import { NOT_IN_SHELL } from './commands'
+// listen and emit. The shell writes the same names from config/shell_events.hpp.
+import { NOT_IN_SHELL, type NotifCard } from './commands'
 import type { PageEventApi, ShellEvent, Unlisten } from './page_api'
 
 export const SHELL_EVENTS = {
