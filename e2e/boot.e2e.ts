@@ -3,11 +3,12 @@
 import { readFileSync } from 'node:fs'
 import { join } from 'node:path'
 import type { Page, Request } from 'playwright-core'
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it } from 'vitest'
 import type { FakeCall, FakePageApi, FakePageApiOptions } from '../web/shell/fake_page_api'
 import { openBrowser, type OpenBrowser } from './support/browser'
 import { installFakePageApi } from './support/fake_page_api'
-import { deadPort, startService, WEB_DIR, type RunningService } from './support/service'
+import { deadPort, WEB_DIR } from './support/service'
+import { useStage } from './support/stage'
 
 const FALLBACK = 'http://127.0.0.1:5173'
 const SITE_URL = 'https://corvel.example/'
@@ -25,20 +26,12 @@ interface FakeShell {
   opener?: boolean
 }
 
-let service: RunningService
+const stage = useStage({ display: false, service: true })
 let browser: OpenBrowser
 let page: Page
 let calls: FakeCall[]
 let failViews: number
 let healthRequests: string[]
-
-beforeAll(async () => {
-  service = await startService()
-})
-
-afterAll(async () => {
-  await service?.stop()
-})
 
 beforeEach(async () => {
   browser = await openBrowser()
@@ -91,7 +84,7 @@ function callsOf(member: string): unknown[][] {
 }
 
 function bootUrl(): string {
-  return `${service.origin}/boot.html`
+  return `${stage.service.origin}/boot.html`
 }
 
 // Waits only for the boot page to be there: it may start navigating away before its load event.
@@ -142,10 +135,10 @@ describe('built page', () => {
 
 describe('boot page', () => {
   it('hands over after the first probe when the service answers', async () => {
-    await installShell({ webUrl: { answer: `${service.origin}/` } })
+    await installShell({ webUrl: { answer: `${stage.service.origin}/` } })
     await openBoot()
-    await page.waitForURL(`${service.origin}/`)
-    expect(healthRequests).toEqual([`${service.origin}/api/health`])
+    await page.waitForURL(`${stage.service.origin}/`)
+    expect(healthRequests).toEqual([`${stage.service.origin}/api/health`])
     expect(failViews).toBe(0)
     expect(callsOf('core.invoke')[0]?.[0]).toBe('web_url')
     // The boot page was replaced, not left behind in the history.
@@ -154,8 +147,8 @@ describe('boot page', () => {
   })
 
   it.each([
-    { name: 'a trailing slash', shell: (): FakeShell | null => ({ webUrl: { answer: `${service.origin}/` } }) },
-    { name: 'several trailing slashes', shell: (): FakeShell | null => ({ webUrl: { answer: `${service.origin}///` } }) },
+    { name: 'a trailing slash', shell: (): FakeShell | null => ({ webUrl: { answer: `${stage.service.origin}/` } }) },
+    { name: 'several trailing slashes', shell: (): FakeShell | null => ({ webUrl: { answer: `${stage.service.origin}///` } }) },
     { name: 'an empty answer', shell: (): FakeShell | null => ({ webUrl: { answer: '' } }), fallback: true },
     { name: 'an answer that is no text', shell: (): FakeShell | null => ({ webUrl: { answer: 42 } }), fallback: true },
     { name: 'a refused call', shell: (): FakeShell | null => ({ webUrl: { reject: 'denied' } }), fallback: true },
@@ -165,7 +158,7 @@ describe('boot page', () => {
     const fake = shell()
     if (fake) await installShell(fake)
     await openBoot()
-    await expect.poll(() => healthRequests[0]).toBe(`${fallback ? FALLBACK : service.origin}/api/health`)
+    await expect.poll(() => healthRequests[0]).toBe(`${fallback ? FALLBACK : stage.service.origin}/api/health`)
   })
 
   it('shows the failure view only once the budget has run out', async () => {
@@ -206,17 +199,17 @@ describe('boot page', () => {
     { name: 'a refused request falls back to the direct probe', http: 'reject' as const, handsOver: true, direct: 1 },
   ])('probes through the HTTP facility: $name', async ({ http, handsOver, direct }) => {
     await freezeClock()
-    await installShell({ webUrl: { answer: service.origin }, http })
+    await installShell({ webUrl: { answer: stage.service.origin }, http })
     await openBoot()
     if (handsOver) {
-      await page.waitForURL(`${service.origin}/`)
+      await page.waitForURL(`${stage.service.origin}/`)
     } else {
       await advanceUntilFailure(BUDGET + RETRY_GAP + PROBE_TIMEOUT + STEP)
       expect(page.url()).toBe(bootUrl())
     }
     const httpCalls = callsOf('http.fetch')
     expect(httpCalls.length).toBeGreaterThan(0)
-    expect(httpCalls[0]).toEqual([`${service.origin}/api/health`, { method: 'GET', connectTimeout: PROBE_TIMEOUT }])
+    expect(httpCalls[0]).toEqual([`${stage.service.origin}/api/health`, { method: 'GET', connectTimeout: PROBE_TIMEOUT }])
     expect(healthRequests).toHaveLength(direct)
   })
 
@@ -229,7 +222,7 @@ describe('boot page', () => {
     })
     let letOfflineThrough: () => void = () => {}
     const offlineHeld = new Promise<void>((resolve) => (letOfflineThrough = resolve))
-    await page.route(`${service.origin}/`, async (route) => {
+    await page.route(`${stage.service.origin}/`, async (route) => {
       await offlineHeld
       await route.continue()
     })
@@ -245,7 +238,7 @@ describe('boot page', () => {
     })
     await new Promise((resolve) => setTimeout(resolve, 400))
     letOfflineThrough()
-    await page.waitForURL(`${service.origin}/`)
+    await page.waitForURL(`${stage.service.origin}/`)
     expect(handedOver).toEqual([])
   })
 

@@ -3,41 +3,25 @@
 // bytes arrive as an ArrayBuffer, and native events reach page listeners unchanged.
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { startDisplay, type Display } from './support/display'
-import { invoke, pageLoaded } from './support/page_probes'
+import { describe, expect, it } from 'vitest'
+import { answer, inPage, invoke, windowLabel } from './support/page_calls'
+import { pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
-import { startService, type RunningService } from './support/service'
-import { MAIN_TITLE, startShell, type RunningShell } from './support/shell'
-import type { Session } from './support/webdriver'
+import { APP_PAGE, MAIN_TITLE } from './support/shell'
+import { useStage } from './support/stage'
 import { shownWindow } from './support/x11'
 
-const APP_PAGE = 'app://localhost/'
 const run = promisify(execFile)
 
-let display: Display
-let service: RunningService
-let shell: RunningShell
-let session: Session
-
-beforeAll(async () => {
-  display = await startDisplay()
-  // Its origin is a loopback port other than the development one: not in any grant.
-  service = await startService()
-  shell = await startShell({ display, mode: 'embed', env: { CV_WEB_URL: service.origin } })
-  session = shell.session
-  await pageLoaded(session, APP_PAGE)
-})
-
-afterAll(async () => {
-  await shell?.stop()
-  await service?.stop()
-  await display?.stop()
+// The service's origin is a loopback port other than the development one: not in any grant.
+const stage = useStage({
+  service: true,
+  shell: { mode: 'embed', env: ({ service }) => ({ CV_WEB_URL: service.origin }), page: APP_PAGE },
 })
 
 describe('on the stored origin', () => {
   it.each([
-    ['web_url', {}, { value: '' }],
+    ['web_url', {}, { value: () => stage.service.origin }],
     ['WF_QUIT', {}, { error: 'Command WF_QUIT not allowed by ACL' }],
     ['snip_submit', { x: 0, y: 0, w: 1, h: 1 }, { error: 'Command snip_submit not allowed by ACL' }],
     ['window_state.save', {}, { error: 'Command window_state.save not allowed by ACL' }],
@@ -49,9 +33,9 @@ describe('on the stored origin', () => {
     // Answered from a worker thread, as its body waits for the user.
     ['snip_region', {}, { error: 'the screen snip is not available in this build' }],
   ])('%s %j', async (command, args, expected) => {
-    const settled = await invoke(session, command, args)
+    const settled = await invoke(stage.session, command, args)
     if ('value' in expected) {
-      expect(settled).toEqual({ value: service.origin })
+      expect(settled).toEqual({ value: expected.value() })
     } else {
       expect(settled).toHaveProperty('error')
       expect((settled as { error: string }).error.startsWith(expected.error)).toBe(true)
@@ -59,7 +43,7 @@ describe('on the stored origin', () => {
   })
 
   it('answers window queries about the main window as its template made it', async () => {
-    const ask = async (command: string) => ((await invoke(session, command)) as { value: unknown }).value
+    const ask = (command: string) => answer(stage.session, command)
     expect(await ask('window.inner_size')).toEqual({ width: 1280, height: 820 })
     expect(await ask('window.is_decorated')).toBe(false)
     expect(await ask('window.is_visible')).toBe(true)
@@ -71,85 +55,89 @@ describe('on the stored origin', () => {
   })
 
   it('rejects raw bytes sent to a command that takes arguments', async () => {
-    const error = await session.executeAsyncScript<string>(`
-      const done = arguments[0]
-      window.__SHELL__.core.invoke('set_tray_badge', new Uint8Array([1, 2])).then(() => done('resolved'), done)`)
-    expect(error).toBe('invalid args for command `set_tray_badge`: expected a JSON object')
+    expect(await inPage(stage.session, `return shell.core.invoke('set_tray_badge', new Uint8Array([1, 2]))`)).toEqual({
+      error: 'invalid args for command `set_tray_badge`: expected a JSON object',
+    })
   })
 
   it('answers raw bytes as an ArrayBuffer, zero bytes included', async () => {
-    const chunks = await session.executeAsyncScript<{ kind: string; size: number }[]>(
-      `
-      const [url, done] = arguments
-      const invoke = window.__SHELL__.core.invoke
-      ;(async () => {
-        const rid = await invoke('http.fetch', { url, method: 'GET', headers: [], body: null, connectTimeout: null })
-        await invoke('http.send', { rid })
-        const seen = []
-        for (;;) {
-          const chunk = await invoke('http.read_body', { rid })
-          seen.push({ kind: Object.prototype.toString.call(chunk), size: chunk.byteLength })
-          if (chunk.byteLength === 0) break
-        }
-        done(seen)
-      })().catch((e) => done([{ kind: String(e), size: -1 }]))`,
-      `${service.origin}/api/health`,
+    const read = await inPage<{ kind: string; size: number }[]>(
+      stage.session,
+      `const invoke = shell.core.invoke
+       const rid = await invoke('http.fetch', { url: args[0], method: 'GET', headers: [], body: null, connectTimeout: null })
+       await invoke('http.send', { rid })
+       const seen = []
+       for (;;) {
+         const chunk = await invoke('http.read_body', { rid })
+         seen.push({ kind: Object.prototype.toString.call(chunk), size: chunk.byteLength })
+         if (chunk.byteLength === 0) return seen
+       }`,
+      `${stage.service.origin}/api/health`,
     )
+    if ('error' in read) throw new Error(read.error)
+    const chunks = read.value
     expect(chunks.length).toBeGreaterThanOrEqual(2)
     for (const chunk of chunks) expect(chunk.kind).toBe('[object ArrayBuffer]')
     expect(chunks.at(-1)?.size).toBe(0)
   })
 
   it('ends the requests of a document when the window shows a new one', async () => {
-    const rid = await session.executeAsyncScript<number>(
-      `
-      const [url, done] = arguments
-      const invoke = window.__SHELL__.core.invoke
-      invoke('http.fetch', { url, method: 'GET', headers: [], body: null, connectTimeout: null })
-        .then(async (rid) => (await invoke('http.send', { rid }), done(rid)))`,
-      `${service.origin}/api/health`,
+    const started = await inPage<number>(
+      stage.session,
+      `const rid = await shell.core.invoke('http.fetch', { url: args[0], method: 'GET', headers: [], body: null, connectTimeout: null })
+       await shell.core.invoke('http.send', { rid })
+       return rid`,
+      `${stage.service.origin}/api/health`,
     )
-    await session.executeScript('location.reload()')
+    if ('error' in started) throw new Error(started.error)
+    const rid = started.value
+    await stage.session.executeScript('location.reload()')
     await waitFor(
-      async () => (await session.executeScript<string>('return document.readyState')) === 'complete' || undefined,
+      async () => (await stage.session.executeScript<string>('return document.readyState')) === 'complete' || undefined,
       'the reload',
     )
-    expect(await invoke(session, 'http.read_body', { rid })).toEqual({ error: `unknown request ${rid}` })
+    expect(await invoke(stage.session, 'http.read_body', { rid })).toEqual({ error: `unknown request ${rid}` })
   })
 
   it('refuses a call stamped by a frame inside the page', async () => {
-    const error = await session.executeAsyncScript<string>(`
-      const done = arguments[0]
-      const frame = document.createElement('iframe')
-      frame.srcdoc = '<p>inner</p>'
-      frame.onload = () => {
-        const inner = frame.contentDocument
-        inner.addEventListener('cv-shell-answer', (e) => done(e.detail.ok ? 'allowed' : e.detail.error))
-        inner.dispatchEvent(new CustomEvent('cv-shell-call', { detail: JSON.stringify({ id: 1, cmd: 'web_url', args: {} }) }))
-        setTimeout(() => done(frame.contentWindow.__SHELL__ ? 'page API in a frame' : 'no answer'), 3000)
-      }
-      document.body.append(frame)`)
-    expect(error).toBe('Command web_url not allowed by ACL')
+    const answered = await inPage(
+      stage.session,
+      `const frame = document.createElement('iframe')
+       frame.srcdoc = '<p>inner</p>'
+       await new Promise((loaded) => {
+         frame.onload = loaded
+         document.body.append(frame)
+       })
+       const inner = frame.contentDocument
+       return new Promise((done) => {
+         inner.addEventListener('cv-shell-answer', (e) => done(e.detail.ok ? 'allowed' : e.detail.error))
+         inner.dispatchEvent(new CustomEvent('cv-shell-call', { detail: JSON.stringify({ id: 1, cmd: 'web_url', args: {} }) }))
+         setTimeout(() => done(frame.contentWindow.__SHELL__ ? 'page API in a frame' : 'no answer'), 3000)
+       })`,
+    )
+    expect(answered).toEqual({ value: 'Command web_url not allowed by ACL' })
   })
 
   it('delivers a page emit back through the shell with the exact payload', async () => {
     const payload = { text: '青梧 "quoted" </script>', list: [1, 2.5, null, true], nested: { a: {} } }
-    const received = await session.executeAsyncScript(
-      `
-      const [payload, done] = arguments
-      const shell = window.__SHELL__
-      shell.event.listen('e2e-echo', (e) => done(e.payload)).then(() => shell.event.emitTo('main', 'e2e-echo', payload))`,
+    const received = await inPage(
+      stage.session,
+      `const heard = new Promise((done) => shell.event.listen('e2e-echo', (e) => done(e.payload)))
+       await shell.event.emitTo('main', 'e2e-echo', args[0])
+       return heard`,
       payload,
     )
-    expect(received).toEqual(payload)
+    expect(received).toEqual({ value: payload })
   })
 
   it('tells the page when the main window gains the focus', async () => {
-    await session.executeAsyncScript(`
-      const done = arguments[0]
-      window.__focusEvents = []
-      window.__SHELL__.event.listen('app://win-focus', (e) => window.__focusEvents.push(e.payload)).then(() => done())`)
-    const window = await waitFor(() => shownWindow(display, MAIN_TITLE, shell.pid), 'the main window')
+    await inPage(
+      stage.session,
+      `window.__focusEvents = []
+       await shell.event.listen('app://win-focus', (e) => window.__focusEvents.push(e.payload))`,
+    )
+    const { display, session } = stage
+    const window = await waitFor(() => shownWindow(display, MAIN_TITLE, stage.shell.pid), 'the main window')
     await run('xdotool', ['windowminimize', '--sync', window], { env: display.env })
     await run('xdotool', ['windowactivate', '--sync', window], { env: display.env })
     const events = await waitFor(async () => {
@@ -162,9 +150,10 @@ describe('on the stored origin', () => {
 
 describe('on an origin without a grant', () => {
   it('has the page API but every command is refused', async () => {
+    const { session, service } = stage
     await session.navigate(`${service.origin}/`)
     await pageLoaded(session, `${service.origin}/`)
-    expect(await session.executeScript('return window.__SHELL__?.label')).toBe('main')
+    expect(await windowLabel(session)).toBe('main')
     expect(await invoke(session, 'web_url')).toEqual({ error: 'Command web_url not allowed by ACL' })
     expect(await invoke(session, 'event.listen', { event: 'x' })).toEqual({
       error: 'Command event.listen not allowed by ACL',

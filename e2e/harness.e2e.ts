@@ -4,12 +4,12 @@
 import { spawn } from 'node:child_process'
 import { readFileSync } from 'node:fs'
 import { join, resolve } from 'node:path'
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
-import { startDisplay, type Display } from './support/display'
+import { afterEach, describe, expect, it } from 'vitest'
 import { distinctColors } from './support/image'
 import { injectInlineScript } from './support/page_probes'
 import { alive, descendants, exited, waitFor } from './support/processes'
 import { makeProfile, type Profile } from './support/profile'
+import { useStage } from './support/stage'
 import { startDriver, type Driven } from './support/webdriver'
 import { requestClose, shownWindow } from './support/x11'
 
@@ -20,17 +20,9 @@ const PAGE = `data:text/html;charset=utf-8,${encodeURIComponent(
 )}`
 const PNG_SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])
 
-let display: Display
+const stage = useStage()
 let profile: Profile
 let driven: Driven | undefined
-
-beforeAll(async () => {
-  display = await startDisplay()
-})
-
-afterAll(async () => {
-  await display?.stop()
-})
 
 afterEach(async () => {
   await driven?.stop()
@@ -46,7 +38,7 @@ function environOf(pid: number): Record<string, string> {
 describe('driving the plain web-view program', () => {
   async function launch() {
     profile = makeProfile()
-    driven = await startDriver({ binary: BARE, args: [PAGE], env: { ...display.env, ...profile.env } })
+    driven = await startDriver({ binary: BARE, args: [PAGE], env: { ...stage.display.env, ...profile.env } })
     return driven
   }
 
@@ -81,7 +73,7 @@ describe('driving the plain web-view program', () => {
     const pid = programPid()!
     expect(pid).toBeGreaterThan(0)
     const seen = environOf(pid)
-    expect(seen).toMatchObject({ HOME: profile.env.HOME, CV_INSTANCE: profile.env.CV_INSTANCE, DISPLAY: display.name })
+    expect(seen).toMatchObject({ HOME: profile.env.HOME, CV_INSTANCE: profile.env.CV_INSTANCE, DISPLAY: stage.display.name })
     expect(seen.WEBKIT_INSPECTOR_SERVER).toBeTruthy()
     const tree = [pid, ...descendants(pid)]
     expect(tree.length).toBeGreaterThan(2) // the web and network processes
@@ -102,10 +94,10 @@ describe('driving the plain web-view program', () => {
 describe('window manager close request', () => {
   it('reaches the program as a close, not a kill', async () => {
     profile = makeProfile()
-    const program = spawn(BARE, [PAGE], { env: { ...display.env, ...profile.env }, stdio: 'ignore' })
+    const program = spawn(BARE, [PAGE], { env: { ...stage.display.env, ...profile.env }, stdio: 'ignore' })
     try {
-      const window = await waitFor(() => shownWindow(display, 'bare_webview', program.pid), 'the window to show')
-      await requestClose(display, window)
+      const window = await waitFor(() => shownWindow(stage.display, 'bare_webview', program.pid), 'the window to show')
+      await requestClose(stage.display, window)
       expect(await exited(program, 10_000)).toBe(true)
       // A lost X connection would end it with 1; a handled close request returns normally.
       expect(program.exitCode).toBe(0)

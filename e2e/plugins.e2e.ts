@@ -6,18 +6,14 @@ import { createServer, type Server } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { startDisplay, type Display } from './support/display'
-import { invoke, pageLoaded } from './support/page_probes'
+import { inPage as inPageOf, invoke } from './support/page_calls'
 import { deadPort } from './support/service'
-import { SHELL_BINARY, startShell, type RunningShell } from './support/shell'
+import { APP_PAGE, SHELL_BINARY } from './support/shell'
+import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
 
-const APP_PAGE = 'app://localhost/'
-
-let display: Display
 let server: Server
 let origin: string
-let shell: RunningShell
 let session: Session
 
 // The shell's HTTP scope admits the origin it was started with: this loopback server.
@@ -52,30 +48,24 @@ function startServer(): Promise<Server> {
   return new Promise((resolve) => created.listen(0, '127.0.0.1', () => resolve(created)))
 }
 
+// Before the stage, so the shell starts with the server's origin and stops before it.
 beforeAll(async () => {
-  display = await startDisplay()
   server = await startServer()
   origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`
-  shell = await startShell({ display, mode: 'embed', env: { CV_WEB_URL: `${origin}/` } })
-  session = shell.session
-  await pageLoaded(session, APP_PAGE)
 })
 
-afterAll(async () => {
-  await shell?.stop()
+afterAll(() => {
   server?.close()
-  await display?.stop()
 })
 
-// Runs `body` (an async function body with `shell` in scope) in the page and reports how it settled.
-function inPage<T>(body: string, ...args: unknown[]): Promise<{ value: T } | { error: string }> {
-  return session.executeAsyncScript(
-    `const done = arguments[arguments.length - 1]
-     const args = Array.from(arguments).slice(0, -1)
-     const shell = window.__SHELL__
-     ;(async () => { ${body} })().then((value) => done({ value }), (e) => done({ error: String(e && e.message !== undefined ? e.message : e) }))`,
-    ...args,
-  )
+const stage = useStage({ shell: { mode: 'embed', env: () => ({ CV_WEB_URL: `${origin}/` }), page: APP_PAGE } })
+
+beforeAll(() => {
+  session = stage.session
+})
+
+function inPage<T>(body: string, ...args: unknown[]) {
+  return inPageOf<T>(session, body, ...args)
 }
 
 describe('HTTP', () => {
@@ -152,7 +142,7 @@ describe('settings store', () => {
        return [await store.get('notifyMode'), absent === undefined, await store.has('tones'), await store.length()]`,
     )
     expect(answer).toEqual({ value: ['off', true, true, 2] })
-    const file = join(shell.env.XDG_CONFIG_HOME, 'com.corvel.lab', 'settings.json')
+    const file = join(stage.shell.env.XDG_CONFIG_HOME, 'com.corvel.lab', 'settings.json')
     expect(JSON.parse(readFileSync(file, 'utf8'))).toEqual({ notifyMode: 'off', tones: { ding: true } })
     expect(await invoke(session, 'store.load', { path: '../escape.json' })).toEqual({
       error: 'store path must be a plain file name: ../escape.json',
@@ -162,7 +152,7 @@ describe('settings store', () => {
 
 describe('autostart', () => {
   it('writes and removes the session autostart entry', async () => {
-    const entry = join(shell.env.XDG_CONFIG_HOME, 'autostart', 'com.corvel.lab.desktop')
+    const entry = join(stage.shell.env.XDG_CONFIG_HOME, 'autostart', 'com.corvel.lab.desktop')
     expect(await inPage(`await shell.autostart.enable(); return shell.autostart.isEnabled()`)).toEqual({ value: true })
     expect(readFileSync(entry, 'utf8')).toContain(`\nExec="${realpathSync(SHELL_BINARY)}"\n`)
     expect(await inPage(`await shell.autostart.disable(); return shell.autostart.isEnabled()`)).toEqual({ value: false })

@@ -2,19 +2,17 @@
 // policy without a single violation, and the policy stops a script injected into the page.
 import { afterAll, beforeAll, expect, it } from 'vitest'
 import { openBrowser, type OpenBrowser } from './support/browser'
-import { startService, type RunningService } from './support/service'
+import { useStage } from './support/stage'
 
-let service: RunningService
+const stage = useStage({ display: false, service: true })
 let browser: OpenBrowser
 
 beforeAll(async () => {
-  service = await startService()
   browser = await openBrowser()
 })
 
 afterAll(async () => {
   await browser?.close()
-  await service?.stop()
 })
 
 it('runs the app under its policy and blocks an injected inline script', async () => {
@@ -24,7 +22,7 @@ it('runs the app under its policy and blocks an injected inline script', async (
     w.__violations = []
     document.addEventListener('securitypolicyviolation', (event) => w.__violations.push(event.violatedDirective))
   })
-  const answer = await page.goto(`${service.origin}/`)
+  const answer = await page.goto(`${stage.service.origin}/`)
   expect(answer?.headers()['content-security-policy']).toContain("frame-ancestors 'none'")
   await expect.poll(() => page.locator('.home p').textContent()).toBe('网页版')
 

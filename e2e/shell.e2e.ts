@@ -1,48 +1,52 @@
 // The real shell under the driver: what each start mode shows, the page API in its window,
-// the main window's close-to-hide with a second start bringing it back, and the boot page's
-// content policy.
-import { spawn } from 'node:child_process'
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
+// the main window put away and brought back by a second start, quitting, the ways a start
+// fails, and what the stored origin serves with a content policy.
+import { execFile, spawn } from 'node:child_process'
+import { promisify } from 'node:util'
+import { beforeAll, describe, expect, it } from 'vitest'
 import { memberTreeOf, PAGE_API_GLOBAL, PAGE_API_MEMBERS } from '../web/shell/page_api'
-import { startDisplay, type Display } from './support/display'
 import { distinctColors } from './support/image'
-import { injectInlineScript, invoke, pageLoaded } from './support/page_probes'
+import { inPage, invoke, windowLabel } from './support/page_calls'
+import { injectInlineScript, pageLoaded } from './support/page_probes'
 import { alive, exited, waitFor } from './support/processes'
+import { makeProfile } from './support/profile'
 import { deadPort } from './support/service'
-import { MAIN_TITLE, SHELL_BINARY, startShell, type RunningShell } from './support/shell'
+import { APP_PAGE, BOOT_PAGE, MAIN_TITLE, SHELL_BINARY, type RunningShell, type ShellMode } from './support/shell'
+import { useStage } from './support/stage'
 import { mapState, requestClose, shownWindow } from './support/x11'
 
-const APP_PAGE = 'app://localhost/'
-const BOOT_PAGE = 'app://localhost/boot.html'
 const PROBING_TEXT = '正在连接本地服务…'
-const SECOND_START_WAIT_MS = 5_000
+const START_WAIT_MS = 5_000
+const run = promisify(execFile)
 
-let display: Display
-let shell: RunningShell | undefined
+const stage = useStage()
 // Nothing listens here, so no page ever reaches a service another test may be running.
 let webUrl: string
 
 beforeAll(async () => {
-  display = await startDisplay()
   webUrl = `http://127.0.0.1:${await deadPort()}`
 })
 
-afterAll(async () => {
-  await display?.stop()
-})
-
-afterEach(async () => {
-  await shell?.stop()
-  shell = undefined
-})
-
-async function launch(mode: 'embed' | 'thin'): Promise<RunningShell> {
-  shell = await startShell({ display, mode, env: { CV_WEB_URL: `${webUrl}/` } })
-  return shell
+function launch(mode: ShellMode, page?: string): Promise<RunningShell> {
+  return stage.launch({ mode, env: { CV_WEB_URL: `${webUrl}/` }, page })
 }
 
 function shownMain(pid: number): Promise<string | undefined> {
-  return shownWindow(display, MAIN_TITLE, pid)
+  return shownWindow(stage.display, MAIN_TITLE, pid)
+}
+
+// Another start of the program as a user would make it, settled with its exit code and what
+// it printed on the error stream.
+async function startAgain(env: Record<string, string>): Promise<{ code: number | null; stderr: string }> {
+  const child = spawn(SHELL_BINARY, [], { env, stdio: ['ignore', 'ignore', 'pipe'] })
+  let stderr = ''
+  child.stderr!.on('data', (chunk: Buffer) => (stderr += chunk.toString()))
+  try {
+    expect(await exited(child, START_WAIT_MS)).toBe(true)
+    return { code: child.exitCode, stderr }
+  } finally {
+    child.kill('SIGKILL')
+  }
 }
 
 describe.each([
@@ -50,58 +54,93 @@ describe.each([
   { mode: 'thin' as const, page: BOOT_PAGE },
 ])('$mode mode', ({ mode, page }) => {
   it(`opens ${page} in a shown main window`, async () => {
-    const { session, pid } = await launch(mode)
-    await pageLoaded(session, page)
+    const { session, pid } = await launch(mode, page)
     await waitFor(() => shownMain(pid), 'the main window to show')
-    expect(await session.executeScript('return window.__SHELL__?.label')).toBe('main')
+    expect(await windowLabel(session)).toBe('main')
     // Painted, not a blank window.
     expect(await distinctColors(await session.takeScreenshot())).toBeGreaterThan(8)
   })
 })
 
 describe('embedded mode', () => {
-  it('answers commands through the page API and rejects an unknown one with a text', async () => {
-    const { session } = await launch('embed')
-    await pageLoaded(session, APP_PAGE)
+  it('answers the service origin without the trailing slash it was given', async () => {
+    const { session } = await launch('embed', APP_PAGE)
     expect(await invoke(session, 'web_url')).toEqual({ value: webUrl })
-    const unknown = await invoke(session, 'no_such_command')
-    expect(unknown).toHaveProperty('error')
-    expect((unknown as { error: string }).error).not.toBe('')
   })
 
   it('injects exactly the members the page API types declare', async () => {
-    const { session } = await launch('embed')
-    await pageLoaded(session, APP_PAGE)
+    const { session } = await launch('embed', APP_PAGE)
     const members = await session.executeScript(`return (${memberTreeOf.toString()})(window.${PAGE_API_GLOBAL})`)
     expect(members).toEqual(PAGE_API_MEMBERS)
   })
 
-  it('hides the main window on a close request; a second start shows it and ends with 0', async () => {
-    const { session, pid, env } = await launch('embed')
-    await pageLoaded(session, APP_PAGE)
-    const window = await waitFor(() => shownMain(pid), 'the main window to show')
+  it('serves its pages with the content policy and its data without one', async () => {
+    const { session } = await launch('embed', APP_PAGE)
+    const policies = await inPage(
+      session,
+      `const policy = async (path) => {
+         const response = await fetch(path)
+         return [response.status, response.headers.get('content-security-policy')]
+       }
+       return [await policy('/index.html'), await policy('/build-stamp.json')]`,
+    )
+    expect(policies).toEqual({
+      value: [
+        [200, expect.stringContaining("script-src 'self'")],
+        [200, null],
+      ],
+    })
+  })
+})
 
-    await requestClose(display, window)
-    // Hidden, not destroyed: the same window stays, unmapped.
-    await waitFor(async () => (await mapState(display, window)) === 'IsUnMapped' || undefined, 'the main window to hide')
-    expect(alive(pid)).toBe(true)
+describe('main window', () => {
+  const xdotool = (...args: string[]) => run('xdotool', args, { env: stage.display.env })
 
-    const second = spawn(SHELL_BINARY, [], { env, stdio: 'ignore' })
+  it.each([
+    { away: 'closed by the window manager', put: (window: string) => requestClose(stage.display, window) },
+    { away: 'closed by its own page', put: (_: string, shell: RunningShell) => shell.session.executeScript('window.close()') },
+    { away: 'minimised', put: (window: string) => xdotool('windowminimize', '--sync', window) },
+  ])('is kept when $away, and a second start brings it back', async ({ put }) => {
+    const shell = await launch('embed', APP_PAGE)
+    const window = await waitFor(() => shownMain(shell.pid), 'the main window to show')
+
+    await put(window, shell)
+    // Put away, not destroyed: the same window stays, unmapped, in a live process.
+    await waitFor(async () => (await mapState(stage.display, window)) === 'IsUnMapped' || undefined, 'the main window to go')
+    expect(alive(shell.pid)).toBe(true)
+
+    // With no display to open, a second start could build no window even if it tried: it
+    // hands over to the first and ends with 0 all the same.
+    const { DISPLAY: _, ...noDisplay } = shell.env
+    expect(await startAgain(noDisplay)).toEqual({ code: 0, stderr: '' })
+    await waitFor(() => shownMain(shell.pid), 'the main window to show again')
+    expect(alive(shell.pid)).toBe(true)
+  })
+})
+
+describe('ending', () => {
+  it.each<{ why: string; env: Record<string, string>; text: string }>([
+    { why: 'there is no display', env: { DISPLAY: ':' }, text: 'error while running application: cannot open the display' },
+    {
+      why: 'the instance name does not fit a socket address',
+      env: { CV_INSTANCE: 'x'.repeat(120) },
+      text: 'error while running application: single-instance: instance name too long',
+    },
+  ])('a start fails with 101 and says why when $why', async ({ env, text }) => {
+    const profile = makeProfile()
     try {
-      expect(await exited(second, SECOND_START_WAIT_MS)).toBe(true)
-      expect(second.exitCode).toBe(0)
+      const { code, stderr } = await startAgain({ ...stage.display.env, ...profile.env, CV_SHELL_MODE: 'embed', ...env })
+      expect(code).toBe(101)
+      expect(stderr).toContain(text)
     } finally {
-      second.kill('SIGKILL')
+      profile.remove()
     }
-    await waitFor(() => shownMain(pid), 'the main window to show again')
-    expect(alive(pid)).toBe(true)
   })
 })
 
 describe('boot page content policy', () => {
   it('runs its own hashed inline script and blocks an injected one', async () => {
-    const { session } = await launch('thin')
-    await pageLoaded(session, BOOT_PAGE)
+    const { session } = await launch('thin', BOOT_PAGE)
     // Only the page's inline script wires the retry button, which resets the failure view.
     const afterRetry = await session.executeScript<[string, string]>(`
       document.body.className = 'is-fail'

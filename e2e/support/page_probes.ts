@@ -39,22 +39,6 @@ export function injectInlineScript(session: Session): Promise<InlineInjection> {
   return session.executeAsyncScript<InlineInjection>(INJECT_INLINE)
 }
 
-// Calls a shell command through the page API and reports how it settled, as plain data.
-const INVOKE = `
-  const [command, args, done] = arguments
-  const shell = window.__SHELL__
-  if (!shell) return done({ error: 'no page API object' })
-  shell.core.invoke(command, args).then(
-    (value) => done({ value }),
-    (error) => done({ error: String(error && error.message !== undefined ? error.message : error) }),
-  )`
-
-export type Settled = { value: unknown } | { error: string }
-
-export function invoke(session: Session, command: string, args: Record<string, unknown> = {}): Promise<Settled> {
-  return session.executeAsyncScript<Settled>(INVOKE, command, args)
-}
-
 /** Waits until the window shows `url` and its document has finished loading. */
 export async function pageLoaded(session: Session, url: string, waitMs?: number): Promise<void> {
   await waitFor(

@@ -5,6 +5,7 @@ import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { createInterface } from 'node:readline'
+import type { PrivateNetwork } from './network'
 import { stopChild } from './processes'
 
 const ROOT = resolve(import.meta.dirname, '../..')
@@ -20,15 +21,20 @@ export interface RunningService {
   stop(): Promise<void>
 }
 
+export interface ServiceOptions {
+  /** HOST:PORT; a free loopback port by default. */
+  listen?: string
+  network?: PrivateNetwork
+}
 
-/** `listen` defaults to a free loopback port. */
-export async function startService(listen = '127.0.0.1:0'): Promise<RunningService> {
+export async function startService({ listen = '127.0.0.1:0', network }: ServiceOptions = {}): Promise<RunningService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
-  const child = spawn(
+  const [file, ...args] = [
+    ...(network?.enter ?? []),
     SERVICE_BINARY,
-    ['--listen', listen, '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
-    { stdio: ['ignore', 'pipe', 'pipe'] },
-  )
+    ...['--listen', listen, '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
+  ]
+  const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''
   child.stderr!.on('data', (chunk: Buffer) => {
     log += chunk.toString()

@@ -2,18 +2,25 @@
 // above all.
 import { join, resolve } from 'node:path'
 import type { Display } from './display'
+import type { PrivateNetwork } from './network'
 import { makeProfile } from './profile'
 import { startDriver, type Session } from './webdriver'
 
 const ROOT = resolve(import.meta.dirname, '../..')
 export const SHELL_BINARY = process.env.CV_SHELL_BINARY ?? join(ROOT, 'build/corvel-lab')
 export const MAIN_TITLE = '青梧工坊'
+/** The stored application page and the boot page, as the shell's own origin serves them. */
+export const APP_PAGE = 'app://localhost/'
+export const BOOT_PAGE = 'app://localhost/boot.html'
+
+export type ShellMode = 'embed' | 'thin'
 
 export interface ShellOptions {
   display: Display
   /** 'embed' shows the stored app page; 'thin' starts on the boot page. */
-  mode: 'embed' | 'thin'
+  mode: ShellMode
   env?: Record<string, string>
+  network?: PrivateNetwork
 }
 
 export interface ProfiledProgram {
@@ -30,11 +37,12 @@ export async function startProfiled(
   binary: string,
   args: string[] = [],
   env: Record<string, string> = {},
+  network?: PrivateNetwork,
 ): Promise<ProfiledProgram> {
   const profile = makeProfile()
   const programEnv = { ...display.env, ...profile.env, ...env }
   try {
-    const driven = await startDriver({ binary, args, env: programEnv })
+    const driven = await startDriver({ binary, args, env: programEnv, network })
     return {
       session: driven.session,
       env: programEnv,
@@ -53,11 +61,14 @@ export async function startProfiled(
 /** A shell's environment serves a second start of it; its pid is always known. */
 export type RunningShell = ProfiledProgram & { pid: number }
 
-export async function startShell({ display, mode, env = {} }: ShellOptions): Promise<RunningShell> {
-  const program = await startProfiled(display, SHELL_BINARY, [], {
-    ...(mode === 'embed' ? { CV_SHELL_MODE: 'embed' } : {}),
-    ...env,
-  })
+export async function startShell({ display, mode, env = {}, network }: ShellOptions): Promise<RunningShell> {
+  const program = await startProfiled(
+    display,
+    SHELL_BINARY,
+    [],
+    { ...(mode === 'embed' ? { CV_SHELL_MODE: 'embed' } : {}), ...env },
+    network,
+  )
   if (program.pid === undefined) {
     await program.stop()
     throw new Error('the shell is not running under the driver')

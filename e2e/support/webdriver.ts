@@ -2,6 +2,7 @@
 // launches the program under test and leaves none of its processes behind.
 import { spawn } from 'node:child_process'
 import { realpathSync, readlinkSync } from 'node:fs'
+import type { PrivateNetwork } from './network'
 import { descendants, exited, stopChild, stopPids, waitFor } from './processes'
 import { deadPort } from './service'
 
@@ -106,6 +107,8 @@ export interface DriverOptions {
   binary: string
   args?: string[]
   env: Record<string, string>
+  /** Runs the driver, and so the program, inside this namespace. */
+  network?: PrivateNetwork
 }
 
 export interface Driven {
@@ -124,9 +127,11 @@ function runs(pid: number, binary: string): boolean {
   }
 }
 
-export async function startDriver({ binary, args = [], env }: DriverOptions): Promise<Driven> {
+export async function startDriver({ binary, args = [], env, network }: DriverOptions): Promise<Driven> {
   const port = await deadPort()
-  const driver = spawn(DRIVER, [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] })
+  const [file, ...driverArgs] = [...(network?.enter ?? []), DRIVER, `--port=${port}`]
+  const route = network ? await network.reach(port) : { port, stop: async () => {} }
+  const driver = spawn(file, driverArgs, { env, stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''
   const keep = (chunk: Buffer) => {
     log += chunk.toString()
@@ -137,11 +142,12 @@ export async function startDriver({ binary, args = [], env }: DriverOptions): Pr
   driver.once('error', (error) => {
     spawnError = error
   })
-  const base = `http://127.0.0.1:${port}`
+  const base = `http://127.0.0.1:${route.port}`
   const stop = async () => {
     // The program's helpers outlive it once reparented, so the whole tree is taken first.
     await stopPids(descendants(driver.pid!))
     await stopChild(driver)
+    await route.stop()
   }
   try {
     await waitFor(

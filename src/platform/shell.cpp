@@ -163,7 +163,6 @@ void Shell::Impl::drop_window(Window* window) {
   document_changed(window->label());
   auto it = std::find_if(windows.begin(), windows.end(), [&](auto& w) { return w.get() == window; });
   if (it == windows.end()) return;
-  if (automation_view == window->web_view()) automation_view = nullptr;
   // Freed after the destroy signal has finished with it.
   post_to_main([owned = std::shared_ptr<Window>(std::move(*it))] {});
   windows.erase(it);

@@ -5,7 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <vector>
 
 namespace cv {
 namespace {
@@ -48,26 +51,45 @@ TEST(LiteralSocketAddress, OnlyLiteralAddressesWithPorts) {
 
 class ListeningPort {
  public:
-  ListeningPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+  explicit ListeningPort(int backlog = 4) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 4);
+    ::listen(fd_, backlog);
     socklen_t size = sizeof address;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
   }
-  ~ListeningPort() { close(); }
+  ~ListeningPort() {
+    close();
+    for (int client : clients_) ::close(client);
+  }
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+  // Connects clients that are never accepted until the kernel answers no more: it then
+  // drops further connection requests, and a new client waits, as on a hung service.
+  void fill_backlog() {
+    for (;;) {
+      const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      clients_.push_back(client);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<uint16_t>(port_));
+      if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) continue;
+      pollfd waiting{client, POLLOUT, 0};
+      if (::poll(&waiting, 1, 1000) != 1) return;
+    }
   }
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   int fd_;
   int port_ = 0;
+  std::vector<int> clients_;
 };
 
 TEST(ProbeOrigin, ListeningPortPassesClosedPortFailsQuickly) {
@@ -79,6 +101,12 @@ TEST(ProbeOrigin, ListeningPortPassesClosedPortFailsQuickly) {
   EXPECT_FALSE(probe_origin(origin));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_TRUE(probe_origin("https://svc.example"));
+}
+
+TEST(ProbeOrigin, PortThatAcceptsNothingFails) {
+  ListeningPort port(0);
+  port.fill_backlog();
+  EXPECT_FALSE(probe_origin(port.origin()));
 }
 
 TEST(AllowMainNavigation, ProbesOnlyUnderTheServiceOrigin) {

@@ -26,8 +26,7 @@ struct Shell::Impl {
 
   std::vector<std::unique_ptr<Window>> windows;  // in creation order
   gobject_ptr<WebKitWebContext> web_context;
-  WebKitWebView* automation_view = nullptr;  // the view handed to a WebDriver session
-  bool automation = false;
+  bool automation = false;  // every view is built for a WebDriver session
 
   EventListeners listeners;
   OneShotBytes bytes;

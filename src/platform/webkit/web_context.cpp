@@ -16,9 +16,11 @@ gobject_ptr<WebKitWebsiteDataManager> profile_data_manager() {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
 }
 
-// A WebDriver session asks for a browsing context: hand it the main window's view.
+// A WebDriver session asks for a browsing context to start in: the first window the shell
+// built. The session lists every other window as well, since each view is built for it.
 WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
-  return static_cast<Shell::Impl*>(data)->automation_view;
+  const auto& windows = static_cast<Shell::Impl*>(data)->windows;
+  return windows.empty() ? nullptr : windows.front()->web_view();
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {

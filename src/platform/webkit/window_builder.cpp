@@ -54,14 +54,12 @@ WebKitSettings* view_settings(const WindowOptions& options) {
 
 WebKitWebView* make_view(Shell::Impl& shell, Window::Impl& window, const WindowOptions& options) {
   gobject_ptr<WebKitSettings> settings(view_settings(options));
-  const bool driven = shell.automation && shell.automation_view == nullptr && window.label == "main";
   WebKitWebView* related = shell.windows.empty() ? nullptr : shell.windows.front()->web_view();
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context.get(), "user-content-manager", window.content.get(),
-      "settings", settings.get(), "is-controlled-by-automation", driven, related ? "related-view" : nullptr, related,
-      nullptr));
-  if (driven) shell.automation_view = view;
-  return view;
+  const gboolean driven = shell.automation;
+  return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context.get(),
+                                      "user-content-manager", window.content.get(), "settings", settings.get(),
+                                      "is-controlled-by-automation", driven, related ? "related-view" : nullptr,
+                                      related, nullptr));
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
