@@ -9,7 +9,7 @@ packages=(
   libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libbrotli-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev libsodium-dev libx11-dev libxres-dev libpng-dev
   xvfb xauth openbox xdotool x11-utils webkit2gtk-driver imagemagick chromium
-  fonts-wqy-microhei wrk
+  fonts-wqy-microhei wrk iproute2
 )
 missing=()
 for p in "${packages[@]}"; do
