@@ -2,6 +2,9 @@
 // the main window put away and brought back by a second start, quitting, the ways a start
 // fails, and what the stored origin serves with a content policy.
 import { execFile, spawn } from 'node:child_process'
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs'
+import { tmpdir } from 'node:os'
+import { join } from 'node:path'
 import { promisify } from 'node:util'
 import { beforeAll, describe, expect, it } from 'vitest'
 import { memberTreeOf, PAGE_API_GLOBAL, PAGE_API_MEMBERS } from '../web/shell/page_api'
@@ -11,7 +14,15 @@ import { injectInlineScript, pageLoaded } from './support/page_probes'
 import { alive, exited, waitFor } from './support/processes'
 import { makeProfile } from './support/profile'
 import { deadPort } from './support/service'
-import { APP_PAGE, BOOT_PAGE, MAIN_TITLE, SHELL_BINARY, type RunningShell, type ShellMode } from './support/shell'
+import {
+  APP_PAGE,
+  BOOT_PAGE,
+  MAIN_TITLE,
+  SHELL_BINARY,
+  startProfiled,
+  type RunningShell,
+  type ShellMode,
+} from './support/shell'
 import { useStage } from './support/stage'
 import { mapState, requestClose, shownWindow } from './support/x11'
 
@@ -119,6 +130,29 @@ describe('main window', () => {
 })
 
 describe('ending', () => {
+  it('ends with 0 when a page calls wf_quit', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'corvel-e2e-exit-'))
+    const exitFile = join(folder, 'code')
+    // The driver starts a small wrapper that keeps the shell's exit code, which only a parent
+    // sees; the file appears whole, once the shell has ended.
+    const keepCode = '"$0"; echo $? > "$1.part" && mv "$1.part" "$1"'
+    const program = await startProfiled(stage.display, '/bin/sh', ['-c', keepCode, SHELL_BINARY, exitFile], {
+      CV_SHELL_MODE: 'embed',
+      CV_WEB_URL: webUrl,
+    })
+    try {
+      await pageLoaded(program.session, APP_PAGE)
+      // Neither the call's answer nor the driver's may come back from a shell that is going
+      // away: the exit code tells what happened.
+      await program.session.executeScript("window.__SHELL__.core.invoke('wf_quit')").catch(() => null)
+      const code = await waitFor(() => (existsSync(exitFile) ? readFileSync(exitFile, 'utf8') : undefined), 'the shell to end')
+      expect(code).toBe('0\n')
+    } finally {
+      await program.stop()
+      rmSync(folder, { recursive: true, force: true })
+    }
+  })
+
   it.each<{ why: string; env: Record<string, string>; text: string }>([
     { why: 'there is no display', env: { DISPLAY: ':' }, text: 'error while running application: cannot open the display' },
     {
