@@ -17,7 +17,8 @@ result<std::optional<nlohmann::json>> read_json_file(const std::filesystem::path
 nlohmann::json read_json_object(const std::filesystem::path& file);
 
 // Creates the missing folders and replaces the file through a temporary one, so readers
-// see either the old or the new content. Invalid UTF-8 in texts is replaced.
+// see either the old or the new content. The file is readable by its owner only. Invalid
+// UTF-8 in texts is replaced.
 status write_json_file(const std::filesystem::path& file, const nlohmann::json& value);
 
 }  // namespace cv

@@ -10,10 +10,25 @@
 namespace cv {
 namespace fs = std::filesystem;
 
+namespace {
+
+// The first free name for a damaged copy: "<file>.corrupt", then ".corrupt.1", ".corrupt.2"...
+// so an earlier copy is never overwritten.
+fs::path free_corrupt_name(const fs::path& file) {
+  const fs::path first = fs::path(file) += ".corrupt";
+  fs::path candidate = first;
+  std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = fs::path(first) += "." + std::to_string(n);
+  return candidate;
+}
+
+}  // namespace
+
 result<fs::path> store_file(const fs::path& folder, std::string_view name) {
-  const bool plain = !name.empty() && name != "." && name != ".." &&
+  // The shell keeps its own files (a leading dot) in the same folder.
+  const bool plain = !name.empty() && !name.starts_with('.') &&
                      name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-  if (!plain) return fail("store path must be a plain file name: " + std::string(name));
+  if (!plain) return fail("store path must be a plain file name not starting with a dot: " + std::string(name));
   return folder / fs::path(std::string(name));
 }
 
@@ -41,7 +56,7 @@ status SettingsStore::reload() {
     values_ = std::move(**content);
     return ok();
   }
-  const fs::path kept = fs::path(file_) += ".corrupt";
+  const fs::path kept = free_corrupt_name(file_);
   if (g_rename(file_.c_str(), kept.c_str()) != 0)
     return fail("cannot set aside damaged " + file_.string() + ": " + g_strerror(errno));
   warn_(file_.string() + " is not a JSON object; kept as " + kept.string() + " and started empty");

@@ -19,7 +19,8 @@ namespace cv {
 inline constexpr std::chrono::milliseconds store_save_delay{100};
 
 // The file named `name` inside `folder`. Only a plain file name is accepted, so a page
-// can never reach outside the folder.
+// can never reach outside the folder, and none starting with a dot, which names the
+// shell's own files there.
 result<std::filesystem::path> store_file(const std::filesystem::path& folder, std::string_view name);
 
 // Told about what the store had to do on its own: a damaged file set aside, a delayed
@@ -29,7 +30,8 @@ using StoreWarning = std::function<void(const std::string& message)>;
 class SettingsStore {
  public:
   // Loads the file. A missing file is an empty store; a file that is not a JSON object
-  // is moved aside to "<name>.corrupt" (never lost) and the store starts empty.
+  // is moved aside to "<name>.corrupt" (never lost: later ones to "<name>.corrupt.1", ".2"...)
+  // and the store starts empty.
   static result<std::unique_ptr<SettingsStore>> open(std::filesystem::path file, StoreWarning warn,
                                                      std::chrono::milliseconds delay = store_save_delay);
   ~SettingsStore();  // writes pending changes

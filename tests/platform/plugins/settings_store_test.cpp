@@ -27,13 +27,14 @@ class StoreTest : public ::testing::Test {
 TEST(StoreFile, OnlyPlainFileNamesStayInTheFolder) {
   const fs::path folder = "/cfg/com.corvel.lab";
   EXPECT_EQ(*cv::store_file(folder, "settings.json"), folder / "settings.json");
-  EXPECT_EQ(*cv::store_file(folder, "..settings"), folder / "..settings");
+  EXPECT_EQ(*cv::store_file(folder, "settings..json"), folder / "settings..json");
+  // A leading dot would reach the shell's own files in the folder (its window state).
   const std::string names[] = {"", ".", "..", "../settings.json", "a/b.json", "/etc/passwd", "..\\x.json",
-                               std::string("a\0b", 3)};
+                               std::string("a\0b", 3), ".window-state.json", "..settings"};
   for (const auto& name : names) {
     const auto file = cv::store_file(folder, name);
     ASSERT_FALSE(file.ok()) << name;
-    EXPECT_EQ(file.error(), "store path must be a plain file name: " + name);
+    EXPECT_EQ(file.error(), "store path must be a plain file name not starting with a dot: " + name);
   }
 }
 
@@ -49,6 +50,7 @@ TEST_F(StoreTest, ValuesSurviveSaveAndReload) {
     ASSERT_TRUE(store->save().ok());
   }
   EXPECT_EQ(on_disk(), json({{"notifyMode", "hidden"}, {"sound", nested}}));
+  EXPECT_EQ(fs::status(file_).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   auto store = open();
   EXPECT_EQ(store->values(), on_disk());
   store->set("notifyMode", "off");
@@ -77,6 +79,7 @@ TEST_F(StoreTest, PendingChangesAreWrittenWhenTheStoreCloses) {
 
 TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   for (const char* damaged : {"{\"a\": 1", "[1, 2]", "", "\"text\""}) {
+    fs::remove(fs::path(file_) += ".corrupt");
     cv_test::write_text(file_, damaged);
     warnings_.clear();
     auto store = open();
@@ -85,6 +88,18 @@ TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     ASSERT_EQ(warnings_.size(), 1u) << damaged;
     EXPECT_NE(warnings_[0].find("settings.json.corrupt"), std::string::npos) << warnings_[0];
   }
+}
+
+TEST_F(StoreTest, EachDamagedFileKeepsItsOwnCopy) {
+  const std::string damaged[] = {"first {", "second [", "third \""};
+  for (const auto& text : damaged) {
+    cv_test::write_text(file_, text);
+    open();
+  }
+  EXPECT_EQ(cv_test::read_text(fs::path(file_) += ".corrupt"), damaged[0]);
+  EXPECT_EQ(cv_test::read_text(fs::path(file_) += ".corrupt.1"), damaged[1]);
+  EXPECT_EQ(cv_test::read_text(fs::path(file_) += ".corrupt.2"), damaged[2]);
+  EXPECT_NE(warnings_.back().find("settings.json.corrupt.2"), std::string::npos) << warnings_.back();
 }
 
 TEST_F(StoreTest, UnreadableFileIsAnErrorNotAnEmptyStore) {
