@@ -1,5 +1,6 @@
 #include "src/platform/log.hpp"
 #include "src/platform/plugins.hpp"
+#include "src/platform/plugins/page_log.hpp"
 
 namespace cv {
 
@@ -9,11 +10,10 @@ std::unique_ptr<Plugin> log_plugin() {
       auto args = call.read_args();
       const auto level_text = args.text("level");
       const auto message = args.text("message");
-      const auto target = args.any("target");
       if (!args) return call.reject(args.error());
       const auto level = log_level_named(level_text);
       if (!level) return call.reject("unknown log level " + level_text);
-      log().write(target.is_string() ? target.get<std::string>() : "webview", *level, message);
+      log().write(page_log_target(call.source().frame_url), *level, page_log_message(message));
       call.resolve(nullptr);
     });
   });
