@@ -2,7 +2,10 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -30,8 +33,14 @@ class UniqueFd {
  public:
   explicit UniqueFd(int fd = -1) : fd_(fd) {}
   ~UniqueFd() { if (fd_ >= 0) close(fd_); }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   int release() { return std::exchange(fd_, -1); }
 
@@ -70,10 +79,38 @@ bool peer_is_same_user(int fd) {
 struct SocketName {
   sockaddr_un address{};
   socklen_t length = 0;
+  std::string path;  // empty for an abstract name
   const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
 };
 
-result<SocketName> instance_socket_name(std::string_view app_id) {
+std::string instance_suffix() {
+  const std::string instance = env_setting("CV_INSTANCE");
+  return instance.empty() ? std::string() : "-" + instance;
+}
+
+// XDG_RUNTIME_DIR when it is what it promises: a folder of this user that nobody else may
+// enter. A name in it cannot be taken by another user.
+std::optional<std::string> private_runtime_folder() {
+  const std::string folder = env_text("XDG_RUNTIME_DIR");
+  struct stat info {};
+  if (folder.empty() || folder.front() != '/' || stat(folder.c_str(), &info) != 0) return std::nullopt;
+  if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0) return std::nullopt;
+  return folder;
+}
+
+std::optional<SocketName> runtime_socket_name(std::string_view app_id) {
+  const auto folder = private_runtime_folder();
+  if (!folder) return std::nullopt;
+  SocketName out;
+  out.path = *folder + "/" + std::string(app_id) + instance_suffix() + ".sock";
+  out.address.sun_family = AF_UNIX;
+  if (out.path.size() + 1 > sizeof out.address.sun_path) return std::nullopt;
+  out.path.copy(out.address.sun_path, out.path.size());
+  out.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + out.path.size() + 1);
+  return out;
+}
+
+result<SocketName> abstract_socket_name(std::string_view app_id) {
   std::string name = std::string(app_id) + "/single-instance/" + std::to_string(getuid());
   if (const std::string instance = env_setting("CV_INSTANCE"); !instance.empty()) name += "/" + instance;
   SocketName out;
@@ -94,16 +131,18 @@ bool send_all(int fd, std::string_view bytes) {
   return true;
 }
 
-// True once delivered, false when nobody listens on the name (its owner has not started
-// listening yet, or is going away).
-result<bool> hand_over(const SocketName& name, const Handover& message) {
+enum class Delivery { delivered, nobody_listens, other_user };
+
+// Whether the running instance took the message. Nobody listens on the name while its
+// owner has not started listening yet, or is going away.
+result<Delivery> hand_over(const SocketName& name, const Handover& message) {
   UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) return fail(g_strerror(errno));
   if (connect(fd.get(), name.get(), name.length) != 0) {
-    if (errno == ECONNREFUSED) return false;
+    if (errno == ECONNREFUSED || errno == ENOENT) return Delivery::nobody_listens;
     return fail(g_strerror(errno));
   }
-  if (!peer_is_same_user(fd.get())) return fail("the instance name is held by another user");
+  if (!peer_is_same_user(fd.get())) return Delivery::other_user;
   const timeval limit{2, 0};
   setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
   setsockopt(fd.get(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
@@ -112,7 +151,40 @@ result<bool> hand_over(const SocketName& name, const Handover& message) {
   // the acknowledgement only lets it handle them before this process goes.
   char ack = 0;
   (void)recv(fd.get(), &ack, 1, 0);
-  return true;
+  return Delivery::delivered;
+}
+
+// Owns the name while the primary instance runs. A name in the runtime folder is a file
+// that would outlive a crash: the lock beside it, which the system drops with its holder,
+// says whether the file belongs to a running instance, so a stale one is replaced.
+struct NameGuard {
+  UniqueFd socket;
+  UniqueFd lock;
+  std::string path;
+};
+
+std::optional<UniqueFd> lock_beside(const std::string& path) {
+  UniqueFd lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (lock.get() < 0 || flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+  return lock;
+}
+
+// The bound and listening socket, or none when the name is taken.
+result<std::optional<NameGuard>> claim_name(const SocketName& name) {
+  NameGuard guard{UniqueFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)), UniqueFd(), name.path};
+  if (guard.socket.get() < 0) return fail(std::string("single instance: ") + g_strerror(errno));
+  if (!name.path.empty()) {
+    auto lock = lock_beside(name.path);
+    if (!lock) return std::optional<NameGuard>();
+    guard.lock = std::move(*lock);
+    unlink(name.path.c_str());
+  }
+  if (bind(guard.socket.get(), name.get(), name.length) != 0) {
+    if (errno == EADDRINUSE) return std::optional<NameGuard>();
+    return fail(std::string("single instance: ") + g_strerror(errno));
+  }
+  if (listen(guard.socket.get(), 16) != 0) return fail(std::string("single instance: ") + g_strerror(errno));
+  return std::optional<NameGuard>(std::move(guard));
 }
 
 }  // namespace
@@ -200,9 +272,17 @@ struct InstanceListener::state {
   }
 };
 
-InstanceListener::InstanceListener(int socket_fd, SecondStartHandler handler)
-    : state_(new state{socket_fd, 0, std::move(handler), {}}) {
-  state_->source_id = g_unix_fd_add(socket_fd, G_IO_IN, state::on_incoming, state_.get());
+struct InstanceListener::name {
+  NameGuard guard;
+  ~name() {
+    // Still under the lock, so a new primary cannot have bound the path yet.
+    if (!guard.path.empty()) unlink(guard.path.c_str());
+  }
+};
+
+InstanceListener::InstanceListener(std::unique_ptr<name> owned, SecondStartHandler handler)
+    : name_(std::move(owned)), state_(new state{name_->guard.socket.get(), 0, std::move(handler), {}}) {
+  state_->source_id = g_unix_fd_add(state_->socket_fd, G_IO_IN, state::on_incoming, state_.get());
 }
 
 InstanceListener::~InstanceListener() {
@@ -211,25 +291,32 @@ InstanceListener::~InstanceListener() {
     close(conn.fd);
   }
   g_source_remove(state_->source_id);
-  close(state_->socket_fd);
 }
 
 result<InstanceClaim> acquire_single_instance(std::string_view app_id, const Handover& message,
                                                SecondStartHandler on_second_start) {
-  auto name = instance_socket_name(app_id);
-  if (!name) return fail(name.error());
+  auto name = runtime_socket_name(app_id);
+  if (!name) {
+    auto abstract = abstract_socket_name(app_id);
+    if (!abstract) return fail(abstract.error());
+    name = std::move(*abstract);
+  }
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (fd.get() < 0) return fail(std::string("single instance: ") + g_strerror(errno));
-    if (bind(fd.get(), name->get(), name->length) == 0) {
-      if (listen(fd.get(), 16) != 0) return fail(std::string("single instance: ") + g_strerror(errno));
-      return InstanceClaim{InstanceRole::primary,
-                            std::make_unique<InstanceListener>(fd.release(), std::move(on_second_start))};
+    auto claimed = claim_name(*name);
+    if (!claimed) return fail(claimed.error());
+    if (*claimed) {
+      auto owned = std::make_unique<InstanceListener::name>();
+      owned->guard = std::move(**claimed);
+      return InstanceClaim{InstanceRole::primary, std::make_unique<InstanceListener>(std::move(owned), std::move(on_second_start)), {}};
     }
-    if (errno != EADDRINUSE) return fail(std::string("single instance: ") + g_strerror(errno));
     auto delivered = hand_over(*name, message);
     if (!delivered) return fail("single instance: " + delivered.error());
-    if (*delivered) return InstanceClaim{InstanceRole::handed_over, nullptr};
+    if (*delivered == Delivery::delivered) return InstanceClaim{InstanceRole::handed_over, nullptr, {}};
+    // Another user cannot be handed anything, and must not keep this program from starting.
+    if (*delivered == Delivery::other_user) {
+      return InstanceClaim{InstanceRole::primary, nullptr,
+                           "the instance name is held by another user; running without the single-instance guard"};
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return fail("single instance: the running instance does not answer");

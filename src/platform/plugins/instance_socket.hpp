@@ -1,8 +1,11 @@
 #pragma once
-// The single-instance plug-in: the first start of the program owns an abstract Unix socket
-// named from the application id, the user id and an optional instance name (environment
-// variable CV_INSTANCE); a later start hands its arguments and working folder to it and ends.
-// No session bus is needed.
+// The single-instance plug-in: the first start of the program owns a Unix socket named from
+// the application id and an optional instance name (environment variable CV_INSTANCE); a
+// later start hands its arguments and working folder to it and ends. No session bus is
+// needed. The socket lives in the user's private runtime folder (XDG_RUNTIME_DIR) where
+// there is one, out of other users' reach; elsewhere it is an abstract name that includes
+// the user id, which another user could take first: then the program runs unguarded
+// rather than not at all.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,13 +35,15 @@ std::optional<Handover> decode_handover(std::string_view frame);
 // the handler on the main thread for each second start.
 class InstanceListener {
  public:
-  InstanceListener(int socket_fd, SecondStartHandler handler);
+  struct name;  // the socket and what keeps its name ours
+  InstanceListener(std::unique_ptr<name> owned, SecondStartHandler handler);
   ~InstanceListener();
   InstanceListener(const InstanceListener&) = delete;
   InstanceListener& operator=(const InstanceListener&) = delete;
 
  private:
   struct state;
+  std::unique_ptr<name> name_;
   std::unique_ptr<state> state_;
 };
 
@@ -46,7 +51,9 @@ enum class InstanceRole { primary, handed_over };
 
 struct InstanceClaim {
   InstanceRole role;
-  std::unique_ptr<InstanceListener> listener;  // set for the primary only
+  // Set for a guarded primary; a primary without one runs unguarded, and `note` says why.
+  std::unique_ptr<InstanceListener> listener;
+  std::string note;
 };
 
 // Becomes the primary instance, or hands `message` to the running one. The caller of a

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "src/platform/log.hpp"
 #include "src/platform/plugins.hpp"
 #include "src/platform/plugins/instance_socket.hpp"
 
@@ -25,6 +26,7 @@ class SingleInstancePlugin : public Plugin {
     if (!claim) return fail(claim.error());
     // The running instance has the arguments now; this one ends before any window.
     if (claim->role == InstanceRole::handed_over) std::exit(0);
+    if (!claim->note.empty()) log().write("single_instance", LogLevel::warn, claim->note);
     listener_ = std::move(claim->listener);
     return ok();
   }

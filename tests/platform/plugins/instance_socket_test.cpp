@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 
 #include "tests/platform/scratch.hpp"
@@ -53,56 +55,156 @@ TEST(Handover, MalformedFramesAreRejected) {
   for (const auto& frame : cases) EXPECT_FALSE(cv::decode_handover(frame)) << frame.size();
 }
 
+// Where the name lives: the user's private runtime folder, or (without one) the abstract
+// namespace. Every behaviour holds for both.
+struct NameSpace {
+  const char* what;
+  bool private_folder;
+};
+constexpr NameSpace kNameSpaces[] = {{"runtime folder", true}, {"abstract name", false}};
+
+// Points XDG_RUNTIME_DIR at a fresh owner-only folder, or unsets it.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(bool use) : env_("XDG_RUNTIME_DIR", use ? std::optional(dir_.path().string()) : std::nullopt) {}
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  cv_test::TempDir dir_;
+  ScopedEnv env_;
+};
+
+cv::result<cv::InstanceClaim> acquire(const std::string& instance) {
+  ScopedEnv name("CV_INSTANCE", instance);
+  return cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {});
+}
+
 TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOwner) {
-  auto acquire = [](const std::string& instance) {
-    ScopedEnv name("CV_INSTANCE", instance);
-    return cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {});
-  };
-  auto a = acquire(unique_instance("a"));
-  auto b = acquire(unique_instance("b"));
-  ASSERT_TRUE(a) << a.error();
-  ASSERT_TRUE(b) << b.error();
-  EXPECT_EQ(a->role, cv::InstanceRole::primary);
-  EXPECT_EQ(b->role, cv::InstanceRole::primary);
-  a->listener.reset();
-  auto again = acquire(unique_instance("a"));
-  ASSERT_TRUE(again) << again.error();
-  EXPECT_EQ(again->role, cv::InstanceRole::primary);
+  for (const auto& space : kNameSpaces) {
+    RuntimeFolder folder(space.private_folder);
+    auto a = acquire(unique_instance("a"));
+    auto b = acquire(unique_instance("b"));
+    ASSERT_TRUE(a) << space.what << ": " << a.error();
+    ASSERT_TRUE(b) << space.what << ": " << b.error();
+    EXPECT_EQ(a->role, cv::InstanceRole::primary) << space.what;
+    EXPECT_EQ(b->role, cv::InstanceRole::primary) << space.what;
+    EXPECT_TRUE(a->listener && b->listener) << space.what;
+    a->listener.reset();
+    auto again = acquire(unique_instance("a"));
+    ASSERT_TRUE(again) << space.what << ": " << again.error();
+    EXPECT_EQ(again->role, cv::InstanceRole::primary) << space.what;
+    EXPECT_TRUE(again->listener) << space.what;
+  }
 }
 
 // The second start is a real second process: a forked child that goes through the
 // secondary path and reports its role by exit code.
 TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
-  ScopedEnv name("CV_INSTANCE", unique_instance("handover"));
-  std::optional<cv::Handover> received;
-  int calls = 0;
-  auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](std::vector<std::string> args, std::string cwd) {
-    received = cv::Handover{std::move(args), std::move(cwd)};
-    ++calls;
-  });
-  ASSERT_TRUE(primary) << primary.error();
-  ASSERT_EQ(primary->role, cv::InstanceRole::primary);
+  for (const auto& space : kNameSpaces) {
+    RuntimeFolder folder(space.private_folder);
+    ScopedEnv name("CV_INSTANCE", unique_instance("handover"));
+    std::optional<cv::Handover> received;
+    int calls = 0;
+    auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](std::vector<std::string> args, std::string cwd) {
+      received = cv::Handover{std::move(args), std::move(cwd)};
+      ++calls;
+    });
+    ASSERT_TRUE(primary) << space.what << ": " << primary.error();
+    ASSERT_EQ(primary->role, cv::InstanceRole::primary) << space.what;
 
-  const cv::Handover sent{{"corvel://team/AB12CD", "--flag", std::string("\xfe bytes")}, "/srv/some folder"};
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    auto second = cv::acquire_single_instance("com.corvel.lab", sent, [](auto, auto) {});
-    _exit(!second ? 2 : second->role == cv::InstanceRole::handed_over ? 0 : 1);
+    const cv::Handover sent{{"corvel://team/AB12CD", "--flag", std::string("\xfe bytes")}, "/srv/some folder"};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto second = cv::acquire_single_instance("com.corvel.lab", sent, [](auto, auto) {});
+      _exit(!second ? 2 : second->role == cv::InstanceRole::handed_over ? 0 : 1);
+    }
+
+    spin_until([&] { return received.has_value(); });
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << space.what;
+    ASSERT_TRUE(received) << space.what;
+    EXPECT_EQ(*received, sent) << space.what;
+    EXPECT_EQ(calls, 1) << space.what;
   }
+}
 
-  spin_until([&] { return received.has_value(); });
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  ASSERT_TRUE(received);
-  EXPECT_EQ(*received, sent);
-  EXPECT_EQ(calls, 1);
+// A crashed primary leaves its socket file behind; it must not stop the next start.
+TEST(SingleInstance, AStaleSocketFileInTheRuntimeFolderIsReplaced) {
+  RuntimeFolder folder(true);
+  const std::string instance = unique_instance("stale");
+  const auto path = folder.path() / ("com.corvel.lab-" + instance + ".sock");
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.string().copy(address.sun_path, path.string().size());
+  const int dead = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(dead);
+  ASSERT_TRUE(std::filesystem::exists(path));
+
+  auto claim = acquire(instance);
+  ASSERT_TRUE(claim) << claim.error();
+  EXPECT_EQ(claim->role, cv::InstanceRole::primary);
+  EXPECT_TRUE(claim->listener);
+  claim->listener.reset();
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the primary removes its name when it ends";
+}
+
+// A runtime folder others may enter is no protection: the name goes to the abstract space.
+TEST(SingleInstance, ARuntimeFolderOthersCanEnterIsNotUsed) {
+  RuntimeFolder folder(true);
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+  auto claim = acquire(unique_instance("open-folder"));
+  ASSERT_TRUE(claim) << claim.error();
+  EXPECT_TRUE(claim->listener);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// Another user who takes the abstract name first cannot keep the program from starting.
+TEST(SingleInstance, ANameHeldByAnotherUserLeavesThisStartUnguarded) {
+  if (getuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  RuntimeFolder folder(false);
+  const std::string instance = unique_instance("squatted");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const uid_t owner = getuid();
+  const pid_t squatter = fork();
+  ASSERT_GE(squatter, 0);
+  if (squatter == 0) {
+    close(ready[0]);
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    // The name another user would pick for this one: it has this user's id in it.
+    const std::string abstract = "com.corvel.lab/single-instance/" + std::to_string(owner) + "/" + instance;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    abstract.copy(address.sun_path + 1, abstract.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size())) != 0 ||
+        listen(fd, 4) != 0)
+      _exit(4);
+    (void)!write(ready[1], "r", 1);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+
+  auto claim = acquire(instance);
+  kill(squatter, SIGKILL);
+  waitpid(squatter, nullptr, 0);
+  ASSERT_TRUE(claim) << claim.error();
+  EXPECT_EQ(claim->role, cv::InstanceRole::primary);
+  EXPECT_FALSE(claim->listener);
+  EXPECT_EQ(claim->note, "the instance name is held by another user; running without the single-instance guard");
 }
 
 // A local client that is not a second start: sends a complete but malformed frame.
 TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
+  RuntimeFolder folder(false);
   const std::string instance = unique_instance("malformed");
   ScopedEnv name("CV_INSTANCE", instance);
   int calls = 0;
