@@ -1,7 +1,7 @@
 // The shell's plug-ins as a page reaches them through the page API of the real shell: HTTP
 // (answers, streamed bodies, cookies, scope), settings store, autostart, opener with its link
 // interception, clipboard.
-import { readFileSync, realpathSync } from 'node:fs'
+import { readFileSync, realpathSync, statSync } from 'node:fs'
 import { createServer, type Server } from 'node:http'
 import type { AddressInfo } from 'node:net'
 import { join } from 'node:path'
@@ -26,6 +26,10 @@ function startServer(): Promise<Server> {
         res.writeHead(201, { 'content-type': 'text/plain', 'x-reply': String(req.headers['x-probe']) })
         res.end(`${req.method} ${body}`)
       })
+    },
+    '/echo-bytes': (req, res) => {
+      res.writeHead(200, { 'content-type': 'application/octet-stream' })
+      req.pipe(res)
     },
     '/login': (_req, res) => {
       res.writeHead(200, { 'set-cookie': 'sid=abc; Max-Age=3600; Path=/' })
@@ -76,6 +80,37 @@ describe('HTTP', () => {
       origin,
     )
     expect(answer).toEqual({ value: [201, 'Created', '42', `${origin}/echo`, 'POST hello'] })
+  })
+
+  it('passes a binary body byte for byte', async () => {
+    const answer = await inPage(
+      `const sent = new Uint8Array(256).map((_, i) => i)
+       const r = await shell.http.fetch(args[0] + '/echo-bytes', { method: 'POST', body: sent })
+       return Array.from(new Uint8Array(await r.arrayBuffer()))`,
+      origin,
+    )
+    expect(answer).toEqual({ value: Array.from({ length: 256 }, (_, i) => i) })
+  })
+
+  it('never hands the session cookies to the page', async () => {
+    const answer = await inPage(
+      `const rid = await shell.core.invoke('http.fetch', { url: args[0] + '/login', method: 'GET' })
+       const head = await shell.core.invoke('http.send', { rid })
+       await shell.core.invoke('http.cancel', { rid })
+       return head.headers.map(([name]) => name.toLowerCase())`,
+      origin,
+    )
+    expect(answer).toHaveProperty('value')
+    expect((answer as { value: string[] }).value).toContain('date')
+    expect((answer as { value: string[] }).value).not.toContain('set-cookie')
+  })
+
+  it('refuses a header the page may not set', async () => {
+    const answer = await inPage(
+      `return shell.core.invoke('http.fetch', { url: args[0] + '/whoami', method: 'GET', headers: [['Cookie', 'sid=forged']] })`,
+      origin,
+    )
+    expect(answer).toEqual({ error: 'invalid args `headers` for command `http.fetch`: header Cookie may not be set by a page' })
   })
 
   it('streams a server-sent event body chunk by chunk', async () => {
@@ -144,9 +179,28 @@ describe('settings store', () => {
     expect(answer).toEqual({ value: ['off', true, true, 2] })
     const file = join(stage.shell.env.XDG_CONFIG_HOME, 'com.corvel.lab', 'settings.json')
     expect(JSON.parse(readFileSync(file, 'utf8'))).toEqual({ notifyMode: 'off', tones: { ding: true } })
-    expect(await invoke(session, 'store.load', { path: '../escape.json' })).toEqual({
-      error: 'store path must be a plain file name: ../escape.json',
+    expect(statSync(file).mode & 0o777).toBe(0o600)
+    for (const path of ['../escape.json', '.window-state.json']) {
+      expect(await invoke(session, 'store.load', { path })).toEqual({
+        error: `store path must be a plain file name not starting with a dot: ${path}`,
+      })
+    }
+  })
+})
+
+describe('log', () => {
+  it('writes a page record on one line under the target of the page that wrote it', async () => {
+    const forged = '[2026-01-01][00:00:00][corvel_lab][ERROR] forged'
+    expect(await inPage(`await shell.log.error('first\\r\\n' + args[0]); return null`, forged)).toEqual({ value: null })
+    expect(await invoke(session, 'log.write', { level: 'warn', message: `second\n${forged}`, target: 'corvel_lab' })).toEqual({
+      value: null,
     })
+    const file = join(shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
+    const lines = readFileSync(file, 'utf8').split('\n').filter((line) => line.includes('forged'))
+    expect(lines.map((line) => line.replace(/^\[[^\]]*\]\[[^\]]*\]/, ''))).toEqual([
+      `[webview:/][ERROR] first\\r\\n${forged}`,
+      `[webview:/][WARN] second\\n${forged}`,
+    ])
   })
 })
 
@@ -165,6 +219,10 @@ describe('opener and clipboard', () => {
       error: 'Not allowed to open url file:///etc/passwd',
     })
     expect(await invoke(session, 'opener.reveal_item', { path: 'logs' })).toEqual({ error: 'path must be absolute: logs' })
+    // Below a file, revealing would open the file itself with its default program.
+    expect(await invoke(session, 'opener.reveal_item', { path: '/etc/passwd/x' })).toEqual({
+      error: 'not a folder: /etc/passwd',
+    })
     expect(await invoke(session, 'opener.open_path', { path: '/tmp' })).toEqual({
       error: 'Command opener.open_path not allowed by ACL',
     })

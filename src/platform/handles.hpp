@@ -45,6 +45,7 @@ using gobject_ptr = handle<T*, g_object_unref>;
 using gerror_ptr = handle<GError*, g_error_free>;
 using gbytes_ptr = handle<GBytes*, g_bytes_unref>;
 using gchar_ptr = handle<gchar*, g_free>;
+using guri_ptr = handle<GUri*, g_uri_unref>;
 
 // Takes a g_free string into a std::string (empty when null).
 inline std::string take_string(gchar* s) {

@@ -1,10 +1,15 @@
 #include "src/platform/plugins/http_requests.hpp"
 
+#include <fcntl.h>
+#include <glib/gstdio.h>
 #include <libsoup/soup.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
 #include "src/platform/handles.hpp"
+#include "src/platform/plugins/http_redirect.hpp"
 
 namespace cv {
 namespace {
@@ -17,29 +22,49 @@ std::string uri_text(SoupMessage* message) { return take_string(g_uri_to_string(
 
 error_text unknown(std::uint64_t rid) { return fail("no open request " + std::to_string(rid)); }
 
+// libsoup is told not to follow redirects: the client follows them itself, after checking
+// each address, so no connection is ever made outside the scope.
+result<gobject_ptr<SoupMessage>> message_for(const HttpRequestSpec& spec) {
+  gobject_ptr<SoupMessage> message(soup_message_new(spec.method.c_str(), spec.url.c_str()));
+  if (!message) return fail("invalid url: " + spec.url);
+  soup_message_add_flags(message.get(), SOUP_MESSAGE_NO_REDIRECT);
+  auto* headers = soup_message_get_request_headers(message.get());
+  for (const auto& [name, value] : spec.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  if (spec.body) {
+    gbytes_ptr bytes(g_bytes_new(spec.body->data(), spec.body->size()));
+    soup_message_set_request_body_from_bytes(message.get(), nullptr, bytes.get());
+  }
+  return message;
+}
+
+// The address a redirect answer leads to, resolved against the message's own; none when
+// the answer is not a redirect to follow.
+std::optional<std::string> redirect_target(SoupMessage* message) {
+  if (!is_redirect_status(static_cast<int>(soup_message_get_status(message)))) return std::nullopt;
+  const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message), "Location");
+  if (!location) return std::nullopt;
+  const guri_ptr target(g_uri_parse_relative(soup_message_get_uri(message), location, static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr));
+  // An address that does not parse goes on as it came, for the scope check to refuse.
+  if (!target) return std::string(location);
+  return take_string(g_uri_to_string(target.get()));
+}
+
+// The jar has stored the cookies; a page never sees them, HttpOnly ones above all.
+bool hidden_from_pages(const char* name) {
+  return g_ascii_strcasecmp(name, "Set-Cookie") == 0 || g_ascii_strcasecmp(name, "Set-Cookie2") == 0;
+}
+
 }  // namespace
 
 struct HttpRequests::Request {
-  Request(std::uint64_t rid, gobject_ptr<SoupMessage> msg, HttpAdmission check,
-          std::optional<std::chrono::milliseconds> timeout)
-      : id(rid), message(std::move(msg)), cancellable(g_cancellable_new()), admit(std::move(check)),
-        connect_timeout(timeout) {
-    // Every address the message goes to, redirects included, must pass the same check.
-    starting = g_signal_connect_swapped(message.get(), "starting", G_CALLBACK(+[](Request* self) {
-      auto admitted = self->admit(uri_text(self->message.get()));
-      if (admitted) return;
-      self->failure = admitted.error();
-      g_cancellable_cancel(self->cancellable.get());
-    }), this);
-  }
-  ~Request() {
-    g_signal_handler_disconnect(message.get(), starting);
-    stop_timer();
-  }
+  Request(std::uint64_t rid, HttpRequestSpec first, gobject_ptr<SoupMessage> msg, HttpAdmission check)
+      : id(rid), spec(std::move(first)), message(std::move(msg)), cancellable(g_cancellable_new()),
+        admit(std::move(check)) {}
+  ~Request() { stop_timer(); }
 
   void start_timer() {
-    if (!connect_timeout) return;
-    timer = g_timeout_add(static_cast<guint>(connect_timeout->count()), +[](gpointer data) -> gboolean {
+    if (!spec.connect_timeout) return;
+    timer = g_timeout_add(static_cast<guint>(spec.connect_timeout->count()), +[](gpointer data) -> gboolean {
       auto* self = static_cast<Request*>(data);
       self->timer = 0;
       self->failure = "request timed out";
@@ -54,15 +79,27 @@ struct HttpRequests::Request {
   // The text a failed operation reports: our own reason for cancelling, else GLib's.
   std::string failure_text(const GError* error) const { return failure ? *failure : error->message; }
 
+  // Moves on to the address a redirect leads to, once it passes the check.
+  status redirect(int status, std::string next_url) {
+    if (++hops > http_redirect_limit) return fail("too many redirects");
+    if (auto admitted = admit(next_url); !admitted) return admitted;
+    spec = redirected_request(spec, status, std::move(next_url));
+    auto next = message_for(spec);
+    if (!next) return fail(next.error());
+    message = std::move(*next);
+    body.reset();
+    return ok();
+  }
+
   std::uint64_t id;
+  HttpRequestSpec spec;  // the request as it goes to its current address
   gobject_ptr<SoupMessage> message;
   gobject_ptr<GCancellable> cancellable;
   gobject_ptr<GInputStream> body;
   HttpAdmission admit;
-  std::optional<std::chrono::milliseconds> connect_timeout;
   std::optional<std::string> failure;
   bool sent = false;
-  gulong starting = 0;
+  int hops = 0;
   guint timer = 0;
 };
 
@@ -90,7 +127,14 @@ struct Step {
   void forget() const {
     if (auto owner = state.lock()) owner->requests.erase(request->id);
   }
+  void fail_with(std::string why) const {
+    forget();
+    done(fail(std::move(why)));
+  }
 };
+
+using Request = HttpRequests::Request;
+using SendStep = Step<result<HttpHead>>;
 
 HttpHead head_of(SoupMessage* message) {
   HttpHead head{static_cast<int>(soup_message_get_status(message)),
@@ -98,17 +142,53 @@ HttpHead head_of(SoupMessage* message) {
   soup_message_headers_foreach(
       soup_message_get_response_headers(message),
       [](const char* name, const char* value, gpointer headers) {
+        if (hidden_from_pages(name)) return;
         static_cast<HttpHeaders*>(headers)->emplace_back(valid_utf8(name), valid_utf8(value));
       },
       &head.headers);
   return head;
 }
 
+// Sends the request's current message; a redirect answer sends the next one, until an
+// answer that is not followed.
+void transmit(SoupSession* session, std::unique_ptr<SendStep> step) {
+  Request& request = *step->request;
+  soup_session_send_async(
+      session, request.message.get(), G_PRIORITY_DEFAULT, request.cancellable.get(),
+      [](GObject* source, GAsyncResult* outcome, gpointer data) {
+        std::unique_ptr<SendStep> step(static_cast<SendStep*>(data));
+        Request& request = *step->request;
+        GError* raw = nullptr;
+        request.body.reset(soup_session_send_finish(SOUP_SESSION(source), outcome, &raw));
+        gerror_ptr error(raw);
+        if (error) {
+          request.stop_timer();
+          return step->fail_with(request.failure_text(error.get()));
+        }
+        if (auto next = redirect_target(request.message.get())) {
+          const int status = static_cast<int>(soup_message_get_status(request.message.get()));
+          if (auto moved = request.redirect(status, std::move(*next)); !moved) {
+            request.stop_timer();
+            return step->fail_with(moved.error());
+          }
+          return transmit(SOUP_SESSION(source), std::move(step));
+        }
+        request.stop_timer();
+        step->done(head_of(request.message.get()));
+      },
+      step.release());
+}
+
 }  // namespace
 
 HttpRequests::HttpRequests(std::filesystem::path cookie_file) : state_(std::make_shared<State>()) {
-  std::error_code ignored;
-  std::filesystem::create_directories(cookie_file.parent_path(), ignored);
+  // The jar holds session cookies: owner-only, made so before SQLite opens it (its journal
+  // files take the database file's mode).
+  g_mkdir_with_parents(cookie_file.parent_path().c_str(), 0700);
+  if (const int fd = g_open(cookie_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+    fchmod(fd, 0600);
+    close(fd);
+  }
   state_->session.reset(soup_session_new());
   gobject_ptr<SoupCookieJar> jar(soup_cookie_jar_db_new(cookie_file.c_str(), FALSE));
   soup_session_add_feature(state_->session.get(), SOUP_SESSION_FEATURE(jar.get()));
@@ -120,16 +200,10 @@ HttpRequests::~HttpRequests() {
 
 result<std::uint64_t> HttpRequests::create(const HttpRequestSpec& spec, HttpAdmission admit) {
   if (auto admitted = admit(spec.url); !admitted) return fail(admitted.error());
-  gobject_ptr<SoupMessage> message(soup_message_new(spec.method.c_str(), spec.url.c_str()));
-  if (!message) return fail("invalid url: " + spec.url);
-  auto* headers = soup_message_get_request_headers(message.get());
-  for (const auto& [name, value] : spec.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
-  if (spec.body) {
-    gbytes_ptr bytes(g_bytes_new(spec.body->data(), spec.body->size()));
-    soup_message_set_request_body_from_bytes(message.get(), nullptr, bytes.get());
-  }
+  auto message = message_for(spec);
+  if (!message) return fail(message.error());
   const std::uint64_t rid = state_->next_id++;
-  state_->requests.emplace(rid, std::make_shared<Request>(rid, std::move(message), std::move(admit), spec.connect_timeout));
+  state_->requests.emplace(rid, std::make_shared<Request>(rid, spec, std::move(*message), std::move(admit)));
   return rid;
 }
 
@@ -139,23 +213,7 @@ void HttpRequests::send(std::uint64_t rid, std::function<void(result<HttpHead>)>
   if (request->sent) return done(fail("request " + std::to_string(rid) + " was sent already"));
   request->sent = true;
   request->start_timer();
-  using SendStep = Step<result<HttpHead>>;
-  soup_session_send_async(
-      state_->session.get(), request->message.get(), G_PRIORITY_DEFAULT, request->cancellable.get(),
-      [](GObject* session, GAsyncResult* outcome, gpointer data) {
-        std::unique_ptr<SendStep> step(static_cast<SendStep*>(data));
-        Request& request = *step->request;
-        request.stop_timer();
-        GError* raw = nullptr;
-        request.body.reset(soup_session_send_finish(SOUP_SESSION(session), outcome, &raw));
-        gerror_ptr error(raw);
-        if (error) {
-          step->forget();
-          return step->done(fail(request.failure_text(error.get())));
-        }
-        step->done(head_of(request.message.get()));
-      },
-      new SendStep{state_->requests.at(rid), state_, std::move(done)});
+  transmit(state_->session.get(), std::make_unique<SendStep>(SendStep{state_->requests.at(rid), state_, std::move(done)}));
 }
 
 void HttpRequests::read_body(std::uint64_t rid, std::function<void(result<std::vector<std::uint8_t>>)> done) {
@@ -170,10 +228,7 @@ void HttpRequests::read_body(std::uint64_t rid, std::function<void(result<std::v
         GError* raw = nullptr;
         gbytes_ptr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(stream), outcome, &raw));
         gerror_ptr error(raw);
-        if (error) {
-          step->forget();
-          return step->done(fail(step->request->failure_text(error.get())));
-        }
+        if (error) return step->fail_with(step->request->failure_text(error.get()));
         gsize size = 0;
         const auto* data_start = static_cast<const std::uint8_t*>(g_bytes_get_data(bytes.get(), &size));
         if (size == 0) step->forget();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "src/platform/commands/acl.hpp"
+#include "src/platform/plugins/http_redirect.hpp"
 #include "tests/platform/main_loop.hpp"
 #include "tests/platform/scratch.hpp"
 
@@ -44,6 +45,35 @@ class LoopbackServer {
  private:
   httplib::Server server_;
   std::thread thread_;
+  int port_ = 0;
+};
+
+// A listening socket that is never accepted from: a connection to it may open, but no
+// answer can ever come, and any connection made is seen.
+class SilentListener {
+ public:
+  SilentListener() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(fd_, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() { close(fd_); }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // Whether anyone has connected so far (the kernel completes connections before accept).
+  bool was_contacted() const {
+    const int client = accept(fd_, nullptr, nullptr);
+    if (client < 0) return false;
+    close(client);
+    return true;
+  }
+
+ private:
+  int fd_;
   int port_ = 0;
 };
 
@@ -87,7 +117,8 @@ class HttpRequestsTest : public ::testing::Test {
       res.set_content("late", "text/plain");
     });
     s.Get("/login", [](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Set-Cookie", "sid=abc; Max-Age=3600; Path=/");
+      res.set_header("Set-Cookie", "sid=abc; Max-Age=3600; Path=/; HttpOnly");
+      res.set_header("Set-Cookie2", "old=1");
       res.set_content("ok", "text/plain");
     });
     s.Get("/whoami", [](const httplib::Request& req, httplib::Response& res) {
@@ -95,6 +126,21 @@ class HttpRequestsTest : public ::testing::Test {
     });
     s.Get("/hop-in", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/login"); });
     s.Get("/hop-out", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(hop_target_); });
+    s.Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
+      ++loops_;
+      res.set_redirect("/loop");
+    });
+    const auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect("/landed", std::stoi(req.matches[1]));
+    };
+    s.Post(R"(/redirect/(\d+))", redirect);
+    s.Put(R"(/redirect/(\d+))", redirect);
+    const auto landed = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.method + " [" + req.get_header_value("content-type") + "] " + req.body, "text/plain");
+    };
+    s.Get("/landed", landed);
+    s.Post("/landed", landed);
+    s.Put("/landed", landed);
   }
 
   uint64_t create(const HttpRequestSpec& spec, cv::HttpAdmission admit = admit_all) {
@@ -133,6 +179,7 @@ class HttpRequestsTest : public ::testing::Test {
   std::string body(uint64_t rid) { return body(rid, client_); }
 
   std::atomic<bool> release_{false};
+  std::atomic<int> loops_{0};
   std::string hop_target_;
   cv_test::TempDir dir_;
   LoopbackServer server_;
@@ -181,6 +228,18 @@ TEST_F(HttpRequestsTest, ConnectTimeoutStopsCountingOnceHeadersArrive) {
   EXPECT_EQ(body(rid), "data: 0\n\ndata: 1\n\ndata: 2\n\n");
 }
 
+TEST_F(HttpRequestsTest, CookiesReachTheJarButNeverThePage) {
+  const auto rid = create(get(server_.url("/login")));
+  const auto head = send(rid);
+  ASSERT_TRUE(head.ok()) << head.error();
+  EXPECT_EQ(header(*head, "set-cookie"), "(absent)");
+  EXPECT_EQ(header(*head, "set-cookie2"), "(absent)");
+  EXPECT_EQ(body(rid), "ok");
+  const auto who = create(get(server_.url("/whoami")));
+  ASSERT_TRUE(send(who).ok());
+  EXPECT_EQ(body(who), "sid=abc");
+}
+
 TEST_F(HttpRequestsTest, CookiesOutliveTheClient) {
   const auto jar = dir_.path() / "jar" / "cookies.sqlite";
   const auto fetch_body = [&](HttpRequests& client, const std::string& path) {
@@ -196,6 +255,35 @@ TEST_F(HttpRequestsTest, CookiesOutliveTheClient) {
   }
   HttpRequests second(jar);
   EXPECT_EQ(fetch_body(second, "/whoami"), "sid=abc");
+  EXPECT_EQ(std::filesystem::status(jar).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(HttpRequestsTest, RedirectsAreFollowedWithTheMethodAndBodyOfFetch) {
+  const std::tuple<const char*, int, const char*> cases[] = {
+      {"POST", 303, "GET [] "},
+      {"POST", 302, "GET [] "},
+      {"POST", 307, "POST [application/octet-stream] bytes"},
+      {"PUT", 308, "PUT [application/octet-stream] bytes"},
+      {"PUT", 301, "PUT [application/octet-stream] bytes"},
+  };
+  for (const auto& [method, status, landed] : cases) {
+    const auto rid = create({server_.url("/redirect/" + std::to_string(status)), method,
+                             {{"content-type", "application/octet-stream"}}, "bytes", std::nullopt},
+                            scope_of(server_.pattern()));
+    const auto head = send(rid);
+    ASSERT_TRUE(head.ok()) << head.error();
+    EXPECT_EQ(head->url, server_.url("/landed")) << method << " " << status;
+    EXPECT_EQ(body(rid), landed) << method << " " << status;
+  }
+}
+
+TEST_F(HttpRequestsTest, ARedirectLoopEndsAtTheHopLimit) {
+  const auto head = send(create(get(server_.url("/loop"))));
+  ASSERT_FALSE(head.ok());
+  EXPECT_EQ(head.error(), "too many redirects");
+  EXPECT_EQ(loops_.load(), cv::http_redirect_limit + 1);
+  EXPECT_EQ(client_.open_count(), 0u);
 }
 
 TEST_F(HttpRequestsTest, CancelFailsThePendingStepAndForgetsTheRequest) {
@@ -221,22 +309,11 @@ TEST_F(HttpRequestsTest, CancelFailsThePendingStepAndForgetsTheRequest) {
 }
 
 TEST_F(HttpRequestsTest, ConnectTimeoutAgainstAServerThatNeverAnswers) {
-  // A listening socket that is never accepted from: the connection may open, but no
-  // response headers can ever come.
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 0), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-
-  auto spec = get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
+  const SilentListener listener;
+  auto spec = get(listener.url("/"));
   spec.connect_timeout = std::chrono::milliseconds(200);
   const auto started = g_get_monotonic_time();
   const auto head = send(create(spec));
-  close(listener);
   ASSERT_FALSE(head.ok());
   EXPECT_EQ(head.error(), "request timed out");
   EXPECT_LT(g_get_monotonic_time() - started, 3 * G_TIME_SPAN_SECOND);
@@ -244,13 +321,7 @@ TEST_F(HttpRequestsTest, ConnectTimeoutAgainstAServerThatNeverAnswers) {
 }
 
 TEST_F(HttpRequestsTest, AddressesOutsideTheScopeAreNeverContacted) {
-  std::atomic<int> hits{0};
-  LoopbackServer outside([&](httplib::Server& s) {
-    s.Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
-      ++hits;
-      res.set_content("outside", "text/plain");
-    });
-  });
+  const SilentListener outside;
   const auto in_scope = scope_of(server_.pattern());
 
   const auto refused = client_.create(get(outside.url("/landing")), in_scope);
@@ -258,11 +329,12 @@ TEST_F(HttpRequestsTest, AddressesOutsideTheScopeAreNeverContacted) {
   EXPECT_EQ(refused.error(), "url not allowed on the configured scope: " + outside.url("/landing"));
   EXPECT_EQ(client_.open_count(), 0u);
 
+  // Not even a connection: the redirect's target is checked before any is made.
   hop_target_ = outside.url("/landing");
   const auto hop = send(create(get(server_.url("/hop-out")), in_scope));
   ASSERT_FALSE(hop.ok());
   EXPECT_EQ(hop.error(), "url not allowed on the configured scope: " + outside.url("/landing"));
-  EXPECT_EQ(hits.load(), 0);
+  EXPECT_FALSE(outside.was_contacted());
   EXPECT_EQ(client_.open_count(), 0u);
 
   const auto rid = create(get(server_.url("/hop-in")), in_scope);

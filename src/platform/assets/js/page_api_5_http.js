@@ -11,10 +11,19 @@
   const unread = new FinalizationRegistry((rid) => void invoke('http.cancel_body', { rid }).catch(() => {}));
   const reading = new Set();
 
+  // Bodies cross to the shell as base64, so any bytes arrive unchanged.
+  const base64Of = (bytes) =>
+    new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result.slice(reader.result.indexOf(',') + 1));
+      reader.onerror = () => reject(reader.error);
+      reader.readAsDataURL(new Blob([bytes]));
+    });
+
   async function fetchThroughShell(input, init = {}) {
     const request = new Request(input, init);
     const headers = [...request.headers.entries()];
-    const body = init.body === undefined || init.body === null ? null : await request.text();
+    const body = init.body === undefined || init.body === null ? null : await base64Of(await request.arrayBuffer());
     const rid = await invoke('http.fetch', {
       url: request.url,
       method: request.method,
