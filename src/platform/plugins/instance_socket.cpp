@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 
+#include "src/platform/handles.hpp"
 #include "src/platform/system/environment.hpp"
 
 namespace cv {
@@ -29,24 +30,7 @@ constexpr size_t kMaxFrame = size_t{1} << 22;
 constexpr char kAck = 'k';
 constexpr int kAttempts = 3;
 
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  ~UniqueFd() { if (fd_ >= 0) close(fd_); }
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) close(fd_);
-      fd_ = other.release();
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
+using UniqueFd = handle<int, close, -1>;
 
 void put_u32(std::string& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
