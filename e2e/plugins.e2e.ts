@@ -195,7 +195,7 @@ describe('log', () => {
     expect(await invoke(session, 'log.write', { level: 'warn', message: `second\n${forged}`, target: 'corvel_lab' })).toEqual({
       value: null,
     })
-    const file = join(shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
+    const file = join(stage.shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
     const lines = readFileSync(file, 'utf8').split('\n').filter((line) => line.includes('forged'))
     expect(lines.map((line) => line.replace(/^\[[^\]]*\]\[[^\]]*\]/, ''))).toEqual([
       `[webview:/][ERROR] first\\r\\n${forged}`,
