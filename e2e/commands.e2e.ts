@@ -81,24 +81,6 @@ describe('on the stored origin', () => {
     expect(chunks.at(-1)?.size).toBe(0)
   })
 
-  it('ends the requests of a document when the window shows a new one', async () => {
-    const started = await inPage<number>(
-      stage.session,
-      `const rid = await shell.core.invoke('http.fetch', { url: args[0], method: 'GET', headers: [], body: null, connectTimeout: null })
-       await shell.core.invoke('http.send', { rid })
-       return rid`,
-      `${stage.service.origin}/api/health`,
-    )
-    if ('error' in started) throw new Error(started.error)
-    const rid = started.value
-    await stage.session.executeScript('location.reload()')
-    await waitFor(
-      async () => (await stage.session.executeScript<string>('return document.readyState')) === 'complete' || undefined,
-      'the reload',
-    )
-    expect(await invoke(stage.session, 'http.read_body', { rid })).toEqual({ error: `unknown request ${rid}` })
-  })
-
   it('refuses a call stamped by a frame inside the page', async () => {
     const answered = await inPage(
       stage.session,
@@ -145,6 +127,60 @@ describe('on the stored origin', () => {
       return seen.length > 0 ? seen : undefined
     }, 'a focus event')
     expect(events[0]).toBe(true)
+  })
+})
+
+describe('a document and the next one in the same window', () => {
+  // Marks the shown document and loads the app page again: the mark is gone only once the
+  // new document is the one that answers.
+  async function showNewDocument(): Promise<void> {
+    const { session } = stage
+    await session.executeScript('window.__e2eEarlierDocument = true')
+    await session.navigate(APP_PAGE)
+    await waitFor(
+      async () =>
+        (await session.executeScript<boolean>(
+          'return window.__e2eEarlierDocument === undefined && document.readyState === "complete"',
+        )) || undefined,
+      'a new document',
+    )
+  }
+
+  it('delivers an event only to the document that listened', async () => {
+    await stage.session.executeAsyncScript(`
+      const done = arguments[0]
+      window.__SHELL__.event.listen('e2e-document', () => {}).then(() => done())`)
+    await showNewDocument()
+    // Every event the bridge hands to this document, listened for or not, in order: the
+    // earlier document's listener must bring nothing before this document's own event.
+    const delivered = await stage.session.executeAsyncScript(`
+      const done = arguments[0]
+      const shell = window.__SHELL__
+      const seen = []
+      document.addEventListener('cv-shell-event', (e) => seen.push(JSON.parse(e.detail)))
+      ;(async () => {
+        await shell.event.emit('e2e-document', 'for the earlier document')
+        await shell.event.listen('e2e-document', (e) => {
+          // After the dispatch has reached the recorder too.
+          if (e.payload === 'for this document') setTimeout(() => done(seen))
+        })
+        await shell.event.emit('e2e-document', 'for this document')
+      })()`)
+    expect(delivered).toEqual([{ name: 'e2e-document', payload: '"for this document"' }])
+  })
+
+  it('does not know the requests of the earlier document', async () => {
+    const started = await inPage<number>(
+      stage.session,
+      `const rid = await shell.core.invoke('http.fetch', { url: args[0], method: 'GET', headers: [], body: null, connectTimeout: null })
+       await shell.core.invoke('http.send', { rid })
+       return rid`,
+      `${stage.service.origin}/api/health`,
+    )
+    if ('error' in started) throw new Error(started.error)
+    const rid = started.value
+    await showNewDocument()
+    expect(await invoke(stage.session, 'http.read_body', { rid })).toEqual({ error: `unknown request ${rid}` })
   })
 })
 

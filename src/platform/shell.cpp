@@ -1,4 +1,5 @@
 #include <gtk/gtk.h>
+#include <sodium.h>
 
 #include "src/platform/log.hpp"
 #include "src/platform/main_thread.hpp"
@@ -54,6 +55,8 @@ const AppContext& Shell::context() const { return impl_->context; }
 result<int> Shell::run(AppContext context) {
   running_shell = this;
   impl_->context = std::move(context);
+  // Once, before any thread draws tokens or nonces from it.
+  if (sodium_init() < 0) return fail("error while running application: the random source cannot start");
   for (auto& plugin : impl_->plugins) {
     if (auto started = plugin->init(*this); !started) {
       return fail("error while running application: " + std::string(plugin->name()) + ": " + started.error());
@@ -110,8 +113,8 @@ void Shell::emit(std::string_view event, const nlohmann::json& payload) {
     return post_to_main([this, event = std::string(event), payload] { emit(event, payload); });
   }
   const std::string text = payload.dump();
-  for (const auto& label : impl_->listeners.targets(event)) {
-    if (auto* w = window(label)) w->deliver_event(event, text);
+  for (const auto& target : impl_->listeners.targets(event)) {
+    if (auto* w = window(target.label)) w->deliver_event(target.document, event, text);
   }
 }
 
@@ -123,7 +126,7 @@ void Shell::emit_to(std::string_view label, std::string_view event, const nlohma
   }
   const std::string text = payload.dump();
   for (const auto& target : impl_->listeners.targets(event, label)) {
-    if (auto* w = window(target)) w->deliver_event(event, text);
+    if (auto* w = window(target.label)) w->deliver_event(target.document, event, text);
   }
 }
 

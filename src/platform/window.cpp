@@ -87,13 +87,16 @@ std::string Window::title() const {
 
 void Window::load(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
 
-void Window::deliver_event(std::string_view name, std::string_view payload_json) {
+void Window::deliver_event(std::string_view document, std::string_view name, std::string_view payload_json) {
+  // Checked here and again by the bridge: the document may change before the call runs.
+  if (document != impl_->current_document) return;
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert_value(&args, "doc", g_variant_new_string(std::string(document).c_str()));
   g_variant_dict_insert_value(&args, "name", g_variant_new_string(std::string(name).c_str()));
   g_variant_dict_insert_value(&args, "payload", g_variant_new_string(std::string(payload_json).c_str()));
   webkit_web_view_call_async_javascript_function(
-      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(name, payload);", -1,
+      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(doc, name, payload);", -1,
       g_variant_dict_end(&args), "shell-bridge", nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -63,8 +63,9 @@ class Window {
   Rect outer_rect() const;
 
   void load(const std::string& url);
-  // Hands a shell event to the page's listeners; the payload is JSON text.
-  void deliver_event(std::string_view name, std::string_view payload_json);
+  // Hands a shell event to the listeners of the shown document when it is `document`;
+  // the payload is JSON text.
+  void deliver_event(std::string_view document, std::string_view name, std::string_view payload_json);
 
   GtkWindow* gtk_window() const;
   WebKitWebView* web_view() const;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/platform/commands/page_document.hpp"
 #include "src/platform/permissions.hpp"
 #include "src/common/result.hpp"
 
@@ -13,11 +14,15 @@ namespace cv {
 // Pages served from the embedded assets live on this origin.
 inline constexpr std::string_view local_origin = "app://localhost";
 
-// Who sent a call: the window's label and the sending frame, as stamped by the bridge.
+// Who sent a call: the window's label and the sending frame and its document, as stamped
+// by the bridge.
 struct CallSource {
   std::string window_label;
   std::string frame_url;
   bool top_frame = false;
+  std::string document_id{};
+
+  DocumentKey document() const { return {window_label, document_id}; }
 };
 
 // The scope key of the grant that admits the call, or "Command <key> not allowed by ACL".

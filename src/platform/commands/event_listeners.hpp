@@ -1,6 +1,6 @@
 #pragma once
-// Which window listens to which shell event. Pages register through "event.listen"; a
-// window's registrations end with its document.
+// Which document listens to which shell event. Pages register through "event.listen";
+// registrations end with their document, and only the document that listened hears.
 #include <map>
 #include <optional>
 #include <set>
@@ -8,19 +8,28 @@
 #include <string_view>
 #include <vector>
 
+#include "src/platform/commands/page_document.hpp"
+
 namespace cv {
 
 class EventListeners {
  public:
-  int listen(const std::string& label, const std::string& event);
-  void unlisten(const std::string& label, const std::string& event, int id);
-  void forget_window(const std::string& label);
-  // Labels with at least one listener for the event, limited to `only` when given.
-  std::vector<std::string> targets(std::string_view event, std::optional<std::string_view> only = std::nullopt) const;
+  int listen(const DocumentKey& listener, const std::string& event);
+  // Only the document that listened can end its registration.
+  void unlisten(const DocumentKey& listener, const std::string& event, int id);
+  // The window shows a new document: the listeners of every earlier one end.
+  void forget_window(std::string_view label);
+  // Documents with at least one listener for the event, limited to the window `only` when given.
+  std::vector<DocumentKey> targets(std::string_view event, std::optional<std::string_view> only = std::nullopt) const;
 
  private:
+  struct Key {
+    DocumentKey listener;
+    std::string event;
+    auto operator<=>(const Key&) const = default;
+  };
   int next_id_ = 1;
-  std::map<std::pair<std::string, std::string>, std::set<int>, std::less<>> listeners_;
+  std::map<Key, std::set<int>> listeners_;
 };
 
 }  // namespace cv

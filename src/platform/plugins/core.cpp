@@ -22,14 +22,14 @@ void register_events(Shell& shell) {
     auto args = call.read_args();
     const auto event = args.text("event");
     if (!args) return call.reject(args.error());
-    call.resolve(impl.listeners.listen(call.source().window_label, event));
+    call.resolve(impl.listeners.listen(call.source().document(), event));
   });
   shell.register_command("event.unlisten", [&impl](const Invocation& call) {
     auto args = call.read_args();
     const auto event = args.text("event");
     const auto id = args.i64("id");
     if (!args) return call.reject(args.error());
-    impl.listeners.unlisten(call.source().window_label, event, static_cast<int>(id));
+    impl.listeners.unlisten(call.source().document(), event, static_cast<int>(id));
     call.resolve(nullptr);
   });
   shell.register_command("event.emit", [&shell](const Invocation& call) {

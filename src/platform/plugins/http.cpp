@@ -33,7 +33,7 @@ class HttpPlugin : public Plugin {
       };
       auto rid = client().create(*spec, admit);
       if (!rid) return call.reject(rid.error());
-      owners_[*rid] = call.source().window_label;
+      owners_[*rid] = call.source().document();
       call.resolve(*rid);
     });
     on_request("http.send", [this](const Invocation& call, std::uint64_t rid) {
@@ -58,7 +58,7 @@ class HttpPlugin : public Plugin {
     // A new document in a window ends the requests its old one left open (streams above all).
     shell.on_document_changed([this](const std::string& label) {
       std::erase_if(owners_, [&](const auto& entry) {
-        if (entry.second != label) return false;
+        if (entry.second.label != label) return false;
         client().cancel(entry.first);
         return true;
       });
@@ -67,7 +67,8 @@ class HttpPlugin : public Plugin {
   }
 
  private:
-  // A request belongs to the window that made it: no other window may read or end it.
+  // A request belongs to the document that made it: no other window, nor a later document
+  // in the same window, may read or end it.
   template <class Body>
   void on_request(const char* key, Body body) {
     shell_->register_command(key, [this, body](const Invocation& call) {
@@ -76,7 +77,7 @@ class HttpPlugin : public Plugin {
       if (!args) return call.reject(args.error());
       const auto rid = static_cast<std::uint64_t>(number);
       const auto owner = owners_.find(rid);
-      if (owner == owners_.end() || owner->second != call.source().window_label) {
+      if (owner == owners_.end() || owner->second != call.source().document()) {
         return call.reject("unknown request " + std::to_string(number));
       }
       body(call, rid);
@@ -96,7 +97,7 @@ class HttpPlugin : public Plugin {
 
   Shell* shell_ = nullptr;
   std::unique_ptr<HttpRequests> client_;
-  std::map<std::uint64_t, std::string> owners_;  // open requests by the window that made them
+  std::map<std::uint64_t, DocumentKey> owners_;  // open requests by the document that made them
 };
 
 }  // namespace

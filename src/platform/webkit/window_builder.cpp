@@ -76,7 +76,10 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto& window = *static_cast<Window::Impl*>(data);
-  if (event == WEBKIT_LOAD_COMMITTED) window.shell->document_changed(window.label);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    window.current_document.clear();
+    window.shell->document_changed(window.label);
+  }
   // Start-up benchmark hook: the time from process start to the first finished page.
   static bool reported = false;
   if (event == WEBKIT_LOAD_FINISHED && !reported && std::getenv("CV_BENCH_LOG_LOAD")) {

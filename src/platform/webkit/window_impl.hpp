@@ -15,6 +15,9 @@ struct Window::Impl {
   gobject_ptr<WebKitUserContentManager> content;
   std::function<bool(const std::string&)> navigation_filter;
   bool always_on_top = false;
+  // The id the shown document's bridge announced; empty from a commit until the new
+  // document announces itself.
+  std::string current_document;
 
   // The content manager may outlive the window inside WebKit: stop its calls reaching us.
   ~Impl() { if (content) g_signal_handlers_disconnect_by_data(content.get(), this); }
