@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "src/platform/commands/url_pattern.hpp"
 #include "src/platform/system/app_identity.hpp"
 
 namespace cv {
@@ -26,10 +27,13 @@ std::string write_policy(std::initializer_list<Directive> directives) {
   return policy;
 }
 
+// A source with a path admits that one path only; the service's pages fetch all over its origin.
 std::vector<std::string> with_service(std::vector<std::string> sources, const std::string& service) {
-  if (!service.empty()) sources.insert(sources.begin() + 3, service);
+  if (!service.empty()) sources.insert(sources.begin() + 3, pinned_origin(service));
   return sources;
 }
+
+}  // namespace
 
 std::string production_policy(const std::string& service) {
   return write_policy({
@@ -46,6 +50,8 @@ std::string production_policy(const std::string& service) {
       {"frame-ancestors", {"'none'"}},
   });
 }
+
+namespace {
 
 std::string development_policy() {
   return write_policy({

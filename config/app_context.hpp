@@ -11,6 +11,9 @@ namespace cv {
 // Origins the build was configured with; the service origin is empty unless set.
 std::string built_in_service_origin();
 
+// The stored pages' content policy; `service` is the built-in service origin (may be empty).
+std::string production_policy(const std::string& service);
+
 // `http_origin`: the service origin the shell talks to at run time (see `web_url`).
 AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scripts, std::string_view http_origin);
 

@@ -26,19 +26,19 @@ struct Group {
   std::vector<GroupEntry> entries;
 };
 
-// A pattern without a port admits every port, so configured origins are pinned to their
-// explicit or default port ("https://svc.example" -> "https://svc.example:443").
-std::string pin_port(std::string_view origin) {
-  const auto url = parse_url(origin);
-  if (!url || !url->hierarchical || !url->port) return std::string(origin);
-  const auto path = url->path == "/" ? std::string() : url->path;
-  return url->scheme + "://" + url->host + ":" + std::to_string(*url->port) + path;
+// The configured address with its explicit or default port ("https://svc.example/base" ->
+// "https://svc.example:443/base"): a pattern without a port admits every port.
+std::string pin_port(std::string_view address) {
+  const auto url = parse_url(address);
+  if (!url || !url->hierarchical || !url->port) return std::string(address);
+  return pinned_origin(address) + (url->path == "/" ? std::string() : url->path);
 }
 
 std::vector<GrantContext> shell_window_contexts(std::string_view service_origin) {
   std::vector<GrantContext> contexts;
   for (auto origin : dev_origins) contexts.push_back({false, std::string(origin)});
-  if (!service_origin.empty()) contexts.push_back({false, pin_port(service_origin)});
+  // The origin alone: pages anywhere under a service address that carries a path are its pages.
+  if (!service_origin.empty()) contexts.push_back({false, pinned_origin(service_origin)});
   contexts.push_back({true, {}});
   return contexts;
 }

@@ -50,5 +50,14 @@ TEST(AppContext, PoliciesAsConfigured) {
   EXPECT_NE(context.config.csp_development.find("ws://localhost:5174"), std::string::npos);
 }
 
+TEST(AppContext, ServiceOriginEntersThePolicyAsItsOrigin) {
+  for (const char* service : {"https://svc.example", "https://svc.example/base/", "https://svc.example:443/a/b"}) {
+    EXPECT_NE(production_policy(service).find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
+                                              "https://svc.example:443 ipc: "),
+              std::string::npos)
+        << service;
+  }
+}
+
 }  // namespace
 }  // namespace cv

@@ -6,6 +6,7 @@
 #include "config/command_names.hpp"
 #include "config/permission_sets.hpp"
 #include "config/permissions.hpp"
+#include "src/platform/commands/acl.hpp"
 
 namespace cv {
 namespace {
@@ -123,6 +124,20 @@ TEST(Grants, GroupsAndContexts) {
   const auto without_service = build_permission_tables("", "");
   EXPECT_EQ(without_service.allowed.at("chat_open").size(), 5u);
   EXPECT_TRUE(without_service.allowed.at("chat_open").back().context.local);
+}
+
+// A service address with a path grants its whole origin, never just that one path.
+TEST(Grants, ServiceOriginWithAPathGrantsItsOrigin) {
+  const auto t = build_permission_tables("https://svc.example/base/", "");
+  EXPECT_EQ(t.allowed.at("chat_open")[4].context.origin_pattern, "https://svc.example:443");
+  const std::pair<std::string_view, bool> frames[] = {
+      {"https://svc.example/", true},        {"https://svc.example/base/", true},
+      {"https://svc.example/other?q", true}, {"https://svc.example:443/base", true},
+      {"https://svc.example:8443/", false},  {"http://svc.example/", false},
+      {"https://svc.example.evil/", false},
+  };
+  for (const auto& [frame, granted] : frames)
+    EXPECT_EQ(check_command(t, "chat_open", {"main", std::string(frame), true}).ok(), granted) << frame;
 }
 
 TEST(Grants, ScopesOfHttpAndOpener) {

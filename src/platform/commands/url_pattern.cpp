@@ -151,6 +151,12 @@ bool glob_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
+std::string pinned_origin(std::string_view address) {
+  const auto url = parse_url(address);
+  if (!url || !url->hierarchical || !url->port) return std::string(address);
+  return url->scheme + "://" + url->host + ":" + std::to_string(*url->port);
+}
+
 bool is_ipv4_literal(std::string_view host) {
   int labels = 0;
   while (true) {

@@ -36,6 +36,10 @@ std::optional<UrlParts> parse_url(std::string_view url);
 // Any run of characters for each "*", everything else literal.
 bool glob_match(std::string_view pattern, std::string_view text);
 
+// "scheme://host:port" of an address, the port explicit or the scheme's default; an address
+// that is not hierarchical or has no known port comes back unchanged.
+std::string pinned_origin(std::string_view address);
+
 // True for a canonical dotted-quad IPv4 address ("10.0.0.1"; no leading zeros).
 bool is_ipv4_literal(std::string_view host);
 
