@@ -74,6 +74,10 @@ export class Session {
     const found = await this.call<Record<string, string>>('POST', '/element', { using: 'css selector', value: css })
     return found[ELEMENT_KEY]
   }
+  /** A real pointer click in the middle of the element: a user gesture to the page. */
+  click(element: string): Promise<null> {
+    return this.call('POST', `/element/${element}/click`, {})
+  }
   elementText(element: string): Promise<string> {
     return this.call('GET', `/element/${element}/text`)
   }

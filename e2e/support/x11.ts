@@ -56,3 +56,11 @@ export async function shownWindow(display: Display, title: string, pid?: number)
   }
   return undefined
 }
+
+/** Replaces the text of the window's focused field with `text` and presses Enter, as a user typing would. */
+export async function enterText(display: Display, window: string, text: string): Promise<void> {
+  await tool(display, 'xdotool', ['windowactivate', '--sync', window])
+  await tool(display, 'xdotool', ['key', '--clearmodifiers', 'ctrl+a'])
+  await tool(display, 'xdotool', ['type', '--delay', '5', text])
+  await tool(display, 'xdotool', ['key', 'Return'])
+}

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "src/common/media_types.hpp"
+#include "src/platform/commands/acl.hpp"
+#include "src/platform/commands/url_pattern.hpp"
 #include "src/platform/handles.hpp"
 
 namespace cv {
@@ -65,6 +67,11 @@ std::string media_type_for(std::string_view key, std::string_view content) {
   static constexpr std::string_view png_signature = "\x89PNG\r\n\x1a\n";
   if (content.starts_with(png_signature)) return "image/png";
   return std::string(media_type_for_name(key));
+}
+
+bool on_local_origin(std::string_view url) {
+  const auto parts = parse_url(url);
+  return parts && parts->hierarchical && !parts->port && parts->scheme + "://" + parts->host == local_origin;
 }
 
 }  // namespace cv

@@ -19,4 +19,8 @@ std::string percent_decode_path(std::string_view path);
 
 std::string media_type_for(std::string_view key, std::string_view content);
 
+// True for a URL on the embedded origin itself: the custom scheme answers no other host,
+// so the stored pages never run on a second origin.
+bool on_local_origin(std::string_view url);
+
 }  // namespace cv

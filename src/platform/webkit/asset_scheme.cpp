@@ -31,6 +31,7 @@ void fail_request(WebKitURISchemeRequest* request, const char* why) {
 }  // namespace
 
 void serve_asset_request(Shell::Impl& shell, WebKitURISchemeRequest* request) {
+  if (!on_local_origin(webkit_uri_scheme_request_get_uri(request))) return fail_request(request, "unknown host");
   const std::string path = webkit_uri_scheme_request_get_path(request);
   if (path.starts_with(kBytesPathPrefix)) {
     auto bytes = shell.bytes.take(path);

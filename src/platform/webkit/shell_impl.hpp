@@ -50,6 +50,9 @@ void register_core_commands(Shell& shell);
 // custom scheme and, under a WebDriver, automation.
 gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell);
 
+// Every download asks the user where to save it first.
+void ask_before_downloads(WebKitWebContext* context);
+
 // Serves a request on the custom scheme from the stored assets.
 void serve_asset_request(Shell::Impl& shell, WebKitURISchemeRequest* request);
 

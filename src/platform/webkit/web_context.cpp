@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "src/platform/log.hpp"
+#include "src/platform/system/web_sandbox.hpp"
 #include "src/platform/webkit/shell_impl.hpp"
 
 namespace cv {
@@ -32,12 +34,27 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
 }
 
+// Web processes run confined wherever the machine allows it; where it does not (some
+// containers), the shell says why and runs them unconfined rather than not at all.
+void confine_web_processes(WebKitWebContext* context) {
+  if (!web_sandbox_wanted()) {
+    log().write("webview", LogLevel::info, "web process sandbox turned off by CV_WEB_SANDBOX");
+    return;
+  }
+  if (auto runs = web_sandbox_runs(); !runs) {
+    log().write("webview", LogLevel::warn, "web processes run without their sandbox: " + runs.error());
+    return;
+  }
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+}
+
 }  // namespace
 
 gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell) {
   auto manager = profile_data_manager();
   gobject_ptr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
+  confine_web_processes(context.get());
   const std::string scheme(kAppScheme);
   webkit_web_context_register_uri_scheme(
       context.get(), scheme.c_str(),
@@ -48,6 +65,7 @@ gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell) {
   auto* security = webkit_web_context_get_security_manager(context.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  ask_before_downloads(context.get());
 
   // The driver sets this variable when it starts the program; nothing else enables it.
   shell.automation = std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;

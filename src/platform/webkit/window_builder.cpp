@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "src/platform/webkit/command_channel.hpp"
 #include "src/platform/log.hpp"
@@ -48,7 +49,9 @@ WebKitSettings* view_settings(const WindowOptions& options) {
   webkit_settings_set_hardware_acceleration_policy(
       settings, accelerated ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_developer_extras(settings, std::getenv("CV_DEVTOOLS") != nullptr);
-  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // Script access would also let any frame of any origin paste without a user gesture;
+  // copying from a click and the clipboard API with a gesture work without it.
+  webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
   return settings;
 }
 
@@ -62,20 +65,19 @@ WebKitWebView* make_view(Shell::Impl& shell, Window::Impl& window, const WindowO
                                       related, nullptr));
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
-  auto& window = *static_cast<Window::Impl*>(data);
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || !window.navigation_filter) return FALSE;
-  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri && !window.navigation_filter(uri)) {
-    webkit_policy_decision_ignore(decision);
-    return TRUE;
-  }
-  return FALSE;
+// The filter is for the window's own page: navigation policy cannot tell an inner frame's
+// navigation from the top frame's, so it is asked when a top-frame load starts (or is
+// redirected), which inner frames never report. A refused load is stopped before it commits.
+bool refuse_by_filter(WebKitWebView* view, Window::Impl& window) {
+  const char* uri = webkit_web_view_get_uri(view);
+  window.refused_load = window.navigation_filter && uri && !window.navigation_filter(uri);
+  if (window.refused_load) webkit_web_view_stop_loading(view);
+  return window.refused_load;
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto& window = *static_cast<Window::Impl*>(data);
+  if ((event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) && refuse_by_filter(view, window)) return;
   if (event == WEBKIT_LOAD_COMMITTED) {
     window.current_document.clear();
     window.shell->document_changed(window.label);
@@ -86,6 +88,13 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     reported = true;
     std::cout << "page-loaded " << window.label << std::endl;
   }
+}
+
+// A refused load ends here, whether the stop or a network error came first: the window
+// keeps its page and shows no error page.
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+  auto& window = *static_cast<Window::Impl*>(data);
+  return std::exchange(window.refused_load, false);
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -133,8 +142,8 @@ void apply_background(GtkWidget* window, WebKitWebView* view, const Rgba& color)
 
 void connect_signals(Window& window) {
   auto& impl = window.impl();
-  g_signal_connect(impl.view, "decide-policy", G_CALLBACK(on_decide_policy), &impl);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(on_load_changed), &impl);
+  g_signal_connect(impl.view, "load-failed", G_CALLBACK(on_load_failed), &impl);
   g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &impl);
   // window.open() opens nothing; links meant for the system browser go through the opener.
   g_signal_connect(impl.view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) {

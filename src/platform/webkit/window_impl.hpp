@@ -14,6 +14,7 @@ struct Window::Impl {
   WebKitWebView* view = nullptr;  // owned by the window
   gobject_ptr<WebKitUserContentManager> content;
   std::function<bool(const std::string&)> navigation_filter;
+  bool refused_load = false;  // the filter stopped the top frame's current load
   bool always_on_top = false;
   // The id the shown document's bridge announced; empty from a commit until the new
   // document announces itself.

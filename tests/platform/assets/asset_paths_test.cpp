@@ -62,5 +62,16 @@ TEST(MediaType, FollowsContentForPngAndExtensionOtherwise) {
   for (const auto& c : cases) EXPECT_EQ(media_type_for(c.key, c.content), c.type) << c.key;
 }
 
+TEST(AssetOrigin, OnlyTheEmbeddedHostIsServed) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"app://localhost/", true},           {"app://localhost/static/main-abc.js?v=1", true},
+      {"app://LocalHost/boot.html", true},  {"app://other/", false},
+      {"app://localhost.evil/", false},     {"app://localhost:8080/", false},
+      {"app://user@localhost/", false},     {"app:localhost/index.html", false},
+      {"http://localhost/", false},         {"app://127.0.0.1/", false},
+  };
+  for (const auto& [url, served] : cases) EXPECT_EQ(on_local_origin(url), served) << url;
+}
+
 }  // namespace
 }  // namespace cv

@@ -1,0 +1,38 @@
+#include "src/platform/system/web_sandbox.hpp"
+
+#include <glib.h>
+
+#include <string>
+
+#include "src/platform/handles.hpp"
+#include "src/platform/system/environment.hpp"
+
+namespace cv {
+
+bool web_sandbox_wanted_by(std::string_view setting) { return trim_white_space(setting) != "off"; }
+
+bool web_sandbox_wanted() { return web_sandbox_wanted_by(env_text("CV_WEB_SANDBOX")); }
+
+status web_sandbox_runs() {
+  const std::string bwrap = take_string(g_find_program_in_path("bwrap"));
+  if (bwrap.empty()) return fail("bubblewrap (bwrap) is not installed");
+  // The namespaces and mounts the engine asks for its web processes.
+  const char* argv[] = {bwrap.c_str(),     "--ro-bind",      "/",           "/",           "--dev",
+                        "/dev",            "--proc",         "/proc",       "--unshare-pid", "--unshare-ipc",
+                        "--unshare-uts",   "--unshare-net",  "--unshare-user-try", "--unshare-cgroup-try",
+                        "--die-with-parent", "true",         nullptr};
+  gchar* errors = nullptr;
+  gint wait_status = 0;
+  GError* raw = nullptr;
+  const bool spawned = g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
+                                    nullptr, nullptr, &errors, &wait_status, &raw);
+  gerror_ptr error(raw);
+  const std::string said = trim_white_space(take_string(errors));
+  if (!spawned) return fail("bubblewrap cannot be started: " + std::string(error->message));
+  if (!g_spawn_check_wait_status(wait_status, nullptr)) {
+    return fail("bubblewrap cannot set up the namespaces: " + (said.empty() ? std::string("no reason given") : said));
+  }
+  return ok();
+}
+
+}  // namespace cv

@@ -1,0 +1,19 @@
+#pragma once
+// The web engine's process sandbox: on unless the harness turns it off, and only where the
+// machine can run it.
+#include <string_view>
+
+#include "src/common/result.hpp"
+
+namespace cv {
+
+// False only for CV_WEB_SANDBOX=off (trimmed): test harnesses on machines without it.
+bool web_sandbox_wanted();
+bool web_sandbox_wanted_by(std::string_view setting);
+
+// Whether the sandbox can start here: the engine confines its web processes with
+// bubblewrap in new namespaces, and where a container forbids those the web process would
+// never start. Asks bubblewrap to set up the same namespaces once; the error says why not.
+status web_sandbox_runs();
+
+}  // namespace cv
