@@ -1,7 +1,11 @@
 #include "src/platform/system/web_sandbox.hpp"
 
 #include <glib.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "src/platform/handles.hpp"
@@ -33,6 +37,23 @@ status web_sandbox_runs() {
     return fail("bubblewrap cannot set up the namespaces: " + (said.empty() ? std::string("no reason given") : said));
   }
   return ok();
+}
+
+bool has_unconfined_web_process() {
+  namespace fs = std::filesystem;
+  const std::string self = std::to_string(getpid());
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) continue;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, the rest not.
+    const auto fields = text.substr(text.rfind(')') + 1);
+    std::string state, parent;
+    if (!(std::istringstream(fields) >> state >> parent) || parent != self) continue;
+    if (fs::read_symlink(entry.path() / "exe", ec).filename() == "WebKitWebProcess") return true;
+  }
+  return false;
 }
 
 }  // namespace cv

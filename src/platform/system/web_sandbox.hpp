@@ -16,4 +16,8 @@ bool web_sandbox_wanted_by(std::string_view setting);
 // never start. Asks bubblewrap to set up the same namespaces once; the error says why not.
 status web_sandbox_runs();
 
+// True when a web process of the engine runs as this process's own child, outside
+// bubblewrap: the engine may still decline its sandbox (it does inside containers).
+bool has_unconfined_web_process();
+
 }  // namespace cv

@@ -27,6 +27,7 @@ struct Shell::Impl {
   std::vector<std::unique_ptr<Window>> windows;  // in creation order
   gobject_ptr<WebKitWebContext> web_context;
   bool automation = false;  // every view is built for a WebDriver session
+  bool sandbox_unconfirmed = false;  // asked for; not yet seen to hold
 
   EventListeners listeners;
   OneShotBytes bytes;
@@ -49,6 +50,9 @@ void register_core_commands(Shell& shell);
 // The web context shared by every window: one web process, the profile folder, the
 // custom scheme and, under a WebDriver, automation.
 gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell);
+
+// Logs, once a web process runs, when the sandbox was asked for but the engine declined it.
+void confirm_web_sandbox(Shell::Impl& shell);
 
 // Every download asks the user where to save it first.
 void ask_before_downloads(WebKitWebContext* context);

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "src/platform/log.hpp"
 #include "src/platform/system/web_sandbox.hpp"
@@ -36,7 +37,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 // Web processes run confined wherever the machine allows it; where it does not (some
 // containers), the shell says why and runs them unconfined rather than not at all.
-void confine_web_processes(WebKitWebContext* context) {
+void confine_web_processes(Shell::Impl& shell, WebKitWebContext* context) {
   if (!web_sandbox_wanted()) {
     log().write("webview", LogLevel::info, "web process sandbox turned off by CV_WEB_SANDBOX");
     return;
@@ -46,15 +47,23 @@ void confine_web_processes(WebKitWebContext* context) {
     return;
   }
   webkit_web_context_set_sandbox_enabled(context, TRUE);
+  shell.sandbox_unconfirmed = true;
 }
 
 }  // namespace
+
+void confirm_web_sandbox(Shell::Impl& shell) {
+  if (!std::exchange(shell.sandbox_unconfirmed, false) || !has_unconfined_web_process()) return;
+  log().write("webview", LogLevel::warn,
+              "web processes run without their sandbox: the web engine started them unconfined "
+              "(it declines its sandbox inside containers)");
+}
 
 gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell) {
   auto manager = profile_data_manager();
   gobject_ptr<WebKitWebContext> context(webkit_web_context_new_with_website_data_manager(manager.get()));
   webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_WEB_BROWSER);
-  confine_web_processes(context.get());
+  confine_web_processes(shell, context.get());
   const std::string scheme(kAppScheme);
   webkit_web_context_register_uri_scheme(
       context.get(), scheme.c_str(),

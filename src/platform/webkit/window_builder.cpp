@@ -80,6 +80,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
   if ((event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) && refuse_by_filter(view, window)) return;
   if (event == WEBKIT_LOAD_COMMITTED) {
     window.current_document.clear();
+    confirm_web_sandbox(*window.shell);
     window.shell->document_changed(window.label);
   }
   // Start-up benchmark hook: the time from process start to the first finished page.
