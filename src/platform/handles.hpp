@@ -2,6 +2,7 @@
 // Owning wrappers for the handles of C libraries (GLib family, WebKit boxed types, files,
 // file descriptors), so business code never releases one by hand.
 #include <glib-object.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <string>
@@ -46,6 +47,7 @@ using gerror_ptr = handle<GError*, g_error_free>;
 using gbytes_ptr = handle<GBytes*, g_bytes_unref>;
 using gchar_ptr = handle<gchar*, g_free>;
 using guri_ptr = handle<GUri*, g_uri_unref>;
+using fd_handle = handle<int, ::close, -1>;
 
 // Takes a g_free string into a std::string (empty when null).
 inline std::string take_string(gchar* s) {

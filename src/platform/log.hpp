@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/platform/handles.hpp"
+
 namespace cv {
 
 enum class LogLevel { trace, debug, info, warn, error };
@@ -32,10 +34,6 @@ std::string format_log_line(std::chrono::system_clock::time_point time, std::str
 std::string rotated_log_name(std::string_view base, std::chrono::system_clock::time_point time);
 
 class LogWriter {
-  struct file_close {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
  public:
   // `file` is "<folder>/<base>.log"; rotation happens before a record would take the
   // file beyond `limit` bytes.
@@ -56,7 +54,7 @@ class LogWriter {
   std::filesystem::path file_;
   std::uintmax_t limit_;
   LogClock clock_;
-  std::unique_ptr<std::FILE, file_close> stream_;
+  handle<std::FILE*, std::fclose> stream_;
   std::uintmax_t size_ = 0;
 };
 

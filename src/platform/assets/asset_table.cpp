@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "src/platform/handles.hpp"
+
 namespace cv {
 namespace {
 
@@ -17,13 +19,9 @@ auto find_by_key(const Range& range, std::string_view key, Key key_of) {
   return (it != range.end() && key_of(*it) == key) ? it : range.end();
 }
 
-struct decoder_free {
-  void operator()(BrotliDecoderState* s) const { BrotliDecoderDestroyInstance(s); }
-};
-
 // Feeds the stream in chunks through a fixed output window, as a streaming reader would.
 std::optional<std::string> decompress(std::span<const std::uint8_t> stream) {
-  std::unique_ptr<BrotliDecoderState, decoder_free> state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  handle<BrotliDecoderState*, BrotliDecoderDestroyInstance> state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!state) return std::nullopt;
   std::string out;
   out.reserve(stream.size());

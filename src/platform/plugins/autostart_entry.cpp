@@ -12,14 +12,6 @@
 namespace cv {
 namespace fs = std::filesystem;
 
-namespace {
-
-struct KeyFileFree {
-  void operator()(GKeyFile* file) const { g_key_file_free(file); }
-};
-
-}  // namespace
-
 fs::path autostart_entry_file(const fs::path& config_home) {
   return config_home / "autostart" / (std::string(app_id) + ".desktop");
 }
@@ -78,7 +70,7 @@ status disable_autostart(const fs::path& config_home) {
 }
 
 bool autostart_enabled(const fs::path& config_home) {
-  std::unique_ptr<GKeyFile, KeyFileFree> entry(g_key_file_new());
+  handle<GKeyFile*, g_key_file_free> entry(g_key_file_new());
   if (!g_key_file_load_from_file(entry.get(), autostart_entry_file(config_home).c_str(), G_KEY_FILE_NONE, nullptr))
     return false;
   return !g_key_file_get_boolean(entry.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);

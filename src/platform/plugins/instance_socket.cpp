@@ -30,8 +30,6 @@ constexpr size_t kMaxFrame = size_t{1} << 22;
 constexpr char kAck = 'k';
 constexpr int kAttempts = 3;
 
-using UniqueFd = handle<int, close, -1>;
-
 void put_u32(std::string& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
 }
@@ -120,8 +118,8 @@ enum class Delivery { delivered, nobody_listens, other_user };
 // Whether the running instance took the message. Nobody listens on the name while its
 // owner has not started listening yet, or is going away.
 result<Delivery> hand_over(const SocketName& name, const Handover& message) {
-  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (fd.get() < 0) return fail(g_strerror(errno));
+  fd_handle fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return fail(g_strerror(errno));
   if (connect(fd.get(), name.get(), name.length) != 0) {
     if (errno == ECONNREFUSED || errno == ENOENT) return Delivery::nobody_listens;
     return fail(g_strerror(errno));
@@ -142,21 +140,21 @@ result<Delivery> hand_over(const SocketName& name, const Handover& message) {
 // that would outlive a crash: the lock beside it, which the system drops with its holder,
 // says whether the file belongs to a running instance, so a stale one is replaced.
 struct NameGuard {
-  UniqueFd socket;
-  UniqueFd lock;
+  fd_handle socket;
+  fd_handle lock;
   std::string path;
 };
 
-std::optional<UniqueFd> lock_beside(const std::string& path) {
-  UniqueFd lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0 || flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+std::optional<fd_handle> lock_beside(const std::string& path) {
+  fd_handle lock(open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock || flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
   return lock;
 }
 
 // The bound and listening socket, or none when the name is taken.
 result<std::optional<NameGuard>> claim_name(const SocketName& name) {
-  NameGuard guard{UniqueFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)), UniqueFd(), name.path};
-  if (guard.socket.get() < 0) return fail(std::string("single instance: ") + g_strerror(errno));
+  NameGuard guard{fd_handle(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)), fd_handle(), name.path};
+  if (!guard.socket) return fail(std::string("single instance: ") + g_strerror(errno));
   if (!name.path.empty()) {
     auto lock = lock_beside(name.path);
     if (!lock) return std::optional<NameGuard>();
@@ -203,7 +201,7 @@ std::optional<Handover> decode_handover(std::string_view frame) {
 struct InstanceListener::state {
   struct connection {
     state* owner;
-    int fd;
+    fd_handle fd;
     guint source_id = 0;
     std::string buffer;
   };
@@ -215,14 +213,10 @@ struct InstanceListener::state {
 
   static gboolean on_incoming(gint fd, GIOCondition, gpointer data) {
     auto* self = static_cast<state*>(data);
-    const int client = accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (client < 0) return G_SOURCE_CONTINUE;
-    if (!peer_is_same_user(client)) {
-      close(client);
-      return G_SOURCE_CONTINUE;
-    }
-    auto& conn = self->connections.emplace_back(connection{self, client, 0, {}});
-    conn.source_id = g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_readable, &conn);
+    fd_handle client(accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!client || !peer_is_same_user(client.get())) return G_SOURCE_CONTINUE;
+    auto& conn = self->connections.emplace_back(connection{self, std::move(client), 0, {}});
+    conn.source_id = g_unix_fd_add(conn.fd.get(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_readable, &conn);
     return G_SOURCE_CONTINUE;
   }
 
@@ -250,7 +244,6 @@ struct InstanceListener::state {
 
   // Closes a connection from inside its own source callback, which then ends the source.
   gboolean drop(connection* conn) {
-    close(conn->fd);
     connections.remove_if([conn](const connection& c) { return &c == conn; });
     return G_SOURCE_REMOVE;
   }
@@ -269,11 +262,9 @@ InstanceListener::InstanceListener(std::unique_ptr<name> owned, SecondStartHandl
   state_->source_id = g_unix_fd_add(state_->socket_fd, G_IO_IN, state::on_incoming, state_.get());
 }
 
+// The connections close with the state, after their sources are gone.
 InstanceListener::~InstanceListener() {
-  for (auto& conn : state_->connections) {
-    g_source_remove(conn.source_id);
-    close(conn.fd);
-  }
+  for (auto& conn : state_->connections) g_source_remove(conn.source_id);
   g_source_remove(state_->source_id);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
+
+#include "src/platform/signals.hpp"
 
 namespace cv {
 namespace fs = std::filesystem;
@@ -74,26 +77,6 @@ void schedule_save(Tracker& t) {
   t.timer = g_timeout_add(kSaveDelayMs, on_timer, &t);
 }
 
-gboolean on_changed_event(GtkWidget*, GdkEvent*, gpointer data) {
-  schedule_save(*static_cast<Tracker*>(data));
-  return FALSE;
-}
-
-void on_shown(GtkWidget*, gpointer data) { schedule_save(*static_cast<Tracker*>(data)); }
-
-// A window being destroyed is hidden on its way out; that is not the user hiding it.
-void on_hidden(GtkWidget* widget, gpointer data) {
-  if (!gtk_widget_in_destruction(widget)) save_now(*static_cast<Tracker*>(data));
-}
-
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-  save_now(*static_cast<Tracker*>(data));
-  return FALSE;
-}
-
-// Called when the window goes: a pending save would otherwise read a dead window.
-void forget(gpointer data, GClosure*) { delete static_cast<Tracker*>(data); }
-
 }  // namespace
 
 bool restore_window_state(GtkWindow* window, std::string_view label, const fs::path& file) {
@@ -112,14 +95,24 @@ bool restore_window_state(GtkWindow* window, std::string_view label, const fs::p
 
 void track_window_state(GtkWindow* window, std::string_view label, const fs::path& file) {
   if (!window_state_tracked(label)) return;
-  auto* t = new Tracker{window, std::string(label), file, {}};
-  t->last = load_window_state(file, label).value_or(WindowState{});
-  // The Tracker lives as long as its first handler; the others share it.
-  g_signal_connect_data(window, "configure-event", G_CALLBACK(on_changed_event), t, forget, GConnectFlags(0));
-  g_signal_connect(window, "window-state-event", G_CALLBACK(on_changed_event), t);
-  g_signal_connect(window, "show", G_CALLBACK(on_shown), t);
-  g_signal_connect(window, "hide", G_CALLBACK(on_hidden), t);
-  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), t);
+  // Shared by the window's handlers and gone with the last of them, when the window goes:
+  // a pending save would otherwise read a dead window.
+  auto t = std::make_shared<Tracker>(window, std::string(label), file, load_window_state(file, label).value_or(WindowState{}));
+  for (const char* changed : {"configure-event", "window-state-event"}) {
+    connect_signal(window, changed, [t](GtkWidget*, GdkEvent*) -> gboolean {
+      schedule_save(*t);
+      return FALSE;
+    });
+  }
+  connect_signal(window, "show", [t](GtkWidget*) { schedule_save(*t); });
+  // A window being destroyed is hidden on its way out; that is not the user hiding it.
+  connect_signal(window, "hide", [t](GtkWidget* widget) {
+    if (!gtk_widget_in_destruction(widget)) save_now(*t);
+  });
+  connect_signal(window, "delete-event", [t](GtkWidget*, GdkEvent*) -> gboolean {
+    save_now(*t);
+    return FALSE;
+  });
 }
 
 }  // namespace cv

@@ -5,7 +5,8 @@
 
 namespace cv {
 
-// Registers the window's native message handler in the bridge's isolated world.
-void attach_command_channel(WebKitUserContentManager* content, const char* world, Window::Impl& window);
+// Registers the window's native message handler in the bridge's isolated world; returns
+// the handler id, which the window disconnects when it goes.
+gulong attach_command_channel(WebKitUserContentManager* content, const char* world, Window::Impl& window);
 
 }  // namespace cv

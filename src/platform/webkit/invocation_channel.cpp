@@ -5,9 +5,7 @@
 namespace cv {
 
 ScriptMessageReply::ScriptMessageReply(WebKitScriptMessageReply* reply, JSCContext* context)
-    : held_(std::make_shared<Held>(
-          Held{handle<WebKitScriptMessageReply*, webkit_script_message_reply_unref>(webkit_script_message_reply_ref(reply)),
-               ref_object(context)})) {}
+    : held_(std::make_shared<Held>(Held{reply_handle(webkit_script_message_reply_ref(reply)), ref_object(context)})) {}
 
 ScriptMessageReply::~ScriptMessageReply() {
   if (held_) post_to_main([held = std::move(held_)] {});

@@ -19,8 +19,9 @@ class ScriptMessageReply final : public ReplyChannel {
   void answer(std::string text, bool is_error) override;
 
  private:
+  using reply_handle = handle<WebKitScriptMessageReply*, webkit_script_message_reply_unref>;
   struct Held {
-    handle<WebKitScriptMessageReply*, webkit_script_message_reply_unref> reply;
+    reply_handle reply;
     gobject_ptr<JSCContext> context;
   };
   // Shared only to travel in a posted function; never touched off the main thread.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "src/platform/log.hpp"
+#include "src/platform/signals.hpp"
 #include "src/platform/system/web_sandbox.hpp"
 #include "src/platform/webkit/shell_impl.hpp"
 
@@ -19,20 +20,16 @@ gobject_ptr<WebKitWebsiteDataManager> profile_data_manager() {
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
 }
 
-// A WebDriver session asks for a browsing context to start in: the first window the shell
-// built. The session lists every other window as well, since each view is built for it.
-WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer data) {
-  const auto& windows = static_cast<Shell::Impl*>(data)->windows;
-  return windows.empty() ? nullptr : windows.front()->web_view();
-}
-
-void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  auto* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, g_get_prgname());
-  webkit_application_info_set_version(info, 1, 0, 2);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_web_view), data);
+void on_automation_started(Shell::Impl& shell, WebKitAutomationSession* session) {
+  handle<WebKitApplicationInfo*, webkit_application_info_unref> info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), g_get_prgname());
+  webkit_application_info_set_version(info.get(), 1, 0, 2);
+  webkit_automation_session_set_application_info(session, info.get());
+  // A WebDriver session asks for a browsing context to start in: the first window the
+  // shell built. The session lists every other window as well, since each view is built for it.
+  connect_signal(session, "create-web-view", [&shell](WebKitAutomationSession*) -> WebKitWebView* {
+    return shell.windows.empty() ? nullptr : shell.windows.front()->web_view();
+  });
 }
 
 // Web processes run confined wherever the machine allows it; where it does not (some
@@ -80,7 +77,9 @@ gobject_ptr<WebKitWebContext> create_web_context(Shell::Impl& shell) {
   shell.automation = std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   if (shell.automation) {
     webkit_web_context_set_automation_allowed(context.get(), TRUE);
-    g_signal_connect(context.get(), "automation-started", G_CALLBACK(on_automation_started), &shell);
+    connect_signal(context.get(), "automation-started", [&shell](WebKitWebContext*, WebKitAutomationSession* session) {
+      on_automation_started(shell, session);
+    });
   }
   return context;
 }

@@ -7,6 +7,7 @@
 
 #include "src/platform/webkit/command_channel.hpp"
 #include "src/platform/log.hpp"
+#include "src/platform/signals.hpp"
 #include "src/platform/webkit/window_impl.hpp"
 
 namespace cv {
@@ -17,13 +18,12 @@ constexpr const char* kBridgeWorld = "shell-bridge";
 void add_script(WebKitUserContentManager* content, std::string_view source, WebKitUserContentInjectedFrames frames,
                 const char* world) {
   const std::string text(source);
-  WebKitUserScript* script =
+  handle<WebKitUserScript*, webkit_user_script_unref> script(
       world ? webkit_user_script_new_for_world(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
                                                world, nullptr, nullptr)
             : webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
-                                     nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
+                                     nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
 }
 
 // The page API reaches top-level documents only: a frame of another origin inside a
@@ -37,7 +37,7 @@ gobject_ptr<WebKitUserContentManager> page_api_content(Shell::Impl& shell, Windo
     add_script(content.get(), preamble, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
     for (auto script : scripts.page_world) add_script(content.get(), script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
   }
-  attach_command_channel(content.get(), kBridgeWorld, window);
+  window.command_handler = attach_command_channel(content.get(), kBridgeWorld, window);
   return content;
 }
 
@@ -75,8 +75,7 @@ bool refuse_by_filter(WebKitWebView* view, Window::Impl& window) {
   return window.refused_load;
 }
 
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
-  auto& window = *static_cast<Window::Impl*>(data);
+void on_load_changed(Window::Impl& window, WebKitWebView* view, WebKitLoadEvent event) {
   if ((event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) && refuse_by_filter(view, window)) return;
   if (event == WEBKIT_LOAD_COMMITTED) {
     window.current_document.clear();
@@ -93,13 +92,11 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 
 // A refused load ends here, whether the stop or a network error came first: the window
 // keeps its page and shows no error page.
-gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
-  auto& window = *static_cast<Window::Impl*>(data);
+gboolean on_load_failed(Window::Impl& window) {
   return std::exchange(window.refused_load, false);
 }
 
-void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
-  const auto& window = *static_cast<Window::Impl*>(data);
+void on_web_process_terminated(const Window::Impl& window, WebKitWebProcessTerminationReason reason) {
   const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "ended";
   log().write("webview", LogLevel::error, "the web process of window " + window.label + " " + why);
 }
@@ -143,40 +140,33 @@ void apply_background(GtkWidget* window, WebKitWebView* view, const Rgba& color)
 
 void connect_signals(Window& window) {
   auto& impl = window.impl();
-  g_signal_connect(impl.view, "load-changed", G_CALLBACK(on_load_changed), &impl);
-  g_signal_connect(impl.view, "load-failed", G_CALLBACK(on_load_failed), &impl);
-  g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &impl);
+  connect_signal(impl.view, "load-changed",
+                 [&impl](WebKitWebView* view, WebKitLoadEvent event) { on_load_changed(impl, view, event); });
+  connect_signal(impl.view, "load-failed",
+                 [&impl](WebKitWebView*, WebKitLoadEvent, gchar*, GError*) { return on_load_failed(impl); });
+  connect_signal(impl.view, "web-process-terminated", [&impl](WebKitWebView*, WebKitWebProcessTerminationReason why) {
+    on_web_process_terminated(impl, why);
+  });
   // window.open() opens nothing; links meant for the system browser go through the opener.
-  g_signal_connect(impl.view, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) {
-                     return static_cast<GtkWidget*>(nullptr);
-                   }),
-                   nullptr);
+  connect_signal(impl.view, "create",
+                 [](WebKitWebView*, WebKitNavigationAction*) { return static_cast<GtkWidget*>(nullptr); });
   // A page asking its own window to close makes the same request as the close button.
-  g_signal_connect(impl.view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) {
-                     gtk_window_close(GTK_WINDOW(w));
-                   }),
-                   impl.window);
-  g_signal_connect(impl.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer w) -> gboolean {
-                     auto* win = static_cast<Window*>(w);
-                     WindowEvent event{WindowEventKind::close_requested};
-                     win->impl().shell->window_event(*win, event);
-                     return event.close_prevented;
-                   }),
-                   &window);
-  g_signal_connect(impl.window, "focus-in-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer w) -> gboolean {
-                     auto* win = static_cast<Window*>(w);
-                     WindowEvent event{WindowEventKind::focused};
-                     win->impl().shell->window_event(*win, event);
-                     return FALSE;
-                   }),
-                   &window);
-  g_signal_connect(impl.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer w) {
-                     auto* win = static_cast<Window*>(w);
-                     WindowEvent event{WindowEventKind::destroyed};
-                     win->impl().shell->window_event(*win, event);
-                     win->impl().shell->drop_window(win);
-                   }),
-                   &window);
+  connect_signal(impl.view, "close", [gtk = impl.window](WebKitWebView*) { gtk_window_close(GTK_WINDOW(gtk)); });
+  connect_signal(impl.window, "delete-event", [&window](GtkWidget*, GdkEvent*) -> gboolean {
+    WindowEvent event{WindowEventKind::close_requested};
+    window.impl().shell->window_event(window, event);
+    return event.close_prevented;
+  });
+  connect_signal(impl.window, "focus-in-event", [&window](GtkWidget*, GdkEvent*) -> gboolean {
+    WindowEvent event{WindowEventKind::focused};
+    window.impl().shell->window_event(window, event);
+    return FALSE;
+  });
+  connect_signal(impl.window, "destroy", [&window](GtkWidget*) {
+    WindowEvent event{WindowEventKind::destroyed};
+    window.impl().shell->window_event(window, event);
+    window.impl().shell->drop_window(&window);
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct Window::Impl {
   GtkWidget* window = nullptr;   // owned by GTK's toplevel list until destroyed
   WebKitWebView* view = nullptr;  // owned by the window
   gobject_ptr<WebKitUserContentManager> content;
+  gulong command_handler = 0;  // on `content`
   std::function<bool(const std::string&)> navigation_filter;
   bool refused_load = false;  // the filter stopped the top frame's current load
   bool always_on_top = false;
@@ -21,7 +22,9 @@ struct Window::Impl {
   std::string current_document;
 
   // The content manager may outlive the window inside WebKit: stop its calls reaching us.
-  ~Impl() { if (content) g_signal_handlers_disconnect_by_data(content.get(), this); }
+  ~Impl() {
+    if (command_handler) g_signal_handler_disconnect(content.get(), command_handler);
+  }
 };
 
 }  // namespace cv
