@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "config/app_context.hpp"
+#include "src/platform/handles.hpp"
 #include "src/platform/system/environment.hpp"
 
 namespace cv {
@@ -28,13 +29,6 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
   return static_cast<std::uint16_t>(value);
 }
-
-struct fd_close {
-  int fd;
-  ~fd_close() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 }  // namespace
 
@@ -82,16 +76,16 @@ std::optional<sockaddr_storage> literal_socket_address(std::string_view origin) 
 bool probe_origin(std::string_view origin) {
   const auto address = literal_socket_address(origin);
   if (!address) return true;
-  fd_close socket_fd{::socket(address->ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
-  if (socket_fd.fd < 0) return false;
+  const fd_handle socket_fd(::socket(address->ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!socket_fd) return false;
   const socklen_t length = address->ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-  if (::connect(socket_fd.fd, reinterpret_cast<const sockaddr*>(&*address), length) == 0) return true;
+  if (::connect(socket_fd.get(), reinterpret_cast<const sockaddr*>(&*address), length) == 0) return true;
   if (errno != EINPROGRESS) return false;
-  pollfd waiting{socket_fd.fd, POLLOUT, 0};
+  pollfd waiting{socket_fd.get(), POLLOUT, 0};
   if (::poll(&waiting, 1, kProbeTimeoutMs) != 1) return false;
   int error = 0;
   socklen_t size = sizeof error;
-  return ::getsockopt(socket_fd.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+  return ::getsockopt(socket_fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
 bool probe_web_origin() { return probe_origin(web_url()); }

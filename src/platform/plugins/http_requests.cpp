@@ -185,10 +185,8 @@ HttpRequests::HttpRequests(std::filesystem::path cookie_file) : state_(std::make
   // The jar holds session cookies: owner-only, made so before SQLite opens it (its journal
   // files take the database file's mode).
   g_mkdir_with_parents(cookie_file.parent_path().c_str(), 0700);
-  if (const int fd = g_open(cookie_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
-    fchmod(fd, 0600);
-    close(fd);
-  }
+  if (const fd_handle file(g_open(cookie_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)); file)
+    fchmod(file.get(), 0600);
   state_->session.reset(soup_session_new());
   gobject_ptr<SoupCookieJar> jar(soup_cookie_jar_db_new(cookie_file.c_str(), FALSE));
   soup_session_add_feature(state_->session.get(), SOUP_SESSION_FEATURE(jar.get()));
