@@ -5,6 +5,7 @@ import { defineConfig, type Plugin } from 'vite'
 
 // One identifier per build: the page compares it with "/build-stamp.json" of its origin.
 const buildId = Date.now().toString(36)
+const siteUrl = process.env.CV_SITE_URL ?? 'https://corvel.example/'
 
 function buildStamp(): Plugin {
   return {
@@ -17,14 +18,28 @@ function buildStamp(): Plugin {
   }
 }
 
+// Pages that must stay self-contained (the boot page's inline script) name build settings
+// as placeholders in their HTML; "<" is escaped so a value cannot end the script.
+function htmlSettings(values: Record<string, string>): Plugin {
+  return {
+    name: 'html-settings',
+    transformIndexHtml(html) {
+      return Object.entries(values).reduce(
+        (text, [name, value]) => text.replaceAll(name, JSON.stringify(value).replaceAll('<', '\\u003c')),
+        html,
+      )
+    },
+  }
+}
+
 export default defineConfig({
   root: 'web',
   base: '/',
   publicDir: 'public',
-  plugins: [vue(), buildStamp()],
+  plugins: [vue(), buildStamp(), htmlSettings({ __SITE_URL__: siteUrl })],
   define: {
     __BUILD_ID__: JSON.stringify(buildId),
-    __SITE_URL__: JSON.stringify(process.env.CV_SITE_URL ?? 'https://corvel.example/'),
+    __SITE_URL__: JSON.stringify(siteUrl),
   },
   server: { host: '127.0.0.1', port: 5174, strictPort: true },
   build: {

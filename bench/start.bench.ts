@@ -22,6 +22,8 @@ interface Program {
   binary: string
   args: string[]
   env: Record<string, string>
+  // Where the program reports its first finished page load, and the text of that line.
+  loadReport: { stream: 'stdout' | 'stderr'; contains: string }
 }
 
 interface Sample {
@@ -32,14 +34,14 @@ interface Sample {
 
 const stage = useStage()
 
-// Both programs print "page-loaded" on their first finished load when asked to.
 function firstLoad(program: Program, child: ReturnType<typeof spawn>, started: number): Promise<number> {
   return new Promise((done, fail) => {
     const timer = setTimeout(() => fail(new Error(`${program.name}: no page load in ${LOAD_WAIT_MS} ms`)), LOAD_WAIT_MS)
     child.once('error', fail)
     child.once('exit', (code) => fail(new Error(`${program.name} exited with ${code} before loading`)))
-    createInterface({ input: child.stdout! }).on('line', (line) => {
-      if (!line.startsWith('page-loaded')) return
+    const { stream, contains } = program.loadReport
+    createInterface({ input: child[stream]! }).on('line', (line) => {
+      if (!line.includes(contains)) return
       clearTimeout(timer)
       done(performance.now() - started)
     })
@@ -48,9 +50,11 @@ function firstLoad(program: Program, child: ReturnType<typeof spawn>, started: n
 
 async function measure(program: Program): Promise<Sample> {
   const profile = makeProfile()
-  const env = { ...stage.display.env, ...profile.env, CV_WEB_URL: stage.deadOrigin, CV_BENCH_LOG_LOAD: '1', ...program.env }
+  const env = { ...stage.display.env, ...profile.env, CV_WEB_URL: stage.deadOrigin, ...program.env }
   const started = performance.now()
-  const child = spawn(program.binary, program.args, { env, stdio: ['ignore', 'pipe', 'ignore'] })
+  const report = program.loadReport.stream
+  const stdio = ['ignore', report === 'stdout' ? 'pipe' : 'ignore', report === 'stderr' ? 'pipe' : 'ignore'] as const
+  const child = spawn(program.binary, program.args, { env, stdio: [...stdio] })
   try {
     const loadedMs = await firstLoad(program, child, started)
     await new Promise((done) => setTimeout(done, SETTLE_MS))
@@ -64,8 +68,21 @@ async function measure(program: Program): Promise<Sample> {
 
 it(`start-up: spawn to first page load and memory, median of ${RUNS}`, async () => {
   const programs: Program[] = [
-    { name: 'corvel-lab', binary: SHELL_BINARY, args: [], env: { CV_SHELL_MODE: 'embed' } },
-    { name: 'bare_webview', binary: BARE_BINARY, args: [`${stage.dist.origin}/index.html`], env: {} },
+    {
+      name: 'corvel-lab',
+      binary: SHELL_BINARY,
+      args: [],
+      // The shell's debug log, copied to stderr, names every finished page load.
+      env: { CV_SHELL_MODE: 'embed', CV_LOG_STDERR: 'debug' },
+      loadReport: { stream: 'stderr', contains: '[webview][DEBUG] page loaded in ' },
+    },
+    {
+      name: 'bare_webview',
+      binary: BARE_BINARY,
+      args: [`${stage.dist.origin}/index.html`],
+      env: { CV_BENCH_LOG_LOAD: '1' },
+      loadReport: { stream: 'stdout', contains: 'page-loaded' },
+    },
   ]
   // One unrecorded start each, so both programs meet the same warm file cache.
   for (const program of programs) await measure(program)

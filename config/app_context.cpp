@@ -1,31 +1,17 @@
 #include "config/app_context.hpp"
 #include "config/permissions.hpp"
 
-#include <initializer_list>
 #include <utility>
 
+#include "config/identity.hpp"
+#include "config/origins.hpp"
 #include "src/platform/commands/url_pattern.hpp"
-#include "src/platform/system/app_identity.hpp"
 
 namespace cv {
 namespace {
 
-constexpr std::string_view kDevServerLoopback = "http://127.0.0.1:5173";
-constexpr std::string_view kDevServerLocalhost = "http://localhost:5173";
 constexpr std::string_view kShellDevServer = "http://localhost:5174";
 constexpr std::string_view kShellDevSocket = "ws://localhost:5174";
-
-using Directive = std::pair<std::string_view, std::vector<std::string>>;
-
-std::string write_policy(std::initializer_list<Directive> directives) {
-  std::string policy;
-  for (const auto& [name, sources] : directives) {
-    if (!policy.empty()) policy += "; ";
-    policy += name;
-    for (const auto& source : sources) policy += " " + source;
-  }
-  return policy;
-}
 
 // A source with a path admits that one path only; the service's pages fetch all over its origin.
 std::vector<std::string> with_service(std::vector<std::string> sources, const std::string& service) {
@@ -35,41 +21,41 @@ std::vector<std::string> with_service(std::vector<std::string> sources, const st
 
 }  // namespace
 
-std::string production_policy(const std::string& service) {
-  return write_policy({
+ContentPolicy production_policy(const std::string& service) {
+  return ContentPolicy{
       {"default-src", {"'self'"}},
       {"script-src", {"'self'"}},
       {"style-src", {"'self'", "'unsafe-inline'"}},
       {"img-src", {"'self'", "data:", "blob:"}},
       {"font-src", {"'self'", "data:"}},
-      {"connect-src", with_service({"'self'", std::string(kDevServerLoopback), std::string(kDevServerLocalhost),
+      {"connect-src", with_service({"'self'", std::string(local_service_origin), std::string(local_service_by_name),
                                     "ipc:", "http://ipc.localhost"},
                                    service)},
       {"object-src", {"'none'"}},
       {"base-uri", {"'self'"}},
       {"frame-ancestors", {"'none'"}},
-  });
+  };
 }
 
 namespace {
 
-std::string development_policy() {
-  return write_policy({
+ContentPolicy development_policy() {
+  return ContentPolicy{
       {"default-src", {"'self'"}},
       {"script-src", {"'self'", "'unsafe-inline'"}},
       {"style-src", {"'self'", "'unsafe-inline'"}},
       {"img-src", {"'self'", "data:", "blob:"}},
       {"font-src", {"'self'", "data:"}},
       {"connect-src", {"'self'", std::string(kShellDevSocket), std::string(kShellDevServer),
-                       std::string(kDevServerLoopback), std::string(kDevServerLocalhost), "ipc:",
+                       std::string(local_service_origin), std::string(local_service_by_name), "ipc:",
                        "http://ipc.localhost"}},
       {"object-src", {"'none'"}},
       {"base-uri", {"'self'"}},
       {"frame-ancestors", {"'none'"}},
-  });
+  };
 }
 
-WindowTemplate main_window_template() {
+WindowTemplate main_window_template(const AppIdentity& identity) {
   WindowTemplate t;
   t.label = "main";
   t.create = false;
@@ -79,7 +65,7 @@ WindowTemplate main_window_template() {
   t.height = 820;
   t.min_width = 420;
   t.min_height = 600;
-  t.title = app_display_name;
+  t.title = identity.display_name;
   t.visible = false;
   t.decorations = false;
   t.theme = Theme::dark;
@@ -90,29 +76,30 @@ WindowTemplate main_window_template() {
 
 }  // namespace
 
-std::string built_in_service_origin() {
-  std::string origin = CV_SERVICE_ORIGIN;
-  while (origin.ends_with('/')) origin.pop_back();
-  return origin;
-}
+std::string built_in_service_origin() { return without_trailing_slashes(CV_SERVICE_ORIGIN); }
 
-AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scripts, std::string_view http_origin) {
+AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scripts, Settings settings,
+                             std::string_view http_origin) {
   AppContext context;
+  context.identity = app_identity();
+  context.settings = std::move(settings);
   const std::string service = built_in_service_origin();
   context.config = ShellConfig{
-      .product_name = app_display_name,
+      .product_name = context.identity.display_name,
       .version = "1.0.2",
-      .identifier = app_id,
-      .windows = {main_window_template()},
+      .identifier = context.identity.id,
+      .windows = {main_window_template(context.identity)},
       .csp_production = production_policy(service),
       .csp_development = development_policy(),
       .allow_csp_modification = true,
       .page_api_enabled = true,
       .deep_link_schemes = {"corvel"},
   };
+  // The pop-up windows place themselves.
+  context.untracked_geometry = {"chat", "notify", "snip"};
   context.assets = &assets;
   context.product = ProductInfo{
-      .name = app_display_name,
+      .name = context.identity.display_name,
       .version = "1.0.2",
       .authors = "corvel",
       .description = "青梧工坊 · Warframe 中文工具站桌面端",

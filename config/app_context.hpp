@@ -12,9 +12,11 @@ namespace cv {
 std::string built_in_service_origin();
 
 // The stored pages' content policy; `service` is the built-in service origin (may be empty).
-std::string production_policy(const std::string& service);
+ContentPolicy production_policy(const std::string& service);
 
-// `http_origin`: the service origin the shell talks to at run time (see `web_url`).
-AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scripts, std::string_view http_origin);
+// `settings`: read from the environment at start. `http_origin`: the service origin the
+// shell talks to at run time (see `web_url`).
+AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scripts, Settings settings,
+                             std::string_view http_origin);
 
 }  // namespace cv

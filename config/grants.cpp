@@ -2,6 +2,7 @@
 #include <span>
 
 #include "config/command_names.hpp"
+#include "config/origins.hpp"
 #include "config/permission_sets.hpp"
 #include "config/permissions.hpp"
 #include "src/platform/commands/url_pattern.hpp"
@@ -10,7 +11,7 @@ namespace cv {
 namespace {
 
 // The development front end and the private networks it may be served on.
-constexpr std::string_view dev_origins[] = {"http://127.0.0.1:5173", "http://localhost:5173",
+constexpr std::string_view dev_origins[] = {local_service_origin, local_service_by_name,
                                             "http://192.168.*:5173", "http://10.*:5173"};
 
 // A permission reference of a group; the HTTP plug-in's default carries the address list

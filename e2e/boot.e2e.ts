@@ -131,6 +131,11 @@ describe('built page', () => {
     expect(html).not.toMatch(/rel="(stylesheet|modulepreload)"/)
     expect(html).toContain('href="/favicon.png"')
   })
+
+  it('carries the build\'s site address, substituted when it was built', () => {
+    expect(html).toContain(`var SITE_URL = ${JSON.stringify(SITE_URL)};`)
+    expect(html).not.toContain('__SITE_URL__')
+  })
 })
 
 describe('boot page', () => {

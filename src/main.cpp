@@ -1,3 +1,3 @@
 #include "src/lib/startup.hpp"
 
-int main() { cv::run(); }
+int main() { return cv::run(); }

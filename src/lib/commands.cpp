@@ -16,7 +16,7 @@ void run_command(Shell& shell, Command command, const DecodedCall& args, const I
       wf_quit(shell);
       return call.resolve(nullptr);
     case Command::web_url:
-      return call.resolve(web_url());
+      return call.resolve(web_url(shell.context().settings));
     case Command::chat_open:
       return call.settle(chat_open(shell, std::get<ChatOpen>(args)));
     case Command::notif_push:

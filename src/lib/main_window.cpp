@@ -1,7 +1,6 @@
 #include "src/lib/main_window.hpp"
 
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 #include "config/shell_events.hpp"
@@ -15,16 +14,17 @@
 namespace cv {
 
 status setup_app(Shell& shell) {
-  const auto& templates = shell.context().config.windows;
-  if (templates.empty()) {
-    std::cerr << "the configuration has no template for the main window\n";
-    std::exit(101);
-  }
-  WindowOptions options{templates.front(), kUserAgent, allow_main_navigation};
-  options.layout.url = is_thin_shell() ? "boot.html" : "/";
+  const auto& context = shell.context();
+  if (context.config.windows.empty()) return fail("the configuration has no template for the main window");
+  const bool thin = is_thin_shell(context.settings);
+  auto filter = [origin = web_url(context.settings)](const std::string& url) {
+    return allow_main_navigation(origin, url);
+  };
+  WindowOptions options{context.config.windows.front(), kUserAgent, std::move(filter)};
+  options.layout.url = thin ? "boot.html" : "/";
   auto main = shell.build_window(std::move(options));
   if (!main) return fail(main.error());
-  if (is_thin_shell()) (*main)->show();
+  if (thin) (*main)->show();
   (void)ensure_notify_window(shell);
   (void)ensure_chat_window(shell);
   if (auto tray = create_tray(shell); !tray) return tray;

@@ -5,46 +5,34 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstring>
 
 #include "config/app_context.hpp"
+#include "config/origins.hpp"
+#include "src/platform/commands/url_pattern.hpp"
 #include "src/platform/handles.hpp"
 #include "src/platform/system/environment.hpp"
 
 namespace cv {
 namespace {
 
-constexpr std::string_view kLocalService = "http://127.0.0.1:5173";
 constexpr int kProbeTimeoutMs = 120;
-
-std::string without_trailing_slashes(std::string text) {
-  while (text.ends_with('/')) text.pop_back();
-  return text;
-}
-
-std::optional<std::uint16_t> parse_port(std::string_view text) {
-  unsigned value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
 
 }  // namespace
 
 bool is_thin_shell_mode(std::string_view mode_setting) { return trim_white_space(mode_setting) != "embed"; }
 
-bool is_thin_shell() { return is_thin_shell_mode(env_text("CV_SHELL_MODE")); }
+bool is_thin_shell(const Settings& settings) { return is_thin_shell_mode(settings.shell_mode); }
 
 std::string web_url_from(std::string_view env_setting, std::string_view built_in) {
   for (std::string_view source : {env_setting, built_in}) {
     auto origin = without_trailing_slashes(trim_white_space(source));
     if (!origin.empty()) return origin;
   }
-  return std::string(kLocalService);
+  return std::string(local_service_origin);
 }
 
-std::string web_url() { return web_url_from(env_text("CV_WEB_URL"), built_in_service_origin()); }
+std::string web_url(const Settings& settings) { return web_url_from(settings.web_url, built_in_service_origin()); }
 
 std::optional<sockaddr_storage> literal_socket_address(std::string_view origin) {
   while (origin.starts_with("http://")) origin.remove_prefix(7);
@@ -73,8 +61,8 @@ std::optional<sockaddr_storage> literal_socket_address(std::string_view origin) 
   return address;
 }
 
-bool probe_origin(std::string_view origin) {
-  const auto address = literal_socket_address(origin);
+bool probe_web_origin(std::string_view web_url) {
+  const auto address = literal_socket_address(web_url);
   if (!address) return true;
   const fd_handle socket_fd(::socket(address->ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!socket_fd) return false;
@@ -88,10 +76,8 @@ bool probe_origin(std::string_view origin) {
   return ::getsockopt(socket_fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
-bool probe_web_origin() { return probe_origin(web_url()); }
-
-bool allow_main_navigation(const std::string& url) {
-  return url.starts_with(web_url()) ? probe_web_origin() : true;
+bool allow_main_navigation(std::string_view web_url, std::string_view url) {
+  return url.starts_with(web_url) ? probe_web_origin(web_url) : true;
 }
 
 }  // namespace cv

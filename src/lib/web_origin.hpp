@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "src/platform/system/settings.hpp"
+
 namespace cv {
 
-// True unless CV_SHELL_MODE, trimmed, is exactly "embed".
-bool is_thin_shell();
+// True unless the shell-mode setting, trimmed, is exactly "embed".
+bool is_thin_shell(const Settings& settings);
 bool is_thin_shell_mode(std::string_view mode_setting);
 
-// The service origin without trailing "/": CV_WEB_URL, else the built-in origin, else the
-// local service at http://127.0.0.1:5173.
-std::string web_url();
+// The service origin without trailing "/": the web-url setting, else the built-in origin,
+// else the local service.
+std::string web_url(const Settings& settings);
 std::string web_url_from(std::string_view env_setting, std::string_view built_in);
 
 // The host part of an origin when it is a literal IPv4 or bracketed IPv6 address with a
@@ -24,10 +26,9 @@ std::optional<sockaddr_storage> literal_socket_address(std::string_view origin);
 
 // False only when the origin is a literal address that refuses a TCP connection within
 // 120 ms.
-bool probe_web_origin();
-bool probe_origin(std::string_view origin);
+bool probe_web_origin(std::string_view web_url);
 
-// Navigations into the service origin go ahead only while the service answers.
-bool allow_main_navigation(const std::string& url);
+// Navigations into the service origin `web_url` go ahead only while the service answers.
+bool allow_main_navigation(std::string_view web_url, std::string_view url);
 
 }  // namespace cv

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "src/platform/assets/asset_table.hpp"
+#include "src/platform/assets/page_policy.hpp"
 #include "src/platform/permissions.hpp"
+#include "src/platform/system/app_identity.hpp"
+#include "src/platform/system/settings.hpp"
 
 namespace cv {
-
 
 struct Rgba {
   unsigned char r = 0, g = 0, b = 0, a = 255;
@@ -56,15 +58,18 @@ struct ShellConfig {
   std::string version;
   std::string identifier;
   std::vector<WindowTemplate> windows;
-  std::string csp_production;
-  std::string csp_development;
+  ContentPolicy csp_production;
+  ContentPolicy csp_development;
   bool allow_csp_modification = true;
   bool page_api_enabled = true;
   std::vector<std::string> deep_link_schemes;
 };
 
 struct AppContext {
+  AppIdentity identity;
+  Settings settings;
   ShellConfig config;
+  std::vector<std::string> untracked_geometry;  // windows whose size and place are not kept
   const AssetTable* assets = nullptr;
   ProductInfo product;
   PermissionTables permissions;

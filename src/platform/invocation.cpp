@@ -1,6 +1,7 @@
 #include "src/platform/invocation.hpp"
 
 #include "src/platform/assets/one_shot_bytes.hpp"
+#include "src/platform/local_origin.hpp"
 
 namespace cv {
 

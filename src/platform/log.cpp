@@ -73,12 +73,21 @@ std::string rotated_log_name(std::string_view base, std::chrono::system_clock::t
 LogWriter::LogWriter(fs::path file, std::uintmax_t limit, LogClock clock)
     : file_(std::move(file)), limit_(limit), clock_(std::move(clock)) {}
 
-void LogWriter::write(std::string_view target, LogLevel level, std::string_view message) {
-  if (level < LogLevel::info) return;
+void LogWriter::open(fs::path file, std::optional<LogLevel> echo) {
   std::lock_guard lock(mutex_);
+  stream_.reset();
+  file_ = std::move(file);
+  echo_ = echo;
+}
+
+void LogWriter::write(std::string_view target, LogLevel level, std::string_view message) {
+  std::lock_guard lock(mutex_);
+  const bool echoed = echo_ && level >= *echo_;
+  if (level < LogLevel::info && !echoed) return;
   const auto now = clock_();
   const std::string line = format_log_line(now, target, level, message) + "\n";
-  if (!open_locked()) return;
+  if (echoed) std::fwrite(line.data(), 1, line.size(), stderr);
+  if (level < LogLevel::info || !open_locked()) return;
   if (size_ > 0 && size_ + line.size() > limit_) rotate_locked(now);
   if (!open_locked()) return;
   size_ += std::fwrite(line.data(), 1, line.size(), stream_.get());
@@ -87,6 +96,7 @@ void LogWriter::write(std::string_view target, LogLevel level, std::string_view 
 
 bool LogWriter::open_locked() {
   if (stream_) return true;
+  if (file_.empty()) return false;
   g_mkdir_with_parents(file_.parent_path().c_str(), 0700);
   stream_.reset(std::fopen(file_.c_str(), "ab"));
   if (!stream_) return false;
@@ -113,8 +123,13 @@ void LogWriter::rotate_locked(std::chrono::system_clock::time_point now) {
 }
 
 LogWriter& log() {
-  static LogWriter writer(app_local_data_folder() / "logs" / "corvel.log");
+  static LogWriter writer({});
   return writer;
+}
+
+void open_process_log(const Settings& settings, const AppIdentity& identity) {
+  log().open(app_local_data_folder(settings, identity) / "logs" / (identity.log_name + ".log"),
+             log_level_named(settings.log_to_stderr));
 }
 
 }  // namespace cv

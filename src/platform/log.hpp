@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "src/platform/handles.hpp"
+#include "src/platform/system/app_identity.hpp"
+#include "src/platform/system/settings.hpp"
 
 namespace cv {
 
@@ -42,8 +44,11 @@ class LogWriter {
   LogWriter(const LogWriter&) = delete;
   LogWriter& operator=(const LogWriter&) = delete;
 
-  // Records below Info are dropped; a failure to write is swallowed, as there is nowhere
-  // left to report it.
+  // Writes to `file` from now on, and copies records at `echo` or above to stderr.
+  void open(std::filesystem::path file, std::optional<LogLevel> echo);
+
+  // Records below Info stay out of the file; a failure to write is swallowed, as there is
+  // nowhere left to report it.
   void write(std::string_view target, LogLevel level, std::string_view message);
 
  private:
@@ -54,11 +59,16 @@ class LogWriter {
   std::filesystem::path file_;
   std::uintmax_t limit_;
   LogClock clock_;
+  std::optional<LogLevel> echo_;
   handle<std::FILE*, std::fclose> stream_;
   std::uintmax_t size_ = 0;
 };
 
-// The process's log: "corvel.log" in the "logs" folder of the application's local data.
+// The process's log; it writes nothing until open_process_log.
 LogWriter& log();
+
+// "<log name>.log" in the "logs" folder of the application's local data, with the echo to
+// stderr the settings ask for. Call once at start-up.
+void open_process_log(const Settings& settings, const AppIdentity& identity);
 
 }  // namespace cv

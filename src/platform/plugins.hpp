@@ -15,12 +15,12 @@ std::unique_ptr<Plugin> stateless_plugin(std::string_view name, std::function<vo
 std::unique_ptr<Plugin> deep_link_plugin(std::vector<std::string> args);
 
 using SecondStartCallback = std::function<void(Shell&, std::vector<std::string> args, std::string cwd)>;
-// A second start hands its arguments over and ends the process with code 0.
-std::unique_ptr<Plugin> single_instance_plugin(std::string app_id, std::vector<std::string> args,
-                                               SecondStartCallback callback);
+// A second start hands its arguments over and ends the process with code 0. The name
+// comes from the identity and the instance setting of the context.
+std::unique_ptr<Plugin> single_instance_plugin(std::vector<std::string> args, SecondStartCallback callback);
 
-// Saves and restores the geometry of windows that are not on the deny list; shows a
-// restored window unless it was saved hidden.
+// Saves and restores the geometry of windows whose label the context does not exclude;
+// shows a restored window unless it was saved hidden.
 std::unique_ptr<Plugin> window_state_plugin();
 
 std::unique_ptr<Plugin> http_plugin();

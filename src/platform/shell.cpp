@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 #include <sodium.h>
 
+#include "src/platform/local_origin.hpp"
 #include "src/platform/log.hpp"
 #include "src/platform/main_thread.hpp"
 #include "src/platform/webkit/shell_impl.hpp"

@@ -6,7 +6,11 @@
 namespace cv {
 namespace {
 
-AppContext context_for_test() { return build_app_context(embedded_assets(), embedded_page_api_scripts(), ""); }
+AppContext context_for_test() {
+  Settings settings;
+  settings.web_url = "x";
+  return build_app_context(embedded_assets(), embedded_page_api_scripts(), settings, "");
+}
 
 TEST(AppContext, MainWindowTemplateIsHiddenFramelessAndDark) {
   const auto context = context_for_test();
@@ -37,22 +41,33 @@ TEST(AppContext, ProductRecordAndIdentity) {
   EXPECT_EQ(context.product.package_name, "corvel-lab");
   EXPECT_EQ(context.product.description, "青梧工坊 · Warframe 中文工具站桌面端");
   EXPECT_EQ(context.config.deep_link_schemes, std::vector<std::string>{"corvel"});
+  EXPECT_EQ(context.identity.id, "com.corvel.lab");
+  EXPECT_EQ(context.identity.display_name, "青梧工坊");
+  EXPECT_EQ(context.identity.registration_key, "Software\\Classes\\AppUserModelId\\com.corvel.lab");
+  EXPECT_EQ(context.identity.key_store_folder, "corvel-keys");
+  EXPECT_EQ(context.identity.log_name, "corvel");
+  EXPECT_EQ(context.settings.web_url, "x");  // carried as given
+}
+
+TEST(AppContext, PopUpWindowsKeepNoGeometry) {
+  EXPECT_EQ(context_for_test().untracked_geometry, (std::vector<std::string>{"chat", "notify", "snip"}));
 }
 
 TEST(AppContext, PoliciesAsConfigured) {
   const auto context = context_for_test();
   // The default build has no built-in service origin, so none appears in connect-src.
-  EXPECT_EQ(context.config.csp_production,
+  EXPECT_EQ(write_policy(context.config.csp_production),
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; "
             "font-src 'self' data:; connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 ipc: "
             "http://ipc.localhost; object-src 'none'; base-uri 'self'; frame-ancestors 'none'");
-  EXPECT_NE(context.config.csp_development.find("script-src 'self' 'unsafe-inline';"), std::string::npos);
-  EXPECT_NE(context.config.csp_development.find("ws://localhost:5174"), std::string::npos);
+  const std::string development = write_policy(context.config.csp_development);
+  EXPECT_NE(development.find("script-src 'self' 'unsafe-inline';"), std::string::npos);
+  EXPECT_NE(development.find("ws://localhost:5174"), std::string::npos);
 }
 
 TEST(AppContext, ServiceOriginEntersThePolicyAsItsOrigin) {
   for (const char* service : {"https://svc.example", "https://svc.example/base/", "https://svc.example:443/a/b"}) {
-    EXPECT_NE(production_policy(service).find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
+    EXPECT_NE(write_policy(production_policy(service)).find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
                                               "https://svc.example:443 ipc: "),
               std::string::npos)
         << service;

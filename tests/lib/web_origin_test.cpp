@@ -92,15 +92,15 @@ class ListeningPort {
   std::vector<int> clients_;
 };
 
-TEST(ProbeOrigin, ListeningPortPassesClosedPortFailsQuickly) {
+TEST(ProbeWebOrigin, ListeningPortPassesClosedPortFailsQuickly) {
   ListeningPort port;
   const std::string origin = port.origin();
-  EXPECT_TRUE(probe_origin(origin));
+  EXPECT_TRUE(probe_web_origin(origin));
   port.close();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(probe_origin(origin));
+  EXPECT_FALSE(probe_web_origin(origin));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_TRUE(probe_origin("https://svc.example"));
+  EXPECT_TRUE(probe_web_origin("https://svc.example"));
 }
 
 TEST(ProbeOrigin, PortThatAcceptsNothingFails) {
@@ -112,15 +112,22 @@ TEST(ProbeOrigin, PortThatAcceptsNothingFails) {
 TEST(AllowMainNavigation, ProbesOnlyUnderTheServiceOrigin) {
   ListeningPort port;
   const std::string origin = port.origin();
-  setenv("CV_WEB_URL", origin.c_str(), 1);
-  EXPECT_TRUE(allow_main_navigation(origin + "/team/ABC123"));
+  EXPECT_TRUE(allow_main_navigation(origin, origin + "/team/ABC123"));
   port.close();
-  EXPECT_FALSE(allow_main_navigation(origin + "/"));
+  EXPECT_FALSE(allow_main_navigation(origin, origin + "/"));
   // A plain prefix: a host that merely begins with the origin's text counts as under it.
-  EXPECT_FALSE(allow_main_navigation(origin + "9/"));
-  EXPECT_TRUE(allow_main_navigation("app://localhost/index.html"));
-  EXPECT_TRUE(allow_main_navigation("https://other.example/"));
-  unsetenv("CV_WEB_URL");
+  EXPECT_FALSE(allow_main_navigation(origin, origin + "9/"));
+  EXPECT_TRUE(allow_main_navigation(origin, "app://localhost/index.html"));
+  EXPECT_TRUE(allow_main_navigation(origin, "https://other.example/"));
+}
+
+TEST(WebUrl, ComesFromTheSettings) {
+  Settings settings;
+  settings.web_url = "http://10.1.1.1:8080/";
+  EXPECT_EQ(web_url(settings), "http://10.1.1.1:8080");
+  EXPECT_TRUE(is_thin_shell(settings));
+  settings.shell_mode = "embed";
+  EXPECT_FALSE(is_thin_shell(settings));
 }
 
 }  // namespace

@@ -80,6 +80,35 @@ TEST(LogWriter, DropsRecordsBelowInfoAndCreatesTheFolder) {
                                                        "[2026-12-17][04:05:00][a][ERROR] e"}));
 }
 
+TEST(LogWriter, EchoesRecordsFromItsLevelUpToStderrWhileTheFileKeepsInfoAndAbove) {
+  struct echo_case {
+    std::optional<cv::LogLevel> echo;
+    std::string stderr_levels;  // the levels of the echoed records, in order
+  };
+  const echo_case cases[] = {
+      {std::nullopt, ""},
+      {cv::LogLevel::debug, "DEBUG INFO WARN "},
+      {cv::LogLevel::warn, "WARN "},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path() / "echo.log";
+    cv::LogWriter writer({});
+    writer.open(file, c.echo);
+    testing::internal::CaptureStderr();
+    for (auto level : {cv::LogLevel::trace, cv::LogLevel::debug, cv::LogLevel::info, cv::LogLevel::warn})
+      writer.write("t", level, "m");
+    std::istringstream echoed(testing::internal::GetCapturedStderr());
+    std::string levels;
+    for (std::string line; std::getline(echoed, line);) {
+      ASSERT_TRUE(line.ends_with("] m")) << line;
+      levels += line.substr(line.rfind('[') + 1, line.rfind(']') - line.rfind('[') - 1) + " ";
+    }
+    EXPECT_EQ(levels, c.stderr_levels);
+    EXPECT_EQ(lines_of(file).size(), 2u);
+  }
+}
+
 TEST(LogWriter, AppendsToAnExistingFileAndCountsItsSize) {
   TempDir dir;
   const fs::path file = dir.path() / "corvel.log";

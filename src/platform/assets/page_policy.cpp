@@ -10,33 +10,6 @@
 namespace cv {
 namespace {
 
-std::vector<std::string> split_words(std::string_view text) {
-  std::vector<std::string> words;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t start = text.find_first_not_of(" \t", pos);
-    if (start == std::string_view::npos) break;
-    const size_t end = std::min(text.find_first_of(" \t", start), text.size());
-    words.emplace_back(text.substr(start, end - start));
-    pos = end;
-  }
-  return words;
-}
-
-ContentPolicy parse_policy(std::string_view policy) {
-  ContentPolicy directives;
-  size_t pos = 0;
-  while (pos <= policy.size()) {
-    const size_t end = std::min(policy.find(';', pos), policy.size());
-    auto words = split_words(policy.substr(pos, end - pos));
-    if (!words.empty()) {
-      directives.push_back({words.front(), std::vector<std::string>(words.begin() + 1, words.end())});
-    }
-    pos = end + 1;
-  }
-  return directives;
-}
-
 // Replaces each occurrence with its own nonce and returns the nonces in order.
 std::vector<std::string> fill_placeholders(std::string& html, std::string_view placeholder, const NonceSource& nonce) {
   std::vector<std::string> nonces;
@@ -68,14 +41,13 @@ std::uint64_t random_nonce() {
   return value;
 }
 
-PolicedPage police_page(std::string html, std::string_view configured_policy,
-                        std::span<const std::string_view> script_hashes, const NonceSource& nonce) {
-  auto directives = parse_policy(configured_policy);
+PolicedPage police_page(std::string html, ContentPolicy policy, std::span<const std::string_view> script_hashes,
+                        const NonceSource& nonce) {
   const auto script_nonces = fill_placeholders(html, kScriptNoncePlaceholder, nonce);
-  extend_directive(directives, "script-src", script_nonces, script_hashes);
+  extend_directive(policy, "script-src", script_nonces, script_hashes);
   const auto style_nonces = fill_placeholders(html, kStyleNoncePlaceholder, nonce);
-  extend_directive(directives, "style-src", style_nonces, {});
-  return {std::move(html), write_policy(directives)};
+  extend_directive(policy, "style-src", style_nonces, {});
+  return {std::move(html), write_policy(policy)};
 }
 
 }  // namespace cv

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/common/content_policy.hpp"
+
 namespace cv {
 
 inline constexpr std::string_view kScriptNoncePlaceholder = "__CV_SCRIPT_NONCE__";
@@ -22,7 +24,7 @@ using NonceSource = std::function<std::uint64_t()>;
 // A random 64-bit number from the system's cryptographic source.
 std::uint64_t random_nonce();
 
-PolicedPage police_page(std::string html, std::string_view configured_policy,
+PolicedPage police_page(std::string html, ContentPolicy policy,
                         std::span<const std::string_view> script_hashes, const NonceSource& nonce = random_nonce);
 
 }  // namespace cv

@@ -6,13 +6,11 @@
 #include <string_view>
 
 #include "src/platform/commands/page_document.hpp"
+#include "src/platform/local_origin.hpp"
 #include "src/platform/permissions.hpp"
 #include "src/common/result.hpp"
 
 namespace cv {
-
-// Pages served from the embedded assets live on this origin.
-inline constexpr std::string_view local_origin = "app://localhost";
 
 // Who sent a call: the window's label and the sending frame and its document, as stamped
 // by the bridge.

@@ -70,14 +70,6 @@ std::optional<Hierarchy> split_hierarchy(std::string_view text) {
   return h;
 }
 
-std::optional<std::uint16_t> parse_port(std::string_view digits) {
-  unsigned value = 0;
-  if (digits.empty() || digits.size() > 5 || !std::ranges::all_of(digits, is_digit)) return std::nullopt;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (value > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
-
 bool valid_host(std::string_view host, bool allow_star) {
   if (host.starts_with('[')) {
     const auto inner = host.substr(1, host.size() - 2);
@@ -129,6 +121,19 @@ std::vector<std::string> ipv4_prefix_of(std::string_view host) {
 }
 
 }  // namespace
+
+std::optional<std::uint16_t> parse_port(std::string_view digits) {
+  unsigned value = 0;
+  if (digits.empty() || digits.size() > 5 || !std::ranges::all_of(digits, is_digit)) return std::nullopt;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+std::string without_trailing_slashes(std::string_view text) {
+  while (text.ends_with('/')) text.remove_suffix(1);
+  return std::string(text);
+}
 
 bool glob_match(std::string_view pattern, std::string_view text) {
   std::size_t p = 0, t = 0;

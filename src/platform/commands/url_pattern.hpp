@@ -33,6 +33,12 @@ struct UrlParts {
 // would leave the path the pattern checked).
 std::optional<UrlParts> parse_url(std::string_view url);
 
+// A decimal port, 0 to 65535, digits only.
+std::optional<std::uint16_t> parse_port(std::string_view digits);
+
+// The text without its trailing "/"s: how origins are compared and written.
+std::string without_trailing_slashes(std::string_view text);
+
 // Any run of characters for each "*", everything else literal.
 bool glob_match(std::string_view pattern, std::string_view text);
 

@@ -7,12 +7,11 @@
 #include <memory>
 
 #include "src/platform/handles.hpp"
-#include "src/platform/system/app_identity.hpp"
 
 namespace cv {
 namespace fs = std::filesystem;
 
-fs::path autostart_entry_file(const fs::path& config_home) {
+fs::path autostart_entry_file(const fs::path& config_home, std::string_view app_id) {
   return config_home / "autostart" / (std::string(app_id) + ".desktop");
 }
 
@@ -40,40 +39,37 @@ std::string desktop_exec_value(std::string_view executable) {
   return value;
 }
 
-std::string autostart_entry(std::string_view executable) {
+std::string autostart_entry(std::string_view executable, std::string_view name) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Version=1.0\n"
-         "Name=" + std::string(app_display_name) + "\n"
+         "Name=" + std::string(name) + "\n"
          "Exec=" + desktop_exec_value(executable) + "\n"
          "Terminal=false\n";
 }
 
-status enable_autostart(const fs::path& config_home, const fs::path& executable) {
-  const fs::path file = autostart_entry_file(config_home);
-  if (g_mkdir_with_parents(file.parent_path().c_str(), 0700) != 0)
-    return fail("cannot create " + file.parent_path().string() + ": " + g_strerror(errno));
-  const std::string text = autostart_entry(executable.string());
+status enable_autostart(const fs::path& entry, const fs::path& executable, std::string_view name) {
+  if (g_mkdir_with_parents(entry.parent_path().c_str(), 0700) != 0)
+    return fail("cannot create " + entry.parent_path().string() + ": " + g_strerror(errno));
+  const std::string text = autostart_entry(executable.string(), name);
   GError* raw = nullptr;
-  if (!g_file_set_contents(file.c_str(), text.data(), static_cast<gssize>(text.size()), &raw)) {
+  if (!g_file_set_contents(entry.c_str(), text.data(), static_cast<gssize>(text.size()), &raw)) {
     gerror_ptr error(raw);
     return fail(error->message);
   }
   return ok();
 }
 
-status disable_autostart(const fs::path& config_home) {
-  const fs::path file = autostart_entry_file(config_home);
-  if (g_remove(file.c_str()) != 0 && errno != ENOENT)
-    return fail("cannot remove " + file.string() + ": " + g_strerror(errno));
+status disable_autostart(const fs::path& entry) {
+  if (g_remove(entry.c_str()) != 0 && errno != ENOENT)
+    return fail("cannot remove " + entry.string() + ": " + g_strerror(errno));
   return ok();
 }
 
-bool autostart_enabled(const fs::path& config_home) {
-  handle<GKeyFile*, g_key_file_free> entry(g_key_file_new());
-  if (!g_key_file_load_from_file(entry.get(), autostart_entry_file(config_home).c_str(), G_KEY_FILE_NONE, nullptr))
-    return false;
-  return !g_key_file_get_boolean(entry.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
+bool autostart_enabled(const fs::path& entry) {
+  handle<GKeyFile*, g_key_file_free> keys(g_key_file_new());
+  if (!g_key_file_load_from_file(keys.get(), entry.c_str(), G_KEY_FILE_NONE, nullptr)) return false;
+  return !g_key_file_get_boolean(keys.get(), G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
 }
 
 }  // namespace cv

@@ -4,6 +4,7 @@
 
 #include "src/platform/plugins/core_paths.hpp"
 #include "src/platform/monitors.hpp"
+#include "src/platform/system/environment.hpp"
 #include "src/platform/webkit/shell_impl.hpp"
 
 namespace cv {
@@ -177,7 +178,8 @@ void register_paths(Shell& shell) {
     auto args = call.read_args();
     const auto name = args.text("directory");
     if (!args) return call.reject(args.error());
-    const auto folder = base_directory(name, shell.context().config.identifier);
+    const auto& context = shell.context();
+    const auto folder = base_directory(name, context.config.identifier, local_app_data(context.settings));
     if (!folder) return call.reject(folder.error());
     call.resolve(*folder);
   });

@@ -2,17 +2,15 @@
 
 #include <glib.h>
 
-#include <filesystem>
-
-#include "src/platform/system/environment.hpp"
 
 namespace cv {
 namespace fs = std::filesystem;
 
-result<std::string> base_directory(std::string_view name, std::string_view identifier) {
+result<std::string> base_directory(std::string_view name, std::string_view identifier,
+                                   const fs::path& local_app_data) {
   const fs::path id(identifier);
-  if (name == "app_log") return (fs::path(local_app_data()) / id / "logs").string();
-  if (name == "app_local_data") return (fs::path(local_app_data()) / id).string();
+  if (name == "app_log") return (local_app_data / id / "logs").string();
+  if (name == "app_local_data") return (local_app_data / id).string();
   if (name == "app_config") return (fs::path(g_get_user_config_dir()) / id).string();
   if (name == "app_data") return (fs::path(g_get_user_data_dir()) / id).string();
   if (name == "app_cache") return (fs::path(g_get_user_cache_dir()) / id).string();

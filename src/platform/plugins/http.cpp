@@ -6,7 +6,6 @@
 #include "src/platform/plugins/http_args.hpp"
 #include "src/platform/plugins/http_requests.hpp"
 #include "src/platform/plugins.hpp"
-#include "src/platform/system/app_identity.hpp"
 
 namespace cv {
 namespace {
@@ -91,7 +90,7 @@ class HttpPlugin : public Plugin {
 
   // Made on first use, so a run without page requests opens no cookie file.
   HttpRequests& client() {
-    if (!client_) client_ = std::make_unique<HttpRequests>(std::filesystem::path(g_get_user_data_dir()) / app_id / "cookies.sqlite");
+    if (!client_) client_ = std::make_unique<HttpRequests>(std::filesystem::path(g_get_user_data_dir()) / shell_->context().identity.id / "cookies.sqlite");
     return *client_;
   }
 

@@ -65,9 +65,8 @@ struct SocketName {
   const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
 };
 
-std::string instance_suffix() {
-  const std::string instance = env_setting("CV_INSTANCE");
-  return instance.empty() ? std::string() : "-" + instance;
+std::string instance_suffix(std::string_view instance) {
+  return instance.empty() ? std::string() : "-" + std::string(instance);
 }
 
 // XDG_RUNTIME_DIR when it is what it promises: a folder of this user that nobody else may
@@ -80,11 +79,11 @@ std::optional<std::string> private_runtime_folder() {
   return folder;
 }
 
-std::optional<SocketName> runtime_socket_name(std::string_view app_id) {
+std::optional<SocketName> runtime_socket_name(std::string_view app_id, std::string_view instance) {
   const auto folder = private_runtime_folder();
   if (!folder) return std::nullopt;
   SocketName out;
-  out.path = *folder + "/" + std::string(app_id) + instance_suffix() + ".sock";
+  out.path = *folder + "/" + std::string(app_id) + instance_suffix(instance) + ".sock";
   out.address.sun_family = AF_UNIX;
   if (out.path.size() + 1 > sizeof out.address.sun_path) return std::nullopt;
   out.path.copy(out.address.sun_path, out.path.size());
@@ -92,9 +91,9 @@ std::optional<SocketName> runtime_socket_name(std::string_view app_id) {
   return out;
 }
 
-result<SocketName> abstract_socket_name(std::string_view app_id) {
+result<SocketName> abstract_socket_name(std::string_view app_id, std::string_view instance) {
   std::string name = std::string(app_id) + "/single-instance/" + std::to_string(getuid());
-  if (const std::string instance = env_setting("CV_INSTANCE"); !instance.empty()) name += "/" + instance;
+  if (!instance.empty()) name += "/" + std::string(instance);
   SocketName out;
   out.address.sun_family = AF_UNIX;
   if (name.size() + 1 > sizeof out.address.sun_path) return fail("instance name too long: " + name);
@@ -268,11 +267,11 @@ InstanceListener::~InstanceListener() {
   g_source_remove(state_->source_id);
 }
 
-result<InstanceClaim> acquire_single_instance(std::string_view app_id, const Handover& message,
-                                               SecondStartHandler on_second_start) {
-  auto name = runtime_socket_name(app_id);
+result<InstanceClaim> acquire_single_instance(std::string_view app_id, std::string_view instance,
+                                               const Handover& message, SecondStartHandler on_second_start) {
+  auto name = runtime_socket_name(app_id, instance);
   if (!name) {
-    auto abstract = abstract_socket_name(app_id);
+    auto abstract = abstract_socket_name(app_id, instance);
     if (!abstract) return fail(abstract.error());
     name = std::move(*abstract);
   }

@@ -1,7 +1,6 @@
 #pragma once
 // The single-instance plug-in: the first start of the program owns a Unix socket named from
-// the application id and an optional instance name (environment variable CV_INSTANCE); a
-// later start hands its arguments and working folder to it and ends. No session bus is
+// the application id and an optional instance name; a later start hands its arguments and working folder to it and ends. No session bus is
 // needed. The socket lives in the user's private runtime folder (XDG_RUNTIME_DIR) where
 // there is one, out of other users' reach; elsewhere it is an abstract name that includes
 // the user id, which another user could take first: then the program runs unguarded
@@ -58,7 +57,8 @@ struct InstanceClaim {
 
 // Becomes the primary instance, or hands `message` to the running one. The caller of a
 // handed-over claim ends the process with exit code 0 before it builds any window.
-result<InstanceClaim> acquire_single_instance(std::string_view app_id, const Handover& message,
-                                               SecondStartHandler on_second_start);
+// A non-empty `instance` gives a separate name, so that tests do not meet each other.
+result<InstanceClaim> acquire_single_instance(std::string_view app_id, std::string_view instance,
+                                               const Handover& message, SecondStartHandler on_second_start);
 
 }  // namespace cv

@@ -12,15 +12,16 @@ namespace {
 
 class SingleInstancePlugin : public Plugin {
  public:
-  SingleInstancePlugin(std::string app_id, std::vector<std::string> args, SecondStartCallback callback)
-      : app_id_(std::move(app_id)), args_(std::move(args)), callback_(std::move(callback)) {}
+  SingleInstancePlugin(std::vector<std::string> args, SecondStartCallback callback)
+      : args_(std::move(args)), callback_(std::move(callback)) {}
 
   std::string_view name() const override { return "single-instance"; }
 
   status init(Shell& shell) override {
     std::error_code ignored;
     const Handover message{args_, std::filesystem::current_path(ignored).string()};
-    auto claim = acquire_single_instance(app_id_, message, [this, &shell](std::vector<std::string> args, std::string cwd) {
+    const auto& context = shell.context();
+    auto claim = acquire_single_instance(context.identity.id, context.settings.instance, message, [this, &shell](std::vector<std::string> args, std::string cwd) {
       callback_(shell, std::move(args), std::move(cwd));
     });
     if (!claim) return fail(claim.error());
@@ -32,7 +33,6 @@ class SingleInstancePlugin : public Plugin {
   }
 
  private:
-  std::string app_id_;
   std::vector<std::string> args_;
   SecondStartCallback callback_;
   std::unique_ptr<InstanceListener> listener_;
@@ -40,9 +40,8 @@ class SingleInstancePlugin : public Plugin {
 
 }  // namespace
 
-std::unique_ptr<Plugin> single_instance_plugin(std::string app_id, std::vector<std::string> args,
-                                               SecondStartCallback callback) {
-  return std::make_unique<SingleInstancePlugin>(std::move(app_id), std::move(args), std::move(callback));
+std::unique_ptr<Plugin> single_instance_plugin(std::vector<std::string> args, SecondStartCallback callback) {
+  return std::make_unique<SingleInstancePlugin>(std::move(args), std::move(callback));
 }
 
 }  // namespace cv

@@ -7,7 +7,6 @@
 #include "src/platform/log.hpp"
 #include "src/platform/plugins.hpp"
 #include "src/platform/plugins/settings_store.hpp"
-#include "src/platform/system/app_identity.hpp"
 
 namespace cv {
 namespace {
@@ -97,7 +96,7 @@ class StorePlugin : public Plugin {
   // A store is loaded on its first use by any command and then kept for the run.
   result<SettingsStore*> opened(const std::string& path) {
     if (const auto it = stores_.find(path); it != stores_.end()) return it->second.get();
-    auto file = store_file(std::filesystem::path(g_get_user_config_dir()) / app_id, path);
+    auto file = store_file(std::filesystem::path(g_get_user_config_dir()) / shell_->context().identity.id, path);
     if (!file) return fail(file.error());
     auto store = SettingsStore::open(*file, [](const std::string& message) { log().write("store", LogLevel::warn, message); });
     if (!store) return fail(store.error());

@@ -6,10 +6,10 @@ namespace cv {
 
 std::unique_ptr<Plugin> window_state_plugin() {
   return stateless_plugin("window-state", [](Shell& shell) {
-    shell.on_window_created([](Window& window) {
-      if (!window_state_tracked(window.label())) return;
-      const bool show = restore_window_state(window.gtk_window(), window.label());
-      track_window_state(window.gtk_window(), window.label());
+    shell.on_window_created([&shell, file = window_state_file(shell.context().identity.id)](Window& window) {
+      if (!window_state_tracked(window.label(), shell.context().untracked_geometry)) return;
+      const bool show = restore_window_state(window.gtk_window(), window.label(), file);
+      track_window_state(window.gtk_window(), window.label(), file);
       if (show) window.focus();
     });
     // No page is granted the window-state commands: the shell keeps geometry itself.

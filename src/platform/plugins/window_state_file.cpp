@@ -2,19 +2,17 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "src/platform/json_file.hpp"
-#include "src/platform/system/app_identity.hpp"
 
 namespace cv {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-
-constexpr std::array<std::string_view, 3> kDenied = {"chat", "notify", "snip"};
 
 struct IntField {
   const char* name;
@@ -63,14 +61,13 @@ json to_json(const WindowState& state) {
 
 }  // namespace
 
-bool window_state_tracked(std::string_view label) {
-  for (const auto denied : kDenied) {
-    if (label == denied) return false;
-  }
-  return true;
+bool window_state_tracked(std::string_view label, const std::vector<std::string>& untracked) {
+  return std::ranges::find(untracked, label) == untracked.end();
 }
 
-fs::path window_state_file() { return fs::path(g_get_user_config_dir()) / app_id / ".window-state.json"; }
+fs::path window_state_file(std::string_view app_id) {
+  return fs::path(g_get_user_config_dir()) / app_id / ".window-state.json";
+}
 
 std::optional<WindowState> load_window_state(const fs::path& file, std::string_view label) {
   const json all = read_json_object(file);

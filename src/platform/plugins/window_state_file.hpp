@@ -3,7 +3,9 @@
 // JSON file keyed by label. Only windows off the deny list are ever saved or restored.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/common/result.hpp"
 
@@ -21,11 +23,11 @@ struct WindowState {
   bool operator==(const WindowState&) const = default;
 };
 
-// False for the windows the plug-in leaves alone: "chat", "notify" and "snip".
-bool window_state_tracked(std::string_view label);
+// False for the windows the plug-in leaves alone: those on the `untracked` list.
+bool window_state_tracked(std::string_view label, const std::vector<std::string>& untracked);
 
 // ".window-state.json" in the application's config folder.
-std::filesystem::path window_state_file();
+std::filesystem::path window_state_file(std::string_view app_id);
 
 // The saved state of `label`; nullopt when the file or the record is missing or unreadable.
 std::optional<WindowState> load_window_state(const std::filesystem::path& file, std::string_view label);

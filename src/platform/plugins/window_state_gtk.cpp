@@ -80,7 +80,6 @@ void schedule_save(Tracker& t) {
 }  // namespace
 
 bool restore_window_state(GtkWindow* window, std::string_view label, const fs::path& file) {
-  if (!window_state_tracked(label)) return false;
   const auto saved = load_window_state(file, label);
   if (!saved) return true;
   gtk_window_set_decorated(window, saved->decorated);
@@ -94,7 +93,6 @@ bool restore_window_state(GtkWindow* window, std::string_view label, const fs::p
 }
 
 void track_window_state(GtkWindow* window, std::string_view label, const fs::path& file) {
-  if (!window_state_tracked(label)) return;
   // Shared by the window's handlers and gone with the last of them, when the window goes:
   // a pending save would otherwise read a dead window.
   auto t = std::make_shared<Tracker>(window, std::string(label), file, load_window_state(file, label).value_or(WindowState{}));

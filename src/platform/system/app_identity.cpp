@@ -34,10 +34,8 @@ result<fs::path> key_file(const fs::path& root, std::string_view key) {
 
 void set_application_id(const std::string& id) { g_set_prgname(id.c_str()); }
 
-fs::path key_store_root() { return fs::path(g_get_user_config_dir()) / "corvel-keys"; }
-
-result<KeyStore> KeyStore::open_or_create(std::string_view key) {
-  return open_or_create(key_store_root(), key);
+fs::path key_store_root(const AppIdentity& identity) {
+  return fs::path(g_get_user_config_dir()) / identity.key_store_folder;
 }
 
 result<KeyStore> KeyStore::open_or_create(const fs::path& root, std::string_view key) {
@@ -62,16 +60,16 @@ std::optional<std::string> KeyStore::get_string(std::string_view name) const {
   return found->get<std::string>();
 }
 
-void register_app_identity(const fs::path& executable) {
-  register_app_identity(executable, key_store_root());
+void register_app_identity(const AppIdentity& identity, const fs::path& executable) {
+  register_app_identity(identity, executable, key_store_root(identity));
 }
 
-void register_app_identity(const fs::path& executable, const fs::path& root) {
-  auto key = KeyStore::open_or_create(root, app_identity_key);
+void register_app_identity(const AppIdentity& identity, const fs::path& executable, const fs::path& root) {
+  auto key = KeyStore::open_or_create(root, identity.registration_key);
   if (!key) return;
   const std::string raw = executable.string();
   const std::string icon = take_string(g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size())));
-  (void)key->set_string("DisplayName", app_display_name);
+  (void)key->set_string("DisplayName", identity.display_name);
   (void)key->set_string("IconUri", icon);
 }
 

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "src/platform/system/app_identity.hpp"
-
 namespace cv {
 namespace fs = std::filesystem;
 
@@ -14,10 +12,6 @@ namespace {
 
 // GLib's test leaves out vertical tab and NEXT LINE, which Unicode counts as white space.
 bool is_white_space(gunichar c) { return g_unichar_isspace(c) || c == 0x0B || c == 0x85; }
-
-const char* const kArgumentsVariable = "WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS";
-const char* const kProfileVariable = "WEBVIEW2_USER_DATA_FOLDER";
-const char* const kLocalAppDataVariable = "LOCALAPPDATA";
 
 std::vector<std::string> components(const fs::path& p) {
   std::vector<std::string> parts;
@@ -81,7 +75,7 @@ bool same_path_components(const fs::path& a, const fs::path& b) {
   return a.is_absolute() == b.is_absolute() && components(a) == components(b);
 }
 
-void move_earlier_profile(const fs::path& local_app_data, const fs::path& new_folder) {
+void move_earlier_profile(const fs::path& local_app_data, std::string_view app_id, const fs::path& new_folder) {
   const fs::path old_folder = local_app_data / app_id / "EBWebView";
   std::error_code ec;
   if (!fs::exists(fs::status(old_folder, ec))) return;
@@ -91,12 +85,13 @@ void move_earlier_profile(const fs::path& local_app_data, const fs::path& new_fo
   fs::rename(old_folder, new_folder, ec);
 }
 
-fs::path local_app_data() {
-  const std::string preset = env_text(kLocalAppDataVariable);
-  return preset.empty() ? fs::path(g_get_user_data_dir()) : fs::path(preset);
+fs::path local_app_data(const Settings& settings) {
+  return settings.local_app_data.empty() ? fs::path(g_get_user_data_dir()) : fs::path(settings.local_app_data);
 }
 
-fs::path app_local_data_folder() { return local_app_data() / app_id; }
+fs::path app_local_data_folder(const Settings& settings, const AppIdentity& identity) {
+  return local_app_data(settings) / identity.id;
+}
 
 std::optional<fs::path> executable_path() {
   std::error_code ec;
@@ -105,21 +100,25 @@ std::optional<fs::path> executable_path() {
   return p;
 }
 
-status apply_start_environment() { return apply_start_environment(executable_path()); }
+status apply_start_environment(Settings& settings, const AppIdentity& identity) {
+  return apply_start_environment(settings, identity, executable_path());
+}
 
-status apply_start_environment(const std::optional<fs::path>& executable) {
-  if (auto arguments = disk_cache_arguments(env_text(kArgumentsVariable))) {
-    if (auto set = set_variable(kArgumentsVariable, *arguments); !set) return set;
+status apply_start_environment(Settings& settings, const AppIdentity& identity,
+                               const std::optional<fs::path>& executable) {
+  if (auto arguments = disk_cache_arguments(settings.browser_arguments)) {
+    if (auto set = set_variable(browser_arguments_variable, *arguments); !set) return set;
+    settings.browser_arguments = std::move(*arguments);
   }
   if (!executable || !executable->has_parent_path() || !executable->has_relative_path()) return ok();
   const fs::path beside = profile_folder_beside(*executable);
-  if (auto folder = profile_folder_setting(env_text(kProfileVariable), beside)) {
-    if (auto set = set_variable(kProfileVariable, *folder); !set) return set;
+  if (auto folder = profile_folder_setting(settings.user_data_folder, beside)) {
+    if (auto set = set_variable(user_data_folder_variable, *folder); !set) return set;
+    settings.user_data_folder = std::move(*folder);
   }
-  // Only a LOCALAPPDATA that names a folder can hold an earlier profile; the XDG fallback
-  // of local_app_data() never held one.
-  const std::string earlier_root = env_text(kLocalAppDataVariable);
-  if (!earlier_root.empty()) move_earlier_profile(earlier_root, beside);
+  // Only a LOCALAPPDATA that names a folder can hold an earlier profile; the fallback of
+  // local_app_data() never held one.
+  if (!settings.local_app_data.empty()) move_earlier_profile(settings.local_app_data, identity.id, beside);
   return ok();
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "src/common/result.hpp"
+#include "src/platform/system/app_identity.hpp"
+#include "src/platform/system/settings.hpp"
 
 namespace cv {
 
@@ -18,6 +20,9 @@ std::string env_text(const char* name);
 
 // env_text trimmed of white space: how the shell's own settings are read.
 std::string env_setting(const char* name);
+
+inline constexpr char browser_arguments_variable[] = "WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS";
+inline constexpr char user_data_folder_variable[] = "WEBVIEW2_USER_DATA_FOLDER";
 
 inline constexpr std::string_view disk_cache_switch = "--disk-cache-size";
 inline constexpr std::string_view disk_cache_argument = "--disk-cache-size=67108864";
@@ -36,23 +41,26 @@ std::optional<std::string> profile_folder_setting(std::string_view current,
 // do not matter, ".." is kept as written.
 bool same_path_components(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// Moves the profile that earlier releases kept under `local_app_data` to `new_folder`,
-// unless there is none, it already is there, or `new_folder` is taken. Never reports.
-void move_earlier_profile(const std::filesystem::path& local_app_data,
+// Moves the profile that earlier releases kept in the application's folder under
+// `local_app_data` to `new_folder`, unless there is none, it already is there, or
+// `new_folder` is taken. Never reports.
+void move_earlier_profile(const std::filesystem::path& local_app_data, std::string_view app_id,
                           const std::filesystem::path& new_folder);
 
-// The per-user folder that holds the application's local data folder.
-std::filesystem::path local_app_data();
+// The per-user folder that holds the application's local data folder: LOCALAPPDATA when
+// set, else the user's data folder.
+std::filesystem::path local_app_data(const Settings& settings);
 
 // The application's local data folder, which holds its logs.
-std::filesystem::path app_local_data_folder();
+std::filesystem::path app_local_data_folder(const Settings& settings, const AppIdentity& identity);
 
 std::optional<std::filesystem::path> executable_path();
 
-// Applies the disk-cache and profile-folder rules to the process environment. Call on the
-// main thread before any other thread exists: setenv is not safe alongside readers.
-// An error names the variable and the value that could not be set.
-status apply_start_environment();
-status apply_start_environment(const std::optional<std::filesystem::path>& executable);
+// Applies the disk-cache and profile-folder rules to the process environment and to the
+// settings read from it. Call on the main thread before any other thread exists: setenv is
+// not safe alongside readers. An error names the variable and the value that could not be set.
+status apply_start_environment(Settings& settings, const AppIdentity& identity);
+status apply_start_environment(Settings& settings, const AppIdentity& identity,
+                               const std::optional<std::filesystem::path>& executable);
 
 }  // namespace cv

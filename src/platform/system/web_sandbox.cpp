@@ -15,8 +15,6 @@ namespace cv {
 
 bool web_sandbox_wanted_by(std::string_view setting) { return trim_white_space(setting) != "off"; }
 
-bool web_sandbox_wanted() { return web_sandbox_wanted_by(env_text("CV_WEB_SANDBOX")); }
-
 status web_sandbox_runs() {
   const std::string bwrap = take_string(g_find_program_in_path("bwrap"));
   if (bwrap.empty()) return fail("bubblewrap (bwrap) is not installed");

@@ -7,8 +7,7 @@
 
 namespace cv {
 
-// False only for CV_WEB_SANDBOX=off (trimmed): test harnesses on machines without it.
-bool web_sandbox_wanted();
+// False only for the setting "off" (trimmed): test harnesses on machines without it.
 bool web_sandbox_wanted_by(std::string_view setting);
 
 // Whether the sandbox can start here: the engine confines its web processes with

@@ -1,6 +1,7 @@
 #include <libsoup/soup.h>
 
 #include "src/platform/assets/asset_paths.hpp"
+#include "src/platform/local_origin.hpp"
 #include "src/platform/log.hpp"
 #include "src/platform/assets/page_policy.hpp"
 #include "src/platform/webkit/shell_impl.hpp"

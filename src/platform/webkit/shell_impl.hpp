@@ -12,9 +12,6 @@
 
 namespace cv {
 
-// The scheme of the stored pages' origin (`local_origin`).
-inline constexpr std::string_view kAppScheme = "app";
-
 struct Shell::Impl {
   AppContext context;
   std::vector<std::unique_ptr<Plugin>> plugins;

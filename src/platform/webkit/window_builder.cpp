@@ -1,8 +1,6 @@
 // Builds a labelled window: GTK toplevel, web view with the page API scripts and the
 // bridge, and the signals that feed window events and the navigation filter.
 #include <chrono>
-#include <cstdlib>
-#include <iostream>
 #include <utility>
 
 #include "src/platform/webkit/command_channel.hpp"
@@ -41,14 +39,13 @@ gobject_ptr<WebKitUserContentManager> page_api_content(Shell::Impl& shell, Windo
   return content;
 }
 
-WebKitSettings* view_settings(const WindowOptions& options) {
+WebKitSettings* view_settings(const WindowOptions& options, const Settings& shell_settings) {
   WebKitSettings* settings = webkit_settings_new();
   if (options.user_agent) webkit_settings_set_user_agent(settings, options.user_agent->c_str());
-  const char* gpu = std::getenv("CV_HARDWARE_ACCELERATION");
-  const bool accelerated = gpu && std::string_view(gpu) == "on";
-  webkit_settings_set_hardware_acceleration_policy(
-      settings, accelerated ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-  webkit_settings_set_enable_developer_extras(settings, std::getenv("CV_DEVTOOLS") != nullptr);
+  webkit_settings_set_hardware_acceleration_policy(settings, shell_settings.hardware_acceleration
+                                                                 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_developer_extras(settings, shell_settings.devtools);
   // Script access would also let any frame of any origin paste without a user gesture;
   // copying from a click and the clipboard API with a gesture work without it.
   webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
@@ -56,7 +53,7 @@ WebKitSettings* view_settings(const WindowOptions& options) {
 }
 
 WebKitWebView* make_view(Shell::Impl& shell, Window::Impl& window, const WindowOptions& options) {
-  gobject_ptr<WebKitSettings> settings(view_settings(options));
+  gobject_ptr<WebKitSettings> settings(view_settings(options, shell.context.settings));
   WebKitWebView* related = shell.windows.empty() ? nullptr : shell.windows.front()->web_view();
   const gboolean driven = shell.automation;
   return WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.web_context.get(),
@@ -82,12 +79,7 @@ void on_load_changed(Window::Impl& window, WebKitWebView* view, WebKitLoadEvent 
     confirm_web_sandbox(*window.shell);
     window.shell->document_changed(window.label);
   }
-  // Start-up benchmark hook: the time from process start to the first finished page.
-  static bool reported = false;
-  if (event == WEBKIT_LOAD_FINISHED && !reported && std::getenv("CV_BENCH_LOG_LOAD")) {
-    reported = true;
-    std::cout << "page-loaded " << window.label << std::endl;
-  }
+  if (event == WEBKIT_LOAD_FINISHED) log().write("webview", LogLevel::debug, "page loaded in " + window.label);
 }
 
 // A refused load ends here, whether the stop or a network error came first: the window

@@ -9,7 +9,13 @@
 namespace cv {
 namespace {
 
-constexpr std::string_view kPolicy =
+const ContentPolicy kPolicy = {
+    {"default-src", {"'self'"}},
+    {"script-src", {"'self'"}},
+    {"style-src", {"'self'", "'unsafe-inline'"}},
+    {"object-src", {"'none'"}},
+};
+constexpr std::string_view kPolicyText =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; object-src 'none'";
 const std::string_view kHashes[] = {"'sha256-AAA='", "'sha256-BBB='"};
 
@@ -49,7 +55,7 @@ TEST(PagePolicy, EveryPlaceholderGetsItsOwnNonceInOrder) {
 }
 
 TEST(PagePolicy, MissingDirectiveIsCreatedWithSelf) {
-  const auto page = police_page("<style nonce=\"__CV_STYLE_NONCE__\">", "default-src 'none'", kHashes, counter(1));
+  const auto page = police_page("<style nonce=\"__CV_STYLE_NONCE__\">", {{"default-src", {"'none'"}}}, kHashes, counter(1));
   const auto d = directives(page.policy);
   EXPECT_EQ(d.at("script-src"), "'self' 'sha256-AAA=' 'sha256-BBB='");
   EXPECT_EQ(d.at("style-src"), "'self' 'nonce-1'");
@@ -57,7 +63,7 @@ TEST(PagePolicy, MissingDirectiveIsCreatedWithSelf) {
 
 TEST(PagePolicy, NothingToAddLeavesPolicyAsConfigured) {
   const auto page = police_page("<p>plain</p>", kPolicy, {}, counter(1));
-  EXPECT_EQ(page.policy, kPolicy);
+  EXPECT_EQ(page.policy, kPolicyText);
   EXPECT_EQ(page.html, "<p>plain</p>");
 }
 

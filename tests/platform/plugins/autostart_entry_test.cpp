@@ -22,37 +22,38 @@ TEST(Autostart, ExecValueQuotesAndEscapesThePath) {
 
 TEST(Autostart, EnableWritesTheEntryAndDisableRemovesIt) {
   cv_test::TempDir config;
-  const fs::path entry = config.path() / "autostart" / "com.corvel.lab.desktop";
-  EXPECT_EQ(cv::autostart_entry_file(config.path()), entry);
-  EXPECT_FALSE(cv::autostart_enabled(config.path()));
+  const fs::path entry = config.path() / "autostart" / "com.example.app.desktop";
+  EXPECT_EQ(cv::autostart_entry_file(config.path(), "com.example.app"), entry);
+  EXPECT_FALSE(cv::autostart_enabled(entry));
 
-  ASSERT_TRUE(cv::enable_autostart(config.path(), "/opt/corvel lab/corvel-lab").ok());
-  EXPECT_TRUE(cv::autostart_enabled(config.path()));
+  ASSERT_TRUE(cv::enable_autostart(entry, "/opt/corvel lab/corvel-lab", "示例").ok());
+  EXPECT_TRUE(cv::autostart_enabled(entry));
   const std::string text = cv_test::read_text(entry);
   EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
   EXPECT_NE(text.find("\nType=Application\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nName=示例\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nExec=\"/opt/corvel lab/corvel-lab\"\n"), std::string::npos) << text;
 
-  ASSERT_TRUE(cv::disable_autostart(config.path()).ok());
+  ASSERT_TRUE(cv::disable_autostart(entry).ok());
   EXPECT_FALSE(fs::exists(entry));
-  EXPECT_FALSE(cv::autostart_enabled(config.path()));
-  EXPECT_TRUE(cv::disable_autostart(config.path()).ok());  // already off
+  EXPECT_FALSE(cv::autostart_enabled(entry));
+  EXPECT_TRUE(cv::disable_autostart(entry).ok());  // already off
 }
 
 TEST(Autostart, AnEntryTheDesktopHidIsOff) {
   cv_test::TempDir config;
-  ASSERT_TRUE(cv::enable_autostart(config.path(), "/opt/corvel-lab").ok());
-  const fs::path entry = cv::autostart_entry_file(config.path());
+  const fs::path entry = cv::autostart_entry_file(config.path(), "com.example.app");
+  ASSERT_TRUE(cv::enable_autostart(entry, "/opt/corvel-lab", "n").ok());
   cv_test::write_text(entry, cv_test::read_text(entry) + "Hidden=true\n");
-  EXPECT_FALSE(cv::autostart_enabled(config.path()));
-  ASSERT_TRUE(cv::enable_autostart(config.path(), "/opt/corvel-lab").ok());
-  EXPECT_TRUE(cv::autostart_enabled(config.path()));
+  EXPECT_FALSE(cv::autostart_enabled(entry));
+  ASSERT_TRUE(cv::enable_autostart(entry, "/opt/corvel-lab", "n").ok());
+  EXPECT_TRUE(cv::autostart_enabled(entry));
 }
 
 TEST(Autostart, EnableReportsAnUnwritableFolder) {
   cv_test::TempDir config;
   cv_test::write_text(config.path() / "autostart", "a file where the folder belongs");
-  EXPECT_FALSE(cv::enable_autostart(config.path(), "/opt/corvel-lab").ok());
+  EXPECT_FALSE(cv::enable_autostart(cv::autostart_entry_file(config.path(), "a"), "/opt/corvel-lab", "n").ok());
 }
 
 }  // namespace

@@ -75,8 +75,7 @@ class RuntimeFolder {
 };
 
 cv::result<cv::InstanceClaim> acquire(const std::string& instance) {
-  ScopedEnv name("CV_INSTANCE", instance);
-  return cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {});
+  return cv::acquire_single_instance("com.corvel.lab", instance, {}, [](auto, auto) {});
 }
 
 TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOwner) {
@@ -102,10 +101,10 @@ TEST(SingleInstance, DistinctInstanceNamesAreEachPrimaryAndANameIsFreedWithItsOw
 TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
   for (const auto& space : kNameSpaces) {
     RuntimeFolder folder(space.private_folder);
-    ScopedEnv name("CV_INSTANCE", unique_instance("handover"));
+    const std::string instance = unique_instance("handover");
     std::optional<cv::Handover> received;
     int calls = 0;
-    auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](std::vector<std::string> args, std::string cwd) {
+    auto primary = cv::acquire_single_instance("com.corvel.lab", instance, {}, [&](std::vector<std::string> args, std::string cwd) {
       received = cv::Handover{std::move(args), std::move(cwd)};
       ++calls;
     });
@@ -116,7 +115,7 @@ TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      auto second = cv::acquire_single_instance("com.corvel.lab", sent, [](auto, auto) {});
+      auto second = cv::acquire_single_instance("com.corvel.lab", instance, sent, [](auto, auto) {});
       _exit(!second ? 2 : second->role == cv::InstanceRole::handed_over ? 0 : 1);
     }
 
@@ -206,9 +205,8 @@ TEST(SingleInstance, ANameHeldByAnotherUserLeavesThisStartUnguarded) {
 TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
   RuntimeFolder folder(false);
   const std::string instance = unique_instance("malformed");
-  ScopedEnv name("CV_INSTANCE", instance);
   int calls = 0;
-  auto primary = cv::acquire_single_instance("com.corvel.lab", {}, [&](auto, auto) { ++calls; });
+  auto primary = cv::acquire_single_instance("com.corvel.lab", instance, {}, [&](auto, auto) { ++calls; });
   ASSERT_TRUE(primary) << primary.error();
 
   const std::string abstract = "com.corvel.lab/single-instance/" + std::to_string(getuid()) + "/" + instance;
@@ -230,8 +228,7 @@ TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
 }
 
 TEST(SingleInstance, ATooLongInstanceNameIsAnError) {
-  ScopedEnv name("CV_INSTANCE", std::string(200, 'n'));
-  EXPECT_FALSE(cv::acquire_single_instance("com.corvel.lab", {}, [](auto, auto) {}));
+  EXPECT_FALSE(cv::acquire_single_instance("com.corvel.lab", std::string(200, 'n'), {}, [](auto, auto) {}));
 }
 
 }  // namespace

@@ -9,14 +9,17 @@ using cv_test::TempDir;
 
 namespace {
 
-TEST(WindowState, DenyListLeavesThePopUpWindowsAlone) {
-  EXPECT_TRUE(cv::window_state_tracked("main"));
-  EXPECT_TRUE(cv::window_state_tracked("Chat"));
-  for (const char* label : {"chat", "notify", "snip"}) EXPECT_FALSE(cv::window_state_tracked(label)) << label;
+TEST(WindowState, DenyListLeavesItsWindowsAlone) {
+  const std::vector<std::string> untracked{"chat", "notify", "snip"};
+  EXPECT_TRUE(cv::window_state_tracked("main", untracked));
+  EXPECT_TRUE(cv::window_state_tracked("Chat", untracked));
+  EXPECT_TRUE(cv::window_state_tracked("chat", {}));
+  for (const char* label : {"chat", "notify", "snip"}) EXPECT_FALSE(cv::window_state_tracked(label, untracked)) << label;
 }
 
-TEST(WindowState, DefaultFileLivesInTheAppConfigFolder) {
-  EXPECT_EQ(cv::window_state_file(), fs::path(g_get_user_config_dir()) / "com.corvel.lab" / ".window-state.json");
+TEST(WindowState, FileLivesInTheAppConfigFolder) {
+  EXPECT_EQ(cv::window_state_file("com.example.app"),
+            fs::path(g_get_user_config_dir()) / "com.example.app" / ".window-state.json");
 }
 
 TEST(WindowState, SaveAndLoadRoundTripPerLabel) {

@@ -49,15 +49,9 @@ TEST_F(WindowStateGtk, RestoreAppliesTheSavedStateAndAnswersItsVisibility) {
   EXPECT_EQ(height, 240);
 }
 
-TEST_F(WindowStateGtk, NothingSavedMeansShowAndDeniedLabelsAreUntouched) {
+TEST_F(WindowStateGtk, NothingSavedMeansShow) {
   EXPECT_TRUE(cv::restore_window_state(window_, "main", file_));
-  ASSERT_TRUE(cv::save_window_state(file_, "chat", {0, 0, 320, 240, false, true, false, false}));
-  EXPECT_FALSE(cv::restore_window_state(window_, "chat", file_));
   EXPECT_TRUE(gtk_window_get_decorated(window_));
-  cv::track_window_state(window_, "chat", file_);
-  gtk_widget_show(GTK_WIDGET(window_));
-  gtk_widget_hide(GTK_WIDGET(window_));
-  EXPECT_EQ(cv::load_window_state(file_, "chat")->visible, true);
 }
 
 TEST_F(WindowStateGtk, TrackingSavesAfterChangesAndAtOnceOnHide) {

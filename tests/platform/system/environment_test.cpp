@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/platform/scratch.hpp"
 
 namespace fs = std::filesystem;
@@ -9,6 +11,8 @@ using cv_test::ScopedEnv;
 using cv_test::TempDir;
 
 namespace {
+
+const cv::AppIdentity kIdentity{.id = "com.example.app"};
 
 struct trim_case {
   std::string in, out;
@@ -91,7 +95,7 @@ struct layout {
   TempDir root;
   fs::path exe = root.path() / "app" / "corvel-lab";
   fs::path lad = root.path() / "lad";
-  fs::path old_profile = lad / "com.corvel.lab" / "EBWebView";
+  fs::path old_profile = lad / "com.example.app" / "EBWebView";
   fs::path new_profile = root.path() / "app" / "data" / "EBWebView";
 
   void make_old() { cv_test::write_text(old_profile / "Local State", "old"); }
@@ -103,7 +107,7 @@ struct layout {
 TEST(MoveEarlierProfile, MovesIntoANewFolderAndCreatesItsParent) {
   layout l;
   l.make_old();
-  cv::move_earlier_profile(l.lad, l.new_profile);
+  cv::move_earlier_profile(l.lad, kIdentity.id, l.new_profile);
   EXPECT_EQ(l.new_marker(), "old");
   EXPECT_FALSE(fs::exists(l.old_profile));
 }
@@ -130,7 +134,7 @@ TEST(MoveEarlierProfile, StopConditionsLeaveEverythingInPlace) {
       fs::create_directories(l.new_profile.parent_path());
       fs::create_symlink(l.root.path() / "nowhere", l.new_profile);
     }
-    cv::move_earlier_profile(l.lad, l.new_profile);
+    cv::move_earlier_profile(l.lad, kIdentity.id, l.new_profile);
     EXPECT_EQ(l.old_marker(), c.old_exists ? "old" : "") << c.name;
     EXPECT_EQ(l.new_marker(), c.new_exists ? "new" : "") << c.name;
   }
@@ -139,7 +143,7 @@ TEST(MoveEarlierProfile, StopConditionsLeaveEverythingInPlace) {
 TEST(MoveEarlierProfile, SamePathWrittenDifferentlyIsNoMove) {
   layout l;
   l.make_old();
-  cv::move_earlier_profile(l.lad, l.lad / "." / "com.corvel.lab//EBWebView/");
+  cv::move_earlier_profile(l.lad, kIdentity.id, l.lad / "." / "com.example.app//EBWebView/");
   EXPECT_EQ(l.old_marker(), "old");
 }
 
@@ -171,7 +175,8 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
     ScopedEnv arguments("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", c.arguments);
     ScopedEnv profile("WEBVIEW2_USER_DATA_FOLDER", c.profile);
     ScopedEnv lad("LOCALAPPDATA", c.set_lad ? std::optional(l.lad.string()) : std::nullopt);
-    const auto done = cv::apply_start_environment(c.give_exe ? std::optional(l.exe) : std::nullopt);
+    auto settings = cv::read_settings();
+    const auto done = cv::apply_start_environment(settings, kIdentity, c.give_exe ? std::optional(l.exe) : std::nullopt);
     ASSERT_TRUE(done) << c.name << ": " << done.error();
     const char* now_arguments = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
     const char* now_profile = std::getenv("WEBVIEW2_USER_DATA_FOLDER");
@@ -179,6 +184,9 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
     const auto expected_profile =
         c.expected_profile == "NEW" ? std::optional(l.new_profile.string()) : c.expected_profile;
     EXPECT_EQ(now_profile ? std::optional<std::string>(now_profile) : std::nullopt, expected_profile) << c.name;
+    // The settings passed on agree with what the environment now says.
+    EXPECT_EQ(settings.browser_arguments, c.expected_arguments.value_or("")) << c.name;
+    EXPECT_EQ(settings.user_data_folder, expected_profile.value_or("")) << c.name;
     EXPECT_EQ(l.new_marker(), c.expect_moved ? "old" : "") << c.name;
     EXPECT_EQ(l.old_marker(), c.expect_moved ? "" : "old") << c.name;
   }
@@ -187,7 +195,8 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
 TEST(ApplyStartEnvironment, ExecutableWithoutParentFolderSkipsTheProfileStep) {
   for (const char* exe : {"/", "corvel-lab"}) {
     ScopedEnv profile("WEBVIEW2_USER_DATA_FOLDER", std::nullopt);
-    ASSERT_TRUE(cv::apply_start_environment(fs::path(exe)));
+    auto settings = cv::read_settings();
+    ASSERT_TRUE(cv::apply_start_environment(settings, kIdentity, fs::path(exe)));
     EXPECT_EQ(std::getenv("WEBVIEW2_USER_DATA_FOLDER"), nullptr) << exe;
   }
 }
@@ -195,11 +204,43 @@ TEST(ApplyStartEnvironment, ExecutableWithoutParentFolderSkipsTheProfileStep) {
 TEST(LocalAppData, PrefersLocalAppDataOverTheUserDataFolder) {
   {
     ScopedEnv lad("LOCALAPPDATA", "/data/lad");
-    EXPECT_EQ(cv::local_app_data(), fs::path("/data/lad"));
-    EXPECT_EQ(cv::app_local_data_folder(), fs::path("/data/lad/com.corvel.lab"));
+    EXPECT_EQ(cv::local_app_data(cv::read_settings()), fs::path("/data/lad"));
+    EXPECT_EQ(cv::app_local_data_folder(cv::read_settings(), kIdentity), fs::path("/data/lad/com.example.app"));
   }
   ScopedEnv lad("LOCALAPPDATA", std::nullopt);
-  EXPECT_EQ(cv::local_app_data(), fs::path(g_get_user_data_dir()));
+  EXPECT_EQ(cv::local_app_data(cv::read_settings()), fs::path(g_get_user_data_dir()));
+}
+
+// Each variable through the environment rule: the shell's own trimmed, invalid UTF-8 as unset.
+TEST(ReadSettings, EachVariableLandsInItsFieldByTheEnvironmentRule) {
+  struct setting_case {
+    const char* variable;
+    std::optional<std::string> value;
+    std::function<std::string(const cv::Settings&)> field;
+    std::string expected;
+  };
+  const auto flag = [](bool on) { return std::string(on ? "on" : "off"); };
+  const setting_case cases[] = {
+      {"CV_SHELL_MODE", " embed\t", [](auto& s) { return s.shell_mode; }, "embed"},
+      {"CV_WEB_URL", "\u3000http://10.0.0.5:5173/ ", [](auto& s) { return s.web_url; }, "http://10.0.0.5:5173/"},
+      {"CV_WEB_URL", std::string("http://a\xff"), [](auto& s) { return s.web_url; }, ""},
+      {"CV_INSTANCE", " e2e-1 ", [](auto& s) { return s.instance; }, "e2e-1"},
+      {"CV_HARDWARE_ACCELERATION", " on ", [&](auto& s) { return flag(s.hardware_acceleration); }, "on"},
+      {"CV_HARDWARE_ACCELERATION", "yes", [&](auto& s) { return flag(s.hardware_acceleration); }, "off"},
+      {"CV_DEVTOOLS", "1", [&](auto& s) { return flag(s.devtools); }, "on"},
+      {"CV_DEVTOOLS", " ", [&](auto& s) { return flag(s.devtools); }, "off"},
+      {"CV_LOG_STDERR", "debug ", [](auto& s) { return s.log_to_stderr; }, "debug"},
+      {"CV_WEB_SANDBOX", " off", [](auto& s) { return s.web_sandbox; }, "off"},
+      {"WEBVIEW2_USER_DATA_FOLDER", " /p ", [](auto& s) { return s.user_data_folder; }, "/p"},
+      {"WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS", "--a ", [](auto& s) { return s.browser_arguments; }, "--a"},
+      {"LOCALAPPDATA", " /lad ", [](auto& s) { return s.local_app_data; }, " /lad "},
+      {"WEBKIT_INSPECTOR_SERVER", "127.0.0.1:9", [&](auto& s) { return flag(s.automation); }, "on"},
+      {"WEBKIT_INSPECTOR_SERVER", std::nullopt, [&](auto& s) { return flag(s.automation); }, "off"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv var(c.variable, c.value);
+    EXPECT_EQ(c.field(cv::read_settings()), c.expected) << c.variable << "=" << c.value.value_or("(unset)");
+  }
 }
 
 TEST(ExecutablePath, NamesTheRunningBinary) {
