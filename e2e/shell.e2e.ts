@@ -153,6 +153,41 @@ describe('ending', () => {
     }
   })
 
+  // Each change is written a moment after it is made (the store 100 ms, the window state
+  // 300 ms after the last change); the quit follows at once, before that moment, and the
+  // change still reaches its file. The script's own answer may be lost with the program.
+  it.each([
+    {
+      what: 'a settings-store value',
+      change: `const store = await shell.store.load('quit.json')
+               await store.set('lastWords', '再见')`,
+      file: 'quit.json',
+      expected: { lastWords: '再见' },
+    },
+    {
+      what: 'the main window maximised',
+      change: `await shell.core.invoke('window.maximize')
+               while (!(await shell.core.invoke('window.is_maximized'))) await new Promise((r) => setTimeout(r, 10))`,
+      file: '.window-state.json',
+      expected: { main: expect.objectContaining({ maximized: true }) },
+    },
+  ])('writes $what changed just before wf_quit', async ({ change, file, expected }) => {
+    const { session, pid, env } = await launch('embed', APP_PAGE)
+    await waitFor(() => shownMain(pid), 'the main window to show')
+    await session
+      .executeAsyncScript(
+        `const done = arguments[arguments.length - 1]
+         const shell = window.__SHELL__
+         ${change}
+         shell.core.invoke('wf_quit').catch(() => {})
+         done()`,
+      )
+      .catch(() => undefined)
+    await waitFor(() => !alive(pid) || undefined, 'the shell to end')
+    const saved = JSON.parse(readFileSync(join(env.XDG_CONFIG_HOME, 'com.corvel.lab', file), 'utf8'))
+    expect(saved).toEqual(expected)
+  })
+
   it.each<{ why: string; env: Record<string, string>; text: string }>([
     { why: 'there is no display', env: { DISPLAY: ':' }, text: 'error while running application: cannot open the display' },
     {
