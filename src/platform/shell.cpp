@@ -49,6 +49,7 @@ void Shell::on_window_created(std::function<void(Window&)> hook) { impl_->window
 void Shell::on_document_changed(std::function<void(const std::string&)> hook) {
   impl_->document_changed_hooks.push_back(std::move(hook));
 }
+void Shell::on_exit(std::function<void()> hook) { impl_->exit_hooks.push_back(std::move(hook)); }
 void Shell::register_command(std::string key, CommandBody body) { impl_->dispatcher.add(std::move(key), std::move(body)); }
 
 const AppContext& Shell::context() const { return impl_->context; }
@@ -80,6 +81,7 @@ result<int> Shell::run(AppContext context) {
     }
   });
   gtk_main();
+  for (auto& hook : impl_->exit_hooks) hook();
   if (setup_error) return fail("Failed to setup app: " + *setup_error);
   return impl_->exit_code;
 }

@@ -58,6 +58,9 @@ class Shell {
   void on_window_created(std::function<void(Window&)> hook);
   // Runs when a window starts showing a new document (navigation, reload) or is destroyed.
   void on_document_changed(std::function<void(const std::string& label)> hook);
+  // Runs once the event loop has ended, before run() returns, while every window is still
+  // there: the last chance to write what waits for a delay.
+  void on_exit(std::function<void()> hook);
 
   // Builds the application from the context (plug-ins initialised in order) and runs
   // the event loop; returns the exit code. A plug-in failure returns its error.

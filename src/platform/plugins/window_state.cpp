@@ -12,6 +12,9 @@ std::unique_ptr<Plugin> window_state_plugin() {
       track_window_state(window.gtk_window(), window.label(), file);
       if (show) window.focus();
     });
+    shell.on_exit([&shell] {
+      for (Window* window : shell.windows()) save_pending_window_state(window->gtk_window());
+    });
     // No page is granted the window-state commands: the shell keeps geometry itself.
   });
 }

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr guint kSaveDelayMs = 300;
+// The window's Tracker, found again by save_pending_window_state.
+constexpr const char* kTrackerKey = "cv-window-state";
 
 struct Tracker {
   GtkWindow* window;
@@ -96,6 +98,9 @@ void track_window_state(GtkWindow* window, std::string_view label, const fs::pat
   // Shared by the window's handlers and gone with the last of them, when the window goes:
   // a pending save would otherwise read a dead window.
   auto t = std::make_shared<Tracker>(window, std::string(label), file, load_window_state(file, label).value_or(WindowState{}));
+  // Found again by save_pending_window_state; a weak hold, so the window's going still ends it.
+  g_object_set_data_full(G_OBJECT(window), kTrackerKey, new std::weak_ptr<Tracker>(t),
+                         [](gpointer held) { delete static_cast<std::weak_ptr<Tracker>*>(held); });
   for (const char* changed : {"configure-event", "window-state-event"}) {
     connect_signal(window, changed, [t](GtkWidget*, GdkEvent*) -> gboolean {
       schedule_save(*t);
@@ -111,6 +116,12 @@ void track_window_state(GtkWindow* window, std::string_view label, const fs::pat
     save_now(*t);
     return FALSE;
   });
+}
+
+void save_pending_window_state(GtkWindow* window) {
+  const auto* held = static_cast<std::weak_ptr<Tracker>*>(g_object_get_data(G_OBJECT(window), kTrackerKey));
+  if (!held) return;
+  if (const auto t = held->lock(); t && t->timer) save_now(*t);
 }
 
 }  // namespace cv

@@ -19,4 +19,8 @@ bool restore_window_state(GtkWindow* window, std::string_view label, const std::
 // state, and at once when it is hidden or asked to close. Main thread only.
 void track_window_state(GtkWindow* window, std::string_view label, const std::filesystem::path& file);
 
+// Saves at once a change of a tracked window that still waits for its delay: for the end
+// of the run. Main thread only.
+void save_pending_window_state(GtkWindow* window);
+
 }  // namespace cv

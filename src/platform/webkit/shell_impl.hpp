@@ -20,6 +20,7 @@ struct Shell::Impl {
   Dispatcher dispatcher;
   std::vector<std::function<void(Window&)>> window_created_hooks;
   std::vector<std::function<void(const std::string&)>> document_changed_hooks;
+  std::vector<std::function<void()>> exit_hooks;
 
   std::vector<std::unique_ptr<Window>> windows;  // in creation order
   gobject_ptr<WebKitWebContext> web_context;

@@ -69,4 +69,16 @@ TEST_F(WindowStateGtk, TrackingSavesAfterChangesAndAtOnceOnHide) {
   EXPECT_EQ(hidden->width, 410);
 }
 
+// The end of the run writes a change still inside its delay, and only for tracked windows.
+TEST_F(WindowStateGtk, PendingChangeIsWrittenAtOnceWhenTheRunEnds) {
+  cv::save_pending_window_state(window_);  // untracked: nothing to write
+  EXPECT_FALSE(fs::exists(file_));
+  cv::track_window_state(window_, "main", file_);
+  gtk_window_move(window_, 30, 40);
+  gtk_window_resize(window_, 330, 220);
+  gtk_widget_show(GTK_WIDGET(window_));
+  cv::save_pending_window_state(window_);
+  EXPECT_EQ(cv::load_window_state(file_, "main"), (cv::WindowState{30, 40, 330, 220, false, true, true, false}));
+}
+
 }  // namespace
