@@ -68,7 +68,7 @@ const Call calls[] = {
 
 class Dispatch : public testing::Test {
  protected:
-  Dispatch() : context_(build_app_context(embedded_assets(), embedded_page_api_scripts(), "")) {
+  Dispatch() : context_(build_app_context(embedded_assets(), embedded_page_api_scripts(), Settings(), "")) {
     dispatcher_.set_own_commands([this](const Invocation& call) { return handle_invoke(shell_, call); });
     dispatcher_.add("log.write", [](const Invocation&) { throw std::runtime_error("the disk is full"); });
     dispatcher_.add("path.join", [](const Invocation&) { throw 42; });

@@ -12,7 +12,8 @@ using cv_test::TempDir;
 
 namespace {
 
-const cv::AppIdentity kIdentity{.id = "com.example.app"};
+const cv::AppIdentity kIdentity{
+    .id = "com.example.app", .display_name = "", .key_store_folder = "", .registration_key = "", .log_name = ""};
 
 struct trim_case {
   std::string in, out;
