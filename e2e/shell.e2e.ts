@@ -154,8 +154,9 @@ describe('ending', () => {
   })
 
   // Each change is written a moment after it is made (the store 100 ms, the window state
-  // 300 ms after the last change); the quit follows at once, before that moment, and the
-  // change still reaches its file. The script's own answer may be lost with the program.
+  // 300 ms after the last change); the quit follows at once, so it usually comes before that
+  // moment (a slow machine may write earlier), and the change still reaches its file. The
+  // script's own answer may be lost with the program.
   it.each([
     {
       what: 'a settings-store value',
@@ -204,26 +205,6 @@ describe('ending', () => {
     } finally {
       profile.remove()
     }
-  })
-
-  it('writes a window-state change made just before wf_quit', async () => {
-    const { session, pid, env } = await launch('embed')
-    await pageLoaded(session, APP_PAGE)
-    await waitFor(() => shownMain(pid), 'the main window to show')
-    // The window state is written 300 ms after the last change; the quit follows the change
-    // at once, so it usually comes before that moment (a slow machine may write it earlier).
-    await session
-      .executeAsyncScript(`
-        const done = arguments[arguments.length - 1]
-        const shell = window.__SHELL__
-        await shell.core.invoke('window.maximize')
-        while (!(await shell.core.invoke('window.is_maximized'))) await new Promise((r) => setTimeout(r, 10))
-        shell.core.invoke('wf_quit').catch(() => {})
-        done()`)
-      .catch(() => undefined)
-    await waitFor(() => !alive(pid) || undefined, 'the shell to end')
-    const file = join(env.XDG_CONFIG_HOME, 'com.corvel.lab', '.window-state.json')
-    expect(JSON.parse(readFileSync(file, 'utf8')).main).toMatchObject({ maximized: true })
   })
 })
 
