@@ -103,10 +103,10 @@ TEST(ProbeWebOrigin, ListeningPortPassesClosedPortFailsQuickly) {
   EXPECT_TRUE(probe_web_origin("https://svc.example"));
 }
 
-TEST(ProbeOrigin, PortThatAcceptsNothingFails) {
+TEST(ProbeWebOrigin, PortThatAcceptsNothingFails) {
   ListeningPort port(0);
   port.fill_backlog();
-  EXPECT_FALSE(probe_origin(port.origin()));
+  EXPECT_FALSE(probe_web_origin(port.origin()));
 }
 
 TEST(AllowMainNavigation, ProbesOnlyUnderTheServiceOrigin) {
