@@ -6,6 +6,7 @@
 #include "config/app_context.hpp"
 #include "config/embedded_assets.hpp"
 #include "src/platform/shell.hpp"
+#include "src/platform/system/settings.hpp"
 
 int main() {
   cv::Shell shell;
@@ -21,7 +22,7 @@ int main() {
     }
     return cv::ok();
   });
-  auto code = shell.run(cv::build_app_context(cv::embedded_assets(), cv::embedded_page_api_scripts(), ""));
+  auto code = shell.run(cv::build_app_context(cv::embedded_assets(), cv::embedded_page_api_scripts(), cv::read_settings(), ""));
   if (!code) std::cerr << code.error() << std::endl;
   return code ? *code : 101;
 }
