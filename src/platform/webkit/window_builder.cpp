@@ -1,6 +1,5 @@
 // Builds a labelled window: GTK toplevel, web view with the page API scripts and the
 // bridge, and the signals that feed window events and the navigation filter.
-#include <chrono>
 #include <utility>
 
 #include "src/platform/webkit/command_channel.hpp"

@@ -33,6 +33,10 @@ TEST(BridgeMessage, RefusesAMessageWithoutAWellFormedDocumentOrCommand) {
       R"({"cmd":"web_url","args":{},"top":true,"doc":"0123456789ABCDEF0123456789ABCDEF"})",
       R"({"args":{},"top":true,"doc":")" + doc + R"("})",
       R"({"cmd":7,"top":true,"doc":")" + doc + R"("})",
+      R"({"cmd":"web_url","top":"yes","doc":")" + doc + R"("})",
+      R"({"cmd":"web_url","top":true,"raw":1,"doc":")" + doc + R"("})",
+      R"({"cmd":"web_url","top":true,"url":["x"],"doc":")" + doc + R"("})",
+      R"({"start":"true","top":true,"doc":")" + doc + R"("})",
   };
   for (const auto& text : cases) {
     const auto message = read_bridge_message(text);
