@@ -15,8 +15,11 @@ import { APP_PAGE, startShell, type RunningShell } from './support/shell'
 let display: Display
 let shell: RunningShell | undefined
 let fakeBin: string
+const CONTAINER_MARK = '/.flatpak-info'
+let markedBefore: boolean
 
 beforeAll(async () => {
+  markedBefore = existsSync(CONTAINER_MARK)
   display = await startDisplay()
   // Bubblewrap as a container that forbids namespaces answers it.
   fakeBin = mkdtempSync(join(tmpdir(), 'corvel-e2e-bin-'))
@@ -25,6 +28,8 @@ beforeAll(async () => {
 })
 
 afterAll(async () => {
+  // The sandbox's D-Bus proxy leaves this mark behind when run as root (see startShell).
+  if (!markedBefore) rmSync(CONTAINER_MARK, { force: true })
   rmSync(fakeBin, { recursive: true, force: true })
   await display?.stop()
 })
@@ -53,11 +58,11 @@ describe('web process sandbox', () => {
   // containers); what never depends on it: the shell runs, and its log says so whenever its
   // web processes are not confined.
   it.each([
-    { name: 'on by default, or said why not', env: () => ({}), logged: undefined },
+    { name: 'on by default, or said why not', env: () => ({ CV_WEB_SANDBOX: '' }), logged: undefined },
     { name: 'off by CV_WEB_SANDBOX=off', env: () => ({ CV_WEB_SANDBOX: 'off' }), logged: 'sandbox turned off by CV_WEB_SANDBOX' },
     {
       name: 'off, and said why, where bubblewrap cannot make namespaces',
-      env: () => ({ PATH: `${fakeBin}:${display.env.PATH}` }),
+      env: () => ({ CV_WEB_SANDBOX: '', PATH: `${fakeBin}:${display.env.PATH}` }),
       logged: `${WITHOUT}bubblewrap cannot set up the namespaces: bwrap: No permissions to create new namespace`,
     },
   ])('$name', async ({ env, logged }) => {
