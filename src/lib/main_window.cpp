@@ -28,8 +28,7 @@ status setup_app(Shell& shell) {
   (void)ensure_notify_window(shell);
   (void)ensure_chat_window(shell);
   if (auto tray = create_tray(shell); !tray) return tray;
-  spawn_ingame_watcher(shell);
-  return ok();
+  return spawn_ingame_watcher(shell);
 }
 
 void on_app_window_event(Window& window, WindowEvent& event) {
