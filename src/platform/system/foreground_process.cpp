@@ -2,7 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xlibint.h>
+#include <X11/Xlibint.h>  // XESetError: errors kept on one connection
 #include <X11/extensions/XRes.h>
 
 #include "src/platform/system/process_image.hpp"
