@@ -1,3 +1,4 @@
+import type { Window as TestWindow } from 'happy-dom'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi, type FakeAnswer, type FakePageApi } from '../shell/fake_page_api'
 import { PAGE_API_GLOBAL } from '../shell/page_api'
@@ -20,7 +21,8 @@ interface Setup {
 // loads a fresh copy into the page it describes.
 async function loadClient({ url, shell, answer = () => new Response('{}'), unreachable = false }: Setup) {
   vi.resetModules()
-  window.happyDOM.setURL(url)
+  const page = window as unknown as TestWindow
+  page.happyDOM.setURL(url)
   const respond = async () => {
     if (unreachable) throw new TypeError('Failed to fetch')
     return answer()
