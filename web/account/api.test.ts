@@ -2,6 +2,9 @@ import type { Window as TestWindow } from 'happy-dom'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi, type FakeAnswer, type FakePageApi } from '../shell/fake_page_api'
 import { PAGE_API_GLOBAL } from '../shell/page_api'
+// Loaded once before any case, so that no case's time goes on its first transform;
+// each case then loads its own fresh copy.
+import './index'
 
 const SERVICE = 'http://127.0.0.1:5173'
 const STORED_PAGE = 'app://localhost/team'

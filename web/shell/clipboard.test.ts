@@ -1,6 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi, type FakePageApi } from './fake_page_api'
 import { PAGE_API_GLOBAL } from './page_api'
+// Loaded once before any case, so that no case's time goes on its first transform;
+// each case then loads its own fresh copy.
+import './clipboard'
 
 async function loadClipboard(browserWrite: () => Promise<void>, shell?: FakePageApi) {
   vi.resetModules()

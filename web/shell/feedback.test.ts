@@ -1,29 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { DING, recordingAudio, TICK } from './recording_audio'
+// Loaded once before any case, so that no case's time goes on its first transform;
+// each case then loads its own fresh copy.
+import './toast'
 
 // Each started note's frequency, in order: the tones the page made.
 let notes: number[] = []
-
-class RecordingAudio {
-  currentTime = 0
-  destination = {}
-  createGain() {
-    const param = { value: 0, setValueAtTime() {}, linearRampToValueAtTime() {}, exponentialRampToValueAtTime() {} }
-    return { gain: param, connect: <T>(next: T) => next }
-  }
-  createOscillator() {
-    const oscillator = {
-      type: '',
-      frequency: { value: 0 },
-      connect: <T>(next: T) => next,
-      start: () => notes.push(oscillator.frequency.value),
-      stop() {},
-    }
-    return oscillator
-  }
-}
-
-const DING = [880, 1174.66]
-const TICK = [1400]
 
 // Tone gate, settings record and toast are per page: each case loads fresh copies.
 async function loadPage(stored: Record<string, unknown> = {}) {
@@ -38,7 +20,7 @@ async function loadPage(stored: Record<string, unknown> = {}) {
 
 beforeEach(() => {
   notes = []
-  vi.stubGlobal('AudioContext', RecordingAudio)
+  vi.stubGlobal('AudioContext', recordingAudio(notes))
   vi.useFakeTimers()
 })
 

@@ -1,6 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi, type FakeAnswer } from './fake_page_api'
 import { PAGE_API_GLOBAL, type SettingsStore } from './page_api'
+// Loaded once before any case, so that no case's time goes on its first transform;
+// each case then loads its own fresh copy.
+import './settings'
 
 // A store file as the shell keeps it: a map that can be told to fail.
 function storeFile(entries: Record<string, unknown>, failing = false) {

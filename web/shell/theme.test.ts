@@ -1,4 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
+// Loaded once before any case, so that no case's time goes on its first transform;
+// each case then loads its own fresh copy.
+import './theme'
 
 // The system's colour-scheme preference, switchable while the page runs.
 function systemScheme(dark: boolean) {
