@@ -34,7 +34,9 @@ struct WindowTemplate {
   std::string title;
   bool fullscreen = false;
   bool focus = true, focusable = true;
-  bool transparent = false, maximized = false;
+  // See-through where a compositor runs; without one, `background_color` shows instead.
+  bool transparent = false;
+  bool maximized = false;
   bool visible = true;
   bool decorations = true;
   bool always_on_bottom = false, always_on_top = false, content_protected = false, skip_taskbar = false;

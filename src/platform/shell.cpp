@@ -111,7 +111,7 @@ std::vector<Window*> Shell::windows() const {
   return all;
 }
 
-void Shell::emit(std::string_view event, const nlohmann::json& payload) {
+void Shell::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   if (!on_main_thread()) {
     return post_to_main([this, event = std::string(event), payload] { emit(event, payload); });
   }
@@ -121,7 +121,7 @@ void Shell::emit(std::string_view event, const nlohmann::json& payload) {
   }
 }
 
-void Shell::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+void Shell::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) {
   if (!on_main_thread()) {
     return post_to_main([this, label = std::string(label), event = std::string(event), payload] {
       emit_to(label, event, payload);

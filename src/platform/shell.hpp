@@ -71,8 +71,9 @@ class Shell {
   Window* window(std::string_view label) const;
   std::vector<Window*> windows() const;
 
-  void emit(std::string_view event, const nlohmann::json& payload);
-  void emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload);
+  // Payloads keep the key order they were built in: some records are specified in order.
+  void emit(std::string_view event, const nlohmann::ordered_json& payload);
+  void emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload);
 
   // Ends the event loop with the code; safe from any thread.
   void request_exit(int code);

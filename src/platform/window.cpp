@@ -41,6 +41,13 @@ void Window::set_always_on_top(bool on) {
   gtk_window_set_keep_above(gtk_window(), on);
 }
 
+void Window::resize(int width, int height) { gtk_window_resize(gtk_window(), width, height); }
+
+void Window::move(int x, int y) {
+  impl_->requested_position = {x, y};
+  gtk_window_move(gtk_window(), x, y);
+}
+
 bool Window::toggle_inspector() {
   if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(impl_->view))) return false;
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(impl_->view);

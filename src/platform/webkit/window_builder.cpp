@@ -109,6 +109,7 @@ void apply_layout(GtkWindow* gtk, const WindowTemplate& layout) {
   gtk_window_set_keep_above(gtk, layout.always_on_top);
   gtk_window_set_keep_below(gtk, layout.always_on_bottom);
   gtk_window_set_skip_taskbar_hint(gtk, layout.skip_taskbar);
+  gtk_window_set_skip_pager_hint(gtk, layout.skip_taskbar);
   gtk_window_set_accept_focus(gtk, layout.focusable);
   gtk_window_set_focus_on_map(gtk, layout.focus);
   if (layout.maximized) gtk_window_maximize(gtk);
@@ -127,6 +128,19 @@ void apply_background(GtkWidget* window, WebKitWebView* view, const Rgba& color)
   gtk_css_provider_load_from_data(css.get(), text.get(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+// With a compositor the window gets an alpha channel and only what the page draws is seen.
+// Without one an alpha channel would show black, so the caller's background stands in.
+bool make_see_through(GtkWidget* window, WebKitWebView* view) {
+  GdkScreen* screen = gtk_widget_get_screen(window);
+  GdkVisual* rgba = gdk_screen_get_rgba_visual(screen);
+  if (!rgba || !gdk_screen_is_composited(screen)) return false;
+  gtk_widget_set_visual(window, rgba);
+  gtk_widget_set_app_paintable(window, TRUE);
+  const GdkRGBA clear{0, 0, 0, 0};
+  webkit_web_view_set_background_color(view, &clear);
+  return true;
 }
 
 void connect_signals(Window& window) {
@@ -153,6 +167,12 @@ void connect_signals(Window& window) {
     window.impl().shell->window_event(window, event);
     return FALSE;
   });
+  connect_signal(impl.window, "map-event", [&impl](GtkWidget* widget, GdkEvent*) -> gboolean {
+    if (impl.requested_position) {
+      gtk_window_move(GTK_WINDOW(widget), impl.requested_position->first, impl.requested_position->second);
+    }
+    return FALSE;
+  });
   connect_signal(impl.window, "destroy", [&window](GtkWidget*) {
     WindowEvent event{WindowEventKind::destroyed};
     window.impl().shell->window_event(window, event);
@@ -174,7 +194,10 @@ std::unique_ptr<Window> create_window(Shell::Impl& shell, WindowOptions options)
   gtk_container_add(GTK_CONTAINER(impl->window), GTK_WIDGET(impl->view));
   gtk_widget_show(GTK_WIDGET(impl->view));
   apply_layout(GTK_WINDOW(impl->window), options.layout);
-  if (options.layout.background_color) apply_background(impl->window, impl->view, *options.layout.background_color);
+  const bool see_through = options.layout.transparent && make_see_through(impl->window, impl->view);
+  if (!see_through && options.layout.background_color) {
+    apply_background(impl->window, impl->view, *options.layout.background_color);
+  }
   auto window = std::make_unique<Window>(std::move(impl));
   connect_signals(*window);
   return window;

@@ -2,6 +2,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <optional>
+#include <utility>
+
 #include "src/platform/webkit/shell_impl.hpp"
 #include "src/platform/window.hpp"
 
@@ -17,6 +20,7 @@ struct Window::Impl {
   std::function<bool(const std::string&)> navigation_filter;
   bool refused_load = false;  // the filter stopped the top frame's current load
   bool always_on_top = false;
+  std::optional<std::pair<int, int>> requested_position;  // the last move(), logical pixels
   // The id the shown document's bridge announced; empty from a commit until the new
   // document announces itself.
   std::string current_document;
