@@ -64,3 +64,40 @@ export async function enterText(display: Display, window: string, text: string):
   await tool(display, 'xdotool', ['type', '--delay', '5', text])
   await tool(display, 'xdotool', ['key', 'Return'])
 }
+
+export interface Geometry {
+  x: number
+  y: number
+  width: number
+  height: number
+}
+
+/** Where the window's content sits on the screen, and its size. */
+export async function geometry(display: Display, window: string): Promise<Geometry> {
+  const info = await tool(display, 'xwininfo', ['-id', window])
+  const field = (name: string) => {
+    const value = new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]
+    if (value === undefined) throw new Error(`no ${name} for window ${window}:\n${info}`)
+    return Number(value)
+  }
+  return {
+    x: field('Absolute upper-left X'),
+    y: field('Absolute upper-left Y'),
+    width: field('Width'),
+    height: field('Height'),
+  }
+}
+
+/** The window holding the X input focus, and the one the window manager calls active. */
+export async function focus(display: Display): Promise<{ input: string; active: string }> {
+  const [input, active] = await Promise.all([
+    tool(display, 'xdotool', ['getwindowfocus']),
+    tool(display, 'xdotool', ['getactivewindow']).catch(() => 'none'),
+  ])
+  return { input: input.trim(), active: active.trim() }
+}
+
+/** A real pointer click at a point of the screen. */
+export async function clickAt(display: Display, x: number, y: number): Promise<void> {
+  await tool(display, 'xdotool', ['mousemove', '--sync', String(x), String(y), 'click', '1'])
+}

@@ -1,13 +1,73 @@
 #include "src/lib/notify_window.hpp"
 
+#include "config/shell_events.hpp"
+#include "src/lib/notify_layout.hpp"
+
 namespace cv {
 namespace {
-constexpr const char* kNotAvailable = "the notification window is not available in this build";
+
+constexpr const char* kNotifyLabel = "notify";
+
+// A frameless strip above every window that never takes the focus; its page draws the cards
+// on a transparent background. Built hidden: the page shows it once it has a card.
+WindowTemplate notify_template() {
+  WindowTemplate t;
+  t.label = kNotifyLabel;
+  t.url = "notif.html";
+  t.title = "";
+  t.width = kNotifWidth;
+  t.height = notif_height(1);
+  t.visible = false;
+  t.decorations = false;
+  t.shadow = false;
+  t.transparent = true;
+  // Where no compositor runs, the cards sit on the page's own dark instead of black.
+  t.background_color = Rgba{9, 13, 19, 255};
+  t.always_on_top = true;
+  t.resizable = t.minimizable = t.maximizable = false;
+  t.focusable = false;
+  t.focus = false;
+  t.skip_taskbar = true;
+  return t;
 }
 
-result<Window*> ensure_notify_window(Shell&) { return fail(kNotAvailable); }
-status notif_push(Shell&, const NotifCard&) { return fail(kNotAvailable); }
-status notif_layout(Shell&, std::int32_t) { return fail(kNotAvailable); }
-status notif_navigate(Shell&, const std::string&) { return fail(kNotAvailable); }
+}  // namespace
+
+result<Window*> ensure_notify_window(Shell& shell) {
+  if (Window* built = shell.window(kNotifyLabel)) return built;
+  return shell.build_window(WindowOptions{notify_template()});
+}
+
+status notif_push(Shell& shell, const NotifCard& card) {
+  if (auto window = ensure_notify_window(shell); !window) return fail(window.error());
+  nlohmann::ordered_json payload{{"title", card.title}, {"body", card.body}, {"kind", card.kind}, {"link", card.link}};
+  shell.emit_to(kNotifyLabel, shell_events::notif_card, payload);
+  return ok();
+}
+
+status notif_layout(Shell& shell, std::int32_t count) {
+  auto window = ensure_notify_window(shell);
+  if (!window) return fail(window.error());
+  Window& notify = **window;
+  const auto placement = notif_placement(count, primary_monitor());
+  if (!placement) {
+    notify.hide();
+    return ok();
+  }
+  notify.resize(placement->width, placement->height);
+  if (placement->position) notify.move(placement->position->x, placement->position->y);
+  notify.show();
+  return ok();
+}
+
+status notif_navigate(Shell& shell, const std::string& link) {
+  Window* main = shell.window("main");
+  if (!main) return ok();
+  main->show();
+  main->unminimize();
+  main->focus();
+  shell.emit_to("main", shell_events::notif_nav, link);
+  return ok();
+}
 
 }  // namespace cv

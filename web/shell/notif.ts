@@ -1,5 +1,9 @@
-import { windowLabel } from './desktop'
+// Entry of the notification pop-up page ("notif.html").
+import { invokeShell, listenShell } from './desktop'
+import { startNotifCards } from './notif_cards'
 
-// The pop-up page proper arrives with the notification window; until then it only marks
-// which window it runs in.
-document.getElementById('notif')?.setAttribute('data-window', windowLabel() ?? 'browser')
+document.addEventListener('contextmenu', (event) => event.preventDefault())
+
+const stack = document.getElementById('stack')
+// Outside the shell nothing arrives: the listen call rejects and the page stays empty.
+if (stack) startNotifCards(stack, { invoke: invokeShell, listen: listenShell }).catch(() => undefined)

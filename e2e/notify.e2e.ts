@@ -1,0 +1,115 @@
+// The notification pop-up in the real shell under a window manager: a card pushed by the main
+// page shows in the bottom-right corner of the screen without taking the focus, the window
+// grows with the cards and goes when they have gone, and a click on a card brings the main
+// window forward with the card's link.
+import { execFile } from 'node:child_process'
+import { promisify } from 'node:util'
+import { beforeAll, describe, expect, it } from 'vitest'
+import { answer, inPage } from './support/page_calls'
+import { pageLoaded } from './support/page_probes'
+import { waitFor } from './support/processes'
+import { deadPort } from './support/service'
+import { APP_PAGE, MAIN_TITLE, type RunningShell } from './support/shell'
+import { useStage } from './support/stage'
+import { clickAt, focus, geometry, mapState, shownWindow } from './support/x11'
+
+const NOTIF_PAGE = 'app://localhost/notif.html'
+// The stage's screen is 1920 x 1080 with no panels: the work area is all of it.
+const CORNER_X = 1920 - 348 - 14
+const BOTTOM = 1080 - 12
+const run = promisify(execFile)
+
+const stage = useStage()
+// Nothing listens here: the main page reaches no service another test may be running.
+let webUrl: string
+
+beforeAll(async () => {
+  webUrl = `http://127.0.0.1:${await deadPort()}/`
+})
+
+interface Windows {
+  shell: RunningShell
+  main: string
+  mainHandle: string
+}
+
+// A shell with its main window shown and focused, and the pop-up page listening for cards;
+// the driver is left in the main window.
+async function launchWithPopup(): Promise<Windows> {
+  const shell = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: webUrl }, page: APP_PAGE })
+  const { session } = shell
+  const main = await waitFor(() => shownWindow(stage.display, MAIN_TITLE, shell.pid), 'the main window to show')
+  await run('xdotool', ['windowactivate', '--sync', main], { env: stage.display.env })
+  const mainHandle = await session.windowHandle()
+  const popup = await waitFor(async () => {
+    for (const handle of await session.windowHandles()) {
+      await session.switchToWindow(handle)
+      if ((await session.currentUrl()) === NOTIF_PAGE) return handle
+    }
+    return undefined
+  }, 'the pop-up page')
+  expect(popup).not.toBe(mainHandle)
+  await pageLoaded(session, NOTIF_PAGE)
+  // The page asked to listen while its module ran, before loading ended; one more call on the
+  // same channel settles after that request was served.
+  expect(await inPage(session, 'await shell.event.listen("app://notif-card", () => {}); return true')).toEqual({
+    value: true,
+  })
+  await session.switchToWindow(mainHandle)
+  return { shell, main, mainHandle }
+}
+
+function push(windows: Windows, title: string, link = '') {
+  return answer(windows.shell.session, 'notif_push', { title, body: '正文', kind: 'friend', link })
+}
+
+function shownPopup(windows: Windows): Promise<string> {
+  return waitFor(() => shownWindow(stage.display, '', windows.shell.pid), 'the pop-up window to show')
+}
+
+describe('notification pop-up', () => {
+  it('shows cards in the corner without taking the focus, grows with them and goes when they have gone', async () => {
+    const windows = await launchWithPopup()
+    const before = await focus(stage.display)
+    expect(before.active).toBe(windows.main)
+
+    await push(windows, '<b>x</b>')
+    const popup = await shownPopup(windows)
+    expect(await geometry(stage.display, popup)).toEqual({ x: CORNER_X, y: BOTTOM - 108, width: 348, height: 108 })
+    expect(await focus(stage.display)).toEqual(before)
+
+    await push(windows, 'second')
+    await waitFor(async () => {
+      const now = await geometry(stage.display, popup)
+      return now.height === 204 ? now : undefined
+    }, 'room for two cards')
+    expect(await geometry(stage.display, popup)).toEqual({ x: CORNER_X, y: BOTTOM - 204, width: 348, height: 204 })
+    expect(await focus(stage.display)).toEqual(before)
+
+    // Both cards end their countdown; the page reports none and the shell hides the window.
+    await waitFor(async () => (await mapState(stage.display, popup)) === 'IsUnMapped' || undefined, 'the pop-up to go')
+  })
+
+  it('brings a minimised main window forward on a click and hands its page the link', async () => {
+    const windows = await launchWithPopup()
+    const { session } = windows.shell
+    const listening = `window.__navs = []
+      await shell.event.listen('app://notif-nav', (e) => window.__navs.push(e.payload))`
+    await inPage(session, listening)
+    await run('xdotool', ['windowminimize', '--sync', windows.main], { env: stage.display.env })
+
+    await push(windows, 'linked', '/friends')
+    const popup = await shownPopup(windows)
+    const at = await geometry(stage.display, popup)
+    await clickAt(stage.display, at.x + 120, at.y + at.height - 10 - 44)
+
+    const mainActive = async () => (await focus(stage.display)).active === windows.main || undefined
+    await waitFor(mainActive, 'the main window to take the focus')
+    expect(await mapState(stage.display, windows.main)).toBe('IsViewable')
+    const navs = await waitFor(async () => {
+      const heard = await session.executeScript<string[]>('return window.__navs')
+      return heard.length ? heard : undefined
+    }, 'the link')
+    expect(navs).toEqual(['/friends'])
+  })
+})
