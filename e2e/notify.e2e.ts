@@ -29,8 +29,8 @@ beforeAll(async () => {
 
 interface Windows {
   shell: RunningShell
+  /** The main window's X id. */
   main: string
-  mainHandle: string
 }
 
 // A shell with its main window shown and focused, and the pop-up page listening for cards;
@@ -39,7 +39,6 @@ async function launchWithPopup(): Promise<Windows> {
   const shell = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: webUrl }, page: APP_PAGE })
   const { session } = shell
   const main = await waitFor(() => shownWindow(stage.display, MAIN_TITLE, shell.pid), 'the main window to show')
-  await run('xdotool', ['windowactivate', '--sync', main], { env: stage.display.env })
   const mainHandle = await session.windowHandle()
   const popup = await waitFor(async () => {
     for (const handle of await session.windowHandles()) {
@@ -56,7 +55,8 @@ async function launchWithPopup(): Promise<Windows> {
     value: true,
   })
   await session.switchToWindow(mainHandle)
-  return { shell, main, mainHandle }
+  await run('xdotool', ['windowactivate', '--sync', main], { env: stage.display.env })
+  return { shell, main }
 }
 
 function push(windows: Windows, title: string, link = '') {

@@ -35,7 +35,9 @@ WindowTemplate notify_template() {
 
 result<Window*> ensure_notify_window(Shell& shell) {
   if (Window* built = shell.window(kNotifyLabel)) return built;
-  return shell.build_window(WindowOptions{notify_template()});
+  WindowOptions options;
+  options.layout = notify_template();
+  return shell.build_window(std::move(options));
 }
 
 status notif_push(Shell& shell, const NotifCard& card) {
