@@ -11,7 +11,7 @@ import { waitFor } from './support/processes'
 import { deadPort } from './support/service'
 import { APP_PAGE, MAIN_TITLE, type RunningShell } from './support/shell'
 import { useStage } from './support/stage'
-import { clickAt, focus, geometry, mapState, shownWindow } from './support/x11'
+import { clickAt, focus, geometry, mapState, shownWindow, shownWindowsOf } from './support/x11'
 
 const NOTIF_PAGE = 'app://localhost/notif.html'
 // The stage's screen is 1920 x 1080 with no panels: the work area is all of it.
@@ -63,12 +63,20 @@ function push(windows: Windows, title: string, link = '') {
   return answer(windows.shell.session, 'notif_push', { title, body: '正文', kind: 'friend', link })
 }
 
+// The pop-up has an empty title to find it by: it is the shell's other shown window.
 function shownPopup(windows: Windows): Promise<string> {
-  return waitFor(() => shownWindow(stage.display, '', windows.shell.pid), 'the pop-up window to show')
+  return waitFor(
+    async () => (await shownWindowsOf(stage.display, windows.shell.pid)).find((window) => window !== windows.main),
+    'the pop-up window to show',
+  )
+}
+
+function gone(window: string): Promise<true> {
+  return waitFor(async () => (await mapState(stage.display, window)) === 'IsUnMapped' || undefined, 'a window to go')
 }
 
 describe('notification pop-up', () => {
-  it('shows cards in the corner without taking the focus, grows with them and goes when they have gone', async () => {
+  it('shows a card in the corner without taking the focus, and goes when the card has gone', async () => {
     const windows = await launchWithPopup()
     const before = await focus(stage.display)
     expect(before.active).toBe(windows.main)
@@ -77,17 +85,27 @@ describe('notification pop-up', () => {
     const popup = await shownPopup(windows)
     expect(await geometry(stage.display, popup)).toEqual({ x: CORNER_X, y: BOTTOM - 108, width: 348, height: 108 })
     expect(await focus(stage.display)).toEqual(before)
+    // The card ends its countdown; the page reports none and the shell hides the window.
+    await gone(popup)
 
-    await push(windows, 'second')
-    await waitFor(async () => {
-      const now = await geometry(stage.display, popup)
-      return now.height === 204 ? now : undefined
-    }, 'room for two cards')
-    expect(await geometry(stage.display, popup)).toEqual({ x: CORNER_X, y: BOTTOM - 204, width: 348, height: 204 })
-    expect(await focus(stage.display)).toEqual(before)
-
-    // Both cards end their countdown; the page reports none and the shell hides the window.
-    await waitFor(async () => (await mapState(stage.display, popup)) === 'IsUnMapped' || undefined, 'the pop-up to go')
+    // Counts straight from a page, with no card timers of the pop-up page in between.
+    const layout = (count: number) => answer(windows.shell.session, 'notif_layout', { count })
+    for (const [count, height] of [
+      [2, 204],
+      [7, 396],
+      [1, 108],
+    ]) {
+      await layout(count)
+      const placed = await waitFor(async () => {
+        const now = await geometry(stage.display, popup)
+        return now.height === height ? now : undefined
+      }, `room for ${count} cards`)
+      expect(placed).toEqual({ x: CORNER_X, y: BOTTOM - height, width: 348, height })
+      expect(await mapState(stage.display, popup)).toBe('IsViewable')
+      expect(await focus(stage.display)).toEqual(before)
+    }
+    await layout(-3)
+    await gone(popup)
   })
 
   it('brings a minimised main window forward on a click and hands its page the link', async () => {
@@ -100,8 +118,9 @@ describe('notification pop-up', () => {
 
     await push(windows, 'linked', '/friends')
     const popup = await shownPopup(windows)
+    // The middle of the only card, at the bottom of the window: 10 px of padding, 88 px tall.
     const at = await geometry(stage.display, popup)
-    await clickAt(stage.display, at.x + 120, at.y + at.height - 10 - 44)
+    await clickAt(stage.display, at.x + at.width / 2, at.y + at.height - 10 - 44)
 
     const mainActive = async () => (await focus(stage.display)).active === windows.main || undefined
     await waitFor(mainActive, 'the main window to take the focus')

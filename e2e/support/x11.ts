@@ -13,12 +13,9 @@ function tool(display: Display, file: string, args: string[]): Promise<string> {
   return run(file, args, { env: display.env }).then(({ stdout }) => stdout)
 }
 
-/** Top-level windows titled exactly `title`, mapped or not, optionally of one process. */
-export async function windowsTitled(display: Display, title: string, pid?: number): Promise<string[]> {
-  const exact = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`
-  const byPid = pid === undefined ? [] : ['--pid', String(pid)]
-  // xdotool exits 1 when nothing matches.
-  const found = await tool(display, 'xdotool', ['search', ...byPid, '--name', exact]).catch(() => '')
+// Top-level windows that xdotool finds with `search` (each exits 1 when nothing matches).
+async function topLevels(display: Display, search: string[]): Promise<string[]> {
+  const found = await tool(display, 'xdotool', ['search', ...search]).catch(() => '')
   const candidates = found.split('\n').filter(Boolean)
   // GTK's hidden group-leader window carries the program name too, but no window type.
   const typed = await Promise.all(
@@ -30,6 +27,16 @@ export async function windowsTitled(display: Display, title: string, pid?: numbe
     ),
   )
   return candidates.filter((_, index) => typed[index])
+}
+
+function titled(title: string, pid?: number): string[] {
+  const exact = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`
+  return [...(pid === undefined ? [] : ['--pid', String(pid)]), '--name', exact]
+}
+
+/** Top-level windows titled exactly `title`, mapped or not, optionally of one process. */
+export function windowsTitled(display: Display, title: string, pid?: number): Promise<string[]> {
+  return topLevels(display, titled(title, pid))
 }
 
 export async function mapState(display: Display, window: string): Promise<MapState> {
@@ -51,10 +58,12 @@ export async function requestClose(display: Display, window: string): Promise<vo
 
 /** The first window titled `title` (of `pid`) that is shown, if any. */
 export async function shownWindow(display: Display, title: string, pid?: number): Promise<string | undefined> {
-  for (const window of await windowsTitled(display, title, pid)) {
-    if ((await mapState(display, window)) === 'IsViewable') return window
-  }
-  return undefined
+  return (await topLevels(display, ['--onlyvisible', ...titled(title, pid)]))[0]
+}
+
+/** Every shown window of the process, whatever its title. */
+export function shownWindowsOf(display: Display, pid: number): Promise<string[]> {
+  return topLevels(display, ['--onlyvisible', '--pid', String(pid), '--name', ''])
 }
 
 /** Replaces the text of the window's focused field with `text` and presses Enter, as a user typing would. */

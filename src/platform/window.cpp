@@ -41,7 +41,11 @@ void Window::set_always_on_top(bool on) {
   gtk_window_set_keep_above(gtk_window(), on);
 }
 
-void Window::resize(int width, int height) { gtk_window_resize(gtk_window(), width, height); }
+void Window::resize(int width, int height) {
+  // A window the user may not resize takes the size its content asks for, whatever it is told.
+  if (!is_resizable()) gtk_widget_set_size_request(impl_->window, width, height);
+  gtk_window_resize(gtk_window(), width, height);
+}
 
 void Window::move(int x, int y) {
   impl_->requested_position = {x, y};

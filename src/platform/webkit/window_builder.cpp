@@ -104,6 +104,10 @@ void apply_layout(GtkWindow* gtk, const WindowTemplate& layout) {
   if (layout.x && layout.y) gtk_window_move(gtk, static_cast<int>(*layout.x), static_cast<int>(*layout.y));
   if (layout.center) gtk_window_set_position(gtk, GTK_WIN_POS_CENTER);
   gtk_window_set_resizable(gtk, layout.resizable);
+  // A window the user may not resize takes the size its content asks for, not the default.
+  if (!layout.resizable) {
+    gtk_widget_set_size_request(GTK_WIDGET(gtk), static_cast<int>(layout.width), static_cast<int>(layout.height));
+  }
   gtk_window_set_decorated(gtk, layout.decorations);
   gtk_window_set_deletable(gtk, layout.closable);
   gtk_window_set_keep_above(gtk, layout.always_on_top);
