@@ -92,8 +92,8 @@ describe('on the stored origin', () => {
        })
        const inner = frame.contentDocument
        return new Promise((done) => {
-         inner.addEventListener('cv-shell-answer', (e) => done(e.detail.ok ? 'allowed' : e.detail.error))
-         inner.dispatchEvent(new CustomEvent('cv-shell-call', { detail: JSON.stringify({ id: 1, cmd: 'web_url', args: {} }) }))
+         inner.addEventListener('cv-shell-answer', (e) => done(typeof e.detail === 'string' ? 'allowed' : e.detail.error))
+         inner.dispatchEvent(new CustomEvent('cv-shell-call', { detail: '1 ' + JSON.stringify({ cmd: 'web_url', args: {} }) }))
          setTimeout(() => done(frame.contentWindow.__SHELL__ ? 'page API in a frame' : 'no answer'), 3000)
        })`,
     )

@@ -26,13 +26,14 @@ Invocation::Invocation(std::string command, std::optional<nlohmann::json> args, 
                                      bytes)) {}
 
 void Invocation::resolve(const nlohmann::json& value) const {
-  state_->answer(nlohmann::json{{"value", value}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-                 false);
+  state_->answer(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), false);
 }
 
+// The bridge tells a raw-bytes answer from JSON by this start, which no JSON text has.
+static_assert(local_origin.starts_with("app:"));
+
 void Invocation::resolve_bytes(std::vector<std::uint8_t> bytes) const {
-  const std::string path = state_->bytes.put(std::move(bytes));
-  state_->answer(nlohmann::json{{"bytes", std::string(local_origin) + path}}.dump(), false);
+  state_->answer(std::string(local_origin) + state_->bytes.put(std::move(bytes)), false);
 }
 
 void Invocation::reject(std::string message) const { state_->answer(std::move(message), true); }

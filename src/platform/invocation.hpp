@@ -23,7 +23,8 @@ class OneShotBytes;
 class ReplyChannel {
  public:
   virtual ~ReplyChannel() = default;
-  // `text` is the answer's JSON, or the rejection's text when `is_error`.
+  // `text` is the answer's JSON, the address of a raw-bytes answer on the embedded origin,
+  // or the rejection's text when `is_error`.
   virtual void answer(std::string text, bool is_error) = 0;
 };
 

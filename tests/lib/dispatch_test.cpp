@@ -40,8 +40,8 @@ constexpr const char* snip_page = "app://localhost/snip.html";
 
 const Call calls[] = {
     // the shell's own commands: grant, then name, then decoding, then the body
-    {"main", main_page, true, "chat_is_open", R"({"fid":"u1"})", R"(answer: {"value":false})"},
-    {"notify", dev_page, true, "chat_is_open", R"({"fid":"u1"})", R"(answer: {"value":false})"},
+    {"main", main_page, true, "chat_is_open", R"({"fid":"u1"})", "answer: false"},
+    {"notify", dev_page, true, "chat_is_open", R"({"fid":"u1"})", "answer: false"},
     {"main", main_page, true, "chat_is_open", R"({"fid":1})",
      "reject: invalid args `fid` for command `chat_is_open`: invalid type: integer 1, expected a string"},
     {"main", main_page, true, "chat_is_open", nullptr,
@@ -61,9 +61,9 @@ const Call calls[] = {
     // plug-in bodies that go wrong still settle the call
     {"main", main_page, true, "log.write", "{}", "reject: the disk is full"},
     {"main", main_page, true, "path.join", "{}", "reject: command path.join failed"},
-    {"main", main_page, true, "store.get", "{}", "answer: {\"value\":\"caf\xEF\xBF\xBD\"}"},
+    {"main", main_page, true, "store.get", "{}", "answer: \"caf\xEF\xBF\xBD\""},
     {"main", main_page, true, "opener.open_url", "{}", "reject: command opener.open_url ended without an answer"},
-    {"main", main_page, true, "store.set", "{}", "answer: {\"value\":1}"},
+    {"main", main_page, true, "store.set", "{}", "answer: 1"},
 };
 
 class Dispatch : public testing::Test {

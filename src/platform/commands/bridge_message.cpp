@@ -2,60 +2,51 @@
 
 #include "src/platform/commands/page_document.hpp"
 
-#include <optional>
-#include <type_traits>
-
 namespace cv {
 namespace {
 
-const std::string* string_field(const nlohmann::json& object, const char* key) {
-  const auto it = object.find(key);
-  return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+// The text up to the next line end, and whether there was one; `text` keeps what follows.
+std::pair<std::string_view, bool> next_line(std::string_view& text) {
+  const auto end = text.find('\n');
+  const auto line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return {line, end != std::string_view::npos};
 }
 
-// A stamp that is absent reads as `fallback`; one of another type makes the message malformed
-// (reading it with json::value would throw inside a signal handler).
-template <class T>
-std::optional<T> optional_field(const nlohmann::json& object, const char* key, T fallback) {
-  const auto it = object.find(key);
-  if (it == object.end()) return fallback;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean()) return it->get<bool>();
-  } else {
-    if (it->is_string()) return it->get<std::string>();
-  }
-  return std::nullopt;
+// Reads the page's part of a call into `message`; false if it is not a call.
+bool read_call(std::string_view text, BridgeMessage& message) {
+  auto call = nlohmann::json::parse(text, nullptr, false);
+  if (!call.is_object()) return false;
+  const auto command = call.find("cmd");
+  if (command == call.end() || !command->is_string()) return false;
+  // An absent `raw` is false; one of another type makes the call malformed.
+  const auto raw = call.find("raw");
+  if (raw != call.end() && !raw->is_boolean()) return false;
+  message.command = std::move(command->get_ref<std::string&>());
+  if (raw != call.end() && raw->get<bool>()) return true;
+  const auto args = call.find("args");
+  message.args = args == call.end() || args->is_null() ? nlohmann::json::object() : std::move(*args);
+  return true;
 }
 
 }  // namespace
 
 result<BridgeMessage> read_bridge_message(std::string_view text) {
-  const auto request = nlohmann::json::parse(text, nullptr, false);
   const auto malformed = [] { return fail("malformed command message"); };
-  if (!request.is_object()) return malformed();
-  const std::string* document = string_field(request, "doc");
-  if (!document || !is_document_id(*document)) return malformed();
+  const auto [url, has_top] = next_line(text);
+  const auto [top, has_document] = next_line(text);
+  const auto [document, has_call] = next_line(text);
+  if (!has_top || !has_document || (top != "1" && top != "0") || !is_document_id(document)) return malformed();
 
   BridgeMessage message;
-  message.document = *document;
-  const auto top = optional_field(request, "top", false);
-  const auto start = optional_field(request, "start", false);
-  const auto url = optional_field(request, "url", std::string());
-  const auto raw = optional_field(request, "raw", false);
-  if (!top || !start || !url || !raw) return malformed();
-  message.top_frame = *top;
-  if (*start) {
+  message.document = document;
+  message.top_frame = top == "1";
+  message.frame_url = url;
+  if (!has_call) {
     message.kind = BridgeMessage::Kind::document_start;
     return message;
   }
-  const std::string* command = string_field(request, "cmd");
-  if (!command) return malformed();
-  message.command = *command;
-  message.frame_url = *url;
-  if (!*raw) {
-    const auto args = request.find("args");
-    message.args = args != request.end() && !args->is_null() ? *args : nlohmann::json::object();
-  }
+  if (!read_call(text, message)) return malformed();
   return message;
 }
 

@@ -22,6 +22,10 @@ struct BridgeMessage {
   std::optional<nlohmann::json> args;
 };
 
+// The bridge's stamps come first, one a line: "<frame address>\n<1 top frame | 0>\n<document
+// id>", then, for a call only, "\n<call JSON>" as the page wrote it. The page writes nothing
+// before the third line end, so it cannot forge a stamp nor turn a call into a start (an
+// address holds no line end). The call JSON is {"cmd", "args", "raw"}.
 // "malformed command message" unless the text is one of the two messages with a
 // well-formed document id.
 result<BridgeMessage> read_bridge_message(std::string_view text);

@@ -12,11 +12,12 @@ namespace {
 
 void on_message(Window::Impl& window, JSCValue* message, WebKitScriptMessageReply* reply) {
   auto channel = std::make_unique<ScriptMessageReply>(reply, jsc_value_get_context(message));
-  auto request = read_bridge_message(take_string(jsc_value_to_string(message)));
+  const gchar_ptr text(jsc_value_to_string(message));
+  auto request = read_bridge_message(text ? text.get() : "");
   if (!request) return channel->answer(request.error(), true);
   if (request->kind == BridgeMessage::Kind::document_start) {
     if (request->top_frame) window.current_document = request->document;
-    return channel->answer(nlohmann::json{{"value", nullptr}}.dump(), false);
+    return channel->answer("null", false);
   }
   // A call sent by a document the window has since replaced must not act for the new one.
   // Inner frames have documents of their own and are refused by the grant check.

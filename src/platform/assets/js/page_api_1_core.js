@@ -7,23 +7,27 @@
 
   let nextId = 1;
   const pending = new Map();
+  // "<call id> <answer JSON>", or { id, bytes } and { id, error } (see the bridge).
   document.addEventListener('cv-shell-answer', (event) => {
     const detail = event.detail;
-    const call = detail && pending.get(detail.id);
+    const text = typeof detail === 'string';
+    const cut = text ? detail.indexOf(' ') : -1;
+    const id = text ? detail.slice(0, cut) : detail && detail.id;
+    const call = pending.get(id);
     if (!call) return;
-    pending.delete(detail.id);
-    if (!detail.ok) call.reject(detail.error);
+    pending.delete(id);
+    if (text) call.resolve(JSON.parse(detail.slice(cut + 1)));
     else if (detail.bytes !== undefined) call.resolve(detail.bytes);
-    else call.resolve(JSON.parse(detail.json));
+    else call.reject(detail.error);
   });
 
   const invoke = (cmd, args = {}) =>
     new Promise((resolve, reject) => {
-      const id = nextId++;
+      const id = String(nextId++);
       pending.set(id, { resolve, reject });
       const raw = args instanceof ArrayBuffer || ArrayBuffer.isView(args);
-      const detail = JSON.stringify({ id, cmd: String(cmd), args: raw ? null : args, raw });
-      document.dispatchEvent(new CustomEvent('cv-shell-call', { detail }));
+      const call = JSON.stringify({ cmd: String(cmd), args: raw ? null : args, raw });
+      document.dispatchEvent(new CustomEvent('cv-shell-call', { detail: id + ' ' + call }));
     });
 
   const handlers = new Map();
