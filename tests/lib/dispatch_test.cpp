@@ -9,6 +9,7 @@
 #include "src/lib/commands.hpp"
 #include "src/platform/assets/one_shot_bytes.hpp"
 #include "src/platform/dispatcher.hpp"
+#include "src/platform/local_origin.hpp"
 
 namespace cv {
 namespace {
@@ -101,6 +102,16 @@ TEST_F(Dispatch, EveryCallSettlesWithItsAnswer) {
     EXPECT_EQ(run(c), c.expected) << c.label << " " << c.frame_url << (c.top ? "" : " (frame)") << " " << c.command
                                   << " " << (c.args ? c.args : "<raw bytes>");
   }
+}
+
+// Raw bytes wait on the embedded origin; the answer is their address, which the bridge
+// tells from JSON by its start.
+TEST_F(Dispatch, AnswersRawBytesWithTheAddressTheyWaitAt) {
+  dispatcher_.add("http.read_body", [](const Invocation& call) { call.resolve_bytes({0, 1, 255}); });
+  const std::string answer = run({"main", main_page, true, "http.read_body", "{}", nullptr});
+  const std::string start = "answer: " + std::string(local_origin);
+  ASSERT_TRUE(answer.starts_with(start)) << answer;
+  EXPECT_EQ(bytes_.take(answer.substr(start.size())), (std::vector<std::uint8_t>{0, 1, 255}));
 }
 
 }  // namespace
