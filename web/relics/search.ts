@@ -1,0 +1,48 @@
+// Search over the reward and set indexes, nicknames included.
+import { normalizeName, setBaseName } from './names'
+import { aliasTargets } from './nicknames'
+import type { PartSet, RewardEntry } from './reward_index'
+
+export interface SearchContext {
+  aliases: readonly [string, string][]
+  priceOfSlug: (slug: string) => number
+}
+
+function score(texts: string[], terms: string[], exact: number, prefix: number): number {
+  let best = 0
+  for (const text of texts) {
+    for (const term of terms) {
+      if (text === term) best = Math.max(best, exact)
+      else if (text.startsWith(term)) best = Math.max(best, prefix)
+      else if (text.includes(term)) best = Math.max(best, 1)
+    }
+  }
+  return best
+}
+
+const lowerTexts = (values: string[]) => values.filter(Boolean).map((text) => text.toLowerCase())
+
+export function searchRewards(entries: Iterable<RewardEntry>, query: unknown, context: SearchContext, limit = 8) {
+  const q = normalizeName(query).toLowerCase()
+  if (!q) return []
+  const terms = [q, ...aliasTargets(context.aliases, q)]
+  const hits: (RewardEntry & { score: number })[] = []
+  for (const entry of entries) {
+    const found = score(lowerTexts([entry.name, entry.nameEn, entry.slug]), terms, 2, 2)
+    if (found) hits.push({ ...entry, score: found })
+  }
+  return hits.sort((a, b) => b.score - a.score || context.priceOfSlug(b.slug) - context.priceOfSlug(a.slug)).slice(0, limit)
+}
+
+export function searchSets(sets: Iterable<PartSet>, query: unknown, context: SearchContext, limit = 6) {
+  const q = setBaseName(normalizeName(query)).toLowerCase()
+  if (!q) return []
+  const terms = [q, ...aliasTargets(context.aliases, q)]
+  const hits: (PartSet & { score: number })[] = []
+  for (const set of sets) {
+    const texts = lowerTexts([set.name, set.nameEn, set.nameZh, ...set.parts.flatMap((part) => [part.name, part.nameEn, part.slug])])
+    const found = score(texts, terms, 3, 2)
+    if (found) hits.push({ ...set, score: found })
+  }
+  return hits.sort((a, b) => b.score - a.score || a.name.localeCompare(b.name, 'en')).slice(0, limit)
+}
