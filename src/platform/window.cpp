@@ -20,6 +20,7 @@ GdkWindowState state_of(GtkWidget* w) {
 void Window::show() { gtk_widget_show(impl_->window); }
 void Window::hide() { gtk_widget_hide(impl_->window); }
 void Window::close() { gtk_window_close(gtk_window()); }
+void Window::destroy() { gtk_widget_destroy(impl_->window); }
 void Window::minimize() { gtk_window_iconify(gtk_window()); }
 void Window::unminimize() { gtk_window_deiconify(gtk_window()); }
 void Window::maximize() { gtk_window_maximize(gtk_window()); }

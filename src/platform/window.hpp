@@ -34,6 +34,8 @@ class Window {
   void show();
   void hide();
   void close();  // a close request, as the system's close button makes it
+  // Ends the window at once, without asking its page; the destroyed event follows.
+  void destroy();
   void minimize();
   void unminimize();
   void maximize();
