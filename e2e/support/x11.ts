@@ -110,3 +110,14 @@ export async function focus(display: Display): Promise<{ input: string; active: 
 export async function clickAt(display: Display, x: number, y: number): Promise<void> {
   await tool(display, 'xdotool', ['mousemove', '--sync', String(x), String(y), 'click', '1'])
 }
+
+export async function xdotool(display: Display, args: string[]): Promise<void> {
+  await tool(display, 'xdotool', args)
+}
+
+/** A PNG of the whole screen as it is now. */
+export function screenshot(display: Display): Promise<Buffer> {
+  return run('import', ['-window', 'root', 'png:-'], { env: display.env, encoding: 'buffer', maxBuffer: 64 << 20 }).then(
+    ({ stdout }) => stdout,
+  )
+}
