@@ -8,7 +8,15 @@ import { stopChild, waitFor } from './support/processes'
 import { APP_PAGE, MAIN_TITLE } from './support/shell'
 import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
-import { mapState, screenshot, shownWindow, geometry, xdotool, type Geometry } from './support/x11'
+import {
+  geometry,
+  mapState,
+  screenshot,
+  shownPlainWindow,
+  shownWindow,
+  xdotool,
+  type Geometry,
+} from './support/x11'
 
 const TARGET_TITLE = 'snip-target'
 const TARGET_COLOR = '#20C060'
@@ -24,14 +32,15 @@ afterEach(async () => {
   target = undefined
 })
 
-// A plain window of one colour, placed by the window manager at the given spot.
-async function showTarget(at: Geometry): Promise<string> {
+// A plain window of one colour near the given spot; answers where the window manager put it.
+async function showTarget(at: Geometry): Promise<Geometry> {
   target = spawn(
     'display',
     ['-title', TARGET_TITLE, '-size', `${at.width}x${at.height}`, '-geometry', `+${at.x}+${at.y}`, `xc:${TARGET_COLOR}`],
     { env: stage.display.env, stdio: 'ignore' },
   )
-  return waitFor(() => shownWindow(stage.display, TARGET_TITLE), 'the target window to show')
+  const window = await waitFor(() => shownPlainWindow(stage.display, TARGET_TITLE), 'the target window to show')
+  return geometry(stage.display, window)
 }
 
 type SnipAnswer = { arrayBuffer: boolean; byteLength: number; base64: string } | { error: string }
@@ -48,9 +57,10 @@ async function startSnip(session: Session): Promise<void> {
         window.__e2eSnip = { arrayBuffer: bytes instanceof ArrayBuffer, byteLength: bytes.byteLength, base64: btoa(text) }
       },
       (error) => (window.__e2eSnip = { error: String(error) }),
-    )`,
+    )
+    return null`,
   )
-  expect(started).toEqual({ value: undefined })
+  expect(started).toEqual({ value: null })
 }
 
 function snipAnswer(session: Session): Promise<SnipAnswer> {
@@ -89,8 +99,7 @@ describe('screen snip', () => {
     const main = await mainWindow()
     const inside = await geometry(stage.display, main)
     // The target lies under the calling window: only a capture taken while it is hidden sees it.
-    const spot = { x: inside.x + 60, y: inside.y + 60, width: 300, height: 200 }
-    await showTarget(spot)
+    const spot = await showTarget({ x: inside.x + 60, y: inside.y + 60, width: 300, height: 200 })
     await xdotool(stage.display, ['windowactivate', '--sync', main])
     const drag = { x: spot.x + 50, y: spot.y + 40, width: 120, height: 90 }
     expect(await pixelAt(await screenshot(stage.display), drag.x, drag.y)).not.toBe(TARGET_COLOR)

@@ -121,3 +121,9 @@ export function screenshot(display: Display): Promise<Buffer> {
     ({ stdout }) => stdout,
   )
 }
+
+/** A shown window of a plain X program titled exactly `title`, which may name no window type. */
+export async function shownPlainWindow(display: Display, title: string): Promise<string | undefined> {
+  const found = await tool(display, 'xdotool', ['search', '--onlyvisible', ...titled(title)]).catch(() => '')
+  return found.split('\n').find(Boolean)
+}
