@@ -22,9 +22,11 @@ export interface Figure {
   bare: number
   unit: string
   digits: number
+  /** The programs compared, when not the shell and the plain web view. */
+  names?: [shell: string, bare: string]
 }
 
-export function comparison({ label, shell, bare, unit, digits }: Figure): string {
+export function comparison({ label, shell, bare, unit, digits, names = ['corvel-lab', 'bare_webview'] }: Figure): string {
   const value = (x: number) => `${x.toFixed(digits).padStart(7)} ${unit.padEnd(3)}`
-  return `${label.padEnd(34)} corvel-lab ${value(shell)}   bare_webview ${value(bare)}   ratio ${(shell / bare).toFixed(2)}`
+  return `${label.padEnd(34)} ${names[0]} ${value(shell)}   ${names[1]} ${value(bare)}   ratio ${(shell / bare).toFixed(2)}`
 }
