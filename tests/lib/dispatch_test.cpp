@@ -48,7 +48,8 @@ const Call calls[] = {
     {"main", main_page, true, "chat_is_open", nullptr,
      "reject: invalid args for command `chat_is_open`: expected a JSON object"},
     {"main", main_page, true, "notif_push", R"({"title":"t"})", "reject: command notif_push missing required key body"},
-    {"snip", snip_page, true, "snip_cancel", "{}", "reject: the screen snip is not available in this build"},
+    // nothing is pending: only a leftover overlay would close
+    {"snip", snip_page, true, "snip_cancel", "{}", R"(answer: {"value":null})"},
     // the grant comes before the name and the arguments
     {"main", "https://elsewhere.example/", true, "chat_is_open", R"({"fid":1})",
      "reject: Command chat_is_open not allowed by ACL"},
