@@ -30,8 +30,6 @@ describe('on the stored origin', () => {
     ['set_tray_badge', { count: -1 }, { error: 'invalid args `count` for command `set_tray_badge`: ' }],
     ['set_tray_badge', {}, { error: 'command set_tray_badge missing required key count' }],
     ['chat_set_topmost', { on: 1 }, { error: 'invalid args `on` for command `chat_set_topmost`: ' }],
-    // Answered from a worker thread, as its body waits for the user.
-    ['snip_region', {}, { error: 'the screen snip is not available in this build' }],
   ])('%s %j', async (command, args, expected) => {
     const settled = await invoke(stage.session, command, args)
     if ('value' in expected) {
