@@ -1,18 +1,32 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
-import { afterEach, describe, expect, it, vi } from 'vitest'
-import { fakePageApi, type FakeAnswer } from './fake_page_api'
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import type { Component } from 'vue'
+import { fakePageApi, type FakeAnswer, type FakePageApi } from './fake_page_api'
 import { PAGE_API_GLOBAL } from './page_api'
 import type { Point } from './snip_selection'
 
 const PNG = new Uint8Array([0x89, 0x50, 0x4e, 0x47]).buffer
 const mounted: VueWrapper[] = []
 
-// The overlay loads the bridge, which reads the page API once: each case loads fresh copies.
+let SnipOverlay: Component
+let fake: FakePageApi
+
+// The bridge reads the page API once, when it loads: loaded once before the cases (a slow
+// first load on a busy machine then costs no case its time), its calls reach each case's fake.
+beforeAll(async () => {
+  const loading = fakePageApi({ label: 'snip' }).api
+  const forwarding = { invoke: (cmd: string, args?: object) => fake.api.core.invoke(cmd, args) }
+  Reflect.set(window, PAGE_API_GLOBAL, { ...loading, core: forwarding })
+  SnipOverlay = (await import('./SnipOverlay.vue')).default
+  await import('./desktop')
+})
+
+afterAll(() => {
+  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
+})
+
 async function mountOverlay(takeImage: FakeAnswer = { value: PNG }) {
-  vi.resetModules()
-  const fake = fakePageApi({ label: 'snip', commands: { snip_take_image: takeImage } })
-  Reflect.set(window, PAGE_API_GLOBAL, fake.api)
-  const { default: SnipOverlay } = await import('./SnipOverlay.vue')
+  fake = fakePageApi({ label: 'snip', commands: { snip_take_image: takeImage } })
   const wrapper = mount(SnipOverlay, { attachTo: document.body })
   mounted.push(wrapper)
   // The overlay loads the bridge on demand before it asks for the image.
@@ -37,7 +51,6 @@ async function showAtScaleTwo(wrapper: Awaited<ReturnType<typeof mountOverlay>>[
 
 afterEach(() => {
   for (const wrapper of mounted.splice(0)) wrapper.unmount()
-  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
 })
 
 describe('snip overlay', () => {
