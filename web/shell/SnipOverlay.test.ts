@@ -19,7 +19,8 @@ beforeAll(async () => {
   Reflect.set(window, PAGE_API_GLOBAL, { ...loading, core: forwarding })
   SnipOverlay = (await import('./SnipOverlay.vue')).default
   await import('./desktop')
-})
+  // A first transform on a busy machine may take long; it is a load, not a measurement.
+}, 120_000)
 
 afterAll(() => {
   Reflect.deleteProperty(window, PAGE_API_GLOBAL)
