@@ -20,6 +20,8 @@ import {
 
 const TARGET_TITLE = 'snip-target'
 const TARGET_COLOR = '#20C060'
+// The overlay starts a page of its own: on a busy machine that takes a while.
+const OVERLAY_WAIT_MS = 30_000
 
 // Nothing listens on the discard port: the app page never reaches a service.
 const stage = useStage({
@@ -45,8 +47,10 @@ async function showTarget(at: Geometry): Promise<Geometry> {
 
 type SnipAnswer = { arrayBuffer: boolean; byteLength: number; base64: string } | { error: string }
 
-// Starts the call without waiting: it settles only once the overlay has answered.
-async function startSnip(session: Session): Promise<void> {
+// Starts the call without waiting: it settles only once the overlay has answered. Answers
+// the window handles there were before, so the overlay's can be told apart.
+async function startSnip(session: Session): Promise<string[]> {
+  const before = await session.windowHandles()
   const started = await inPage(
     session,
     `window.__e2eSnip = undefined
@@ -61,6 +65,7 @@ async function startSnip(session: Session): Promise<void> {
     return null`,
   )
   expect(started).toEqual({ value: null })
+  return before
 }
 
 function snipAnswer(session: Session): Promise<SnipAnswer> {
@@ -72,10 +77,10 @@ function snipAnswer(session: Session): Promise<SnipAnswer> {
 }
 
 // Switches the session to the overlay once its screenshot is showing; returns the caller's handle.
-async function enterOverlay(session: Session): Promise<string> {
+async function enterOverlay(session: Session, before: string[]): Promise<string> {
   const caller = await session.windowHandle()
   const overlay = await waitFor(
-    async () => (await session.windowHandles()).find((handle) => handle !== caller),
+    async () => (await session.windowHandles()).find((handle) => !before.includes(handle)),
     'the overlay window',
   )
   await session.switchToWindow(overlay)
@@ -85,6 +90,7 @@ async function enterOverlay(session: Session): Promise<string> {
         .executeScript<boolean>('const img = document.querySelector("img"); return !!img && img.complete && img.naturalWidth > 0')
         .then((shown) => shown || undefined),
     'the overlay to show the screenshot',
+    OVERLAY_WAIT_MS,
   )
   return caller
 }
@@ -104,8 +110,8 @@ describe('screen snip', () => {
     const drag = { x: spot.x + 50, y: spot.y + 40, width: 120, height: 90 }
     expect(await pixelAt(await screenshot(stage.display), drag.x, drag.y)).not.toBe(TARGET_COLOR)
 
-    await startSnip(session)
-    const caller = await enterOverlay(session)
+    const before = await startSnip(session)
+    const caller = await enterOverlay(session, before)
     expect(await mapState(stage.display, main)).not.toBe('IsViewable')
     // The overlay took the screenshot already: a second take is empty, still an ArrayBuffer.
     const again = await inPage(
@@ -127,14 +133,13 @@ describe('screen snip', () => {
     const facts = await pngFacts(Buffer.from(answer.base64, 'base64'))
     expect(facts).toEqual({ width: drag.width, height: drag.height, colors: 1, corner: TARGET_COLOR })
     await mainWindow()
-    await waitFor(async () => ((await session.windowHandles()).length === 1) || undefined, 'the overlay to close')
+    await waitFor(async () => ((await session.windowHandles()).length === before.length) || undefined, 'the overlay to close')
   })
 
   it('answers zero bytes on Escape and shows the calling window again', async () => {
     const { session } = stage
     await mainWindow()
-    await startSnip(session)
-    const caller = await enterOverlay(session)
+    const caller = await enterOverlay(session, await startSnip(session))
     await xdotool(stage.display, ['key', 'Escape'])
 
     await session.switchToWindow(caller)
