@@ -13,30 +13,37 @@ function tool(display: Display, file: string, args: string[]): Promise<string> {
   return run(file, args, { env: display.env }).then(({ stdout }) => stdout)
 }
 
-// Top-level windows that xdotool finds with `search` (each exits 1 when nothing matches).
-async function topLevels(display: Display, search: string[]): Promise<string[]> {
-  const found = await tool(display, 'xdotool', ['search', ...search]).catch(() => '')
+interface WindowQuery {
+  pid?: number
+  /** Exactly this title. */
+  title?: string
+  /** Mapped and viewable only. */
+  shown?: boolean
+}
+
+// xdotool's own title match does not handle titles outside ASCII (a search for the save
+// dialog's title finds the main window), so xdotool only lists and the UTF-8 title is compared here.
+async function topLevels(display: Display, { pid, title, shown }: WindowQuery): Promise<string[]> {
+  const search = [...(shown ? ['--onlyvisible'] : []), ...(pid === undefined ? [] : ['--pid', String(pid)])]
+  // xdotool exits 1 when nothing matches.
+  const found = await tool(display, 'xdotool', ['search', ...search, '--name', '']).catch(() => '')
   const candidates = found.split('\n').filter(Boolean)
-  // GTK's hidden group-leader window carries the program name too, but no window type.
-  const typed = await Promise.all(
+  const properties = await Promise.all(
     candidates.map((window) =>
-      tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE']).then(
-        (type) => type.includes('='),
-        () => false, // gone meanwhile
-      ),
+      tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE', '_NET_WM_NAME']).catch(() => ''), // gone meanwhile
     ),
   )
-  return candidates.filter((_, index) => typed[index])
+  // GTK's hidden group-leader window carries the program name too, but no window type.
+  return candidates.filter(
+    (_, index) =>
+      properties[index].includes('_NET_WM_WINDOW_TYPE(ATOM) =') &&
+      (title === undefined || windowTitle(properties[index]) === title),
+  )
 }
 
-function titled(title: string, pid?: number): string[] {
-  const exact = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`
-  return [...(pid === undefined ? [] : ['--pid', String(pid)]), '--name', exact]
-}
-
-/** Top-level windows titled exactly `title`, mapped or not, optionally of one process. */
-export function windowsTitled(display: Display, title: string, pid?: number): Promise<string[]> {
-  return topLevels(display, titled(title, pid))
+function windowTitle(properties: string): string | undefined {
+  const quoted = /^_NET_WM_NAME\(UTF8_STRING\) = "(.*)"$/m.exec(properties)?.[1]
+  return quoted?.replace(/\\(.)/g, '$1')
 }
 
 export async function mapState(display: Display, window: string): Promise<MapState> {
@@ -58,12 +65,12 @@ export async function requestClose(display: Display, window: string): Promise<vo
 
 /** The first window titled `title` (of `pid`) that is shown, if any. */
 export async function shownWindow(display: Display, title: string, pid?: number): Promise<string | undefined> {
-  return (await topLevels(display, ['--onlyvisible', ...titled(title, pid)]))[0]
+  return (await topLevels(display, { pid, title, shown: true }))[0]
 }
 
 /** Every shown window of the process, whatever its title. */
 export function shownWindowsOf(display: Display, pid: number): Promise<string[]> {
-  return topLevels(display, ['--onlyvisible', '--pid', String(pid), '--name', ''])
+  return topLevels(display, { pid, shown: true })
 }
 
 /** Replaces the text of the window's focused field with `text` and presses Enter, as a user typing would. */
