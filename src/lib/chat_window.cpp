@@ -1,14 +1,94 @@
 #include "src/lib/chat_window.hpp"
 
+#include <mutex>
+
+#include "config/shell_events.hpp"
+#include "src/lib/chat_rules.hpp"
+#include "src/lib/main_window.hpp"
+#include "src/lib/web_origin.hpp"
+
 namespace cv {
 namespace {
-constexpr const char* kNotAvailable = "the chat window is not available in this build";
+
+constexpr const char* kLabel = "chat";
+
+// The conversation the chat window was last told to show; never cleared, as a hidden or
+// destroyed window already makes chat_is_open false.
+struct ActiveChat {
+  std::mutex mutex;
+  std::string fid;
+};
+ActiveChat ACTIVE_CHAT;
+
+void set_active_chat(const std::string& fid) {
+  std::lock_guard lock(ACTIVE_CHAT.mutex);
+  ACTIVE_CHAT.fid = fid;
 }
 
-result<Window*> ensure_chat_window(Shell&) { return fail(kNotAvailable); }
-status chat_open(Shell&, const ChatOpen&) { return fail(kNotAvailable); }
-status chat_active(const std::string&) { return fail(kNotAvailable); }
-bool chat_is_open(Shell&, const std::string&) { return false; }
-status chat_set_topmost(Shell&, bool) { return fail(kNotAvailable); }
+bool is_active_chat(const std::string& fid) {
+  std::lock_guard lock(ACTIVE_CHAT.mutex);
+  return ACTIVE_CHAT.fid == fid;
+}
+
+WindowOptions chat_window_options(const Settings& settings) {
+  WindowTemplate layout;
+  layout.label = kLabel;
+  layout.url = "chat.html";
+  layout.title = "好友列表";
+  layout.width = 660;
+  layout.height = 520;
+  layout.min_width = 520;
+  layout.min_height = 400;
+  layout.decorations = false;
+  layout.visible = false;
+  auto filter = [origin = web_url(settings)](const std::string& url) { return allow_chat_navigation(origin, url); };
+  return {std::move(layout), kUserAgent, std::move(filter)};
+}
+
+}  // namespace
+
+result<Window*> ensure_chat_window(Shell& shell) {
+  if (Window* chat = shell.window(kLabel)) return chat;
+  return shell.build_window(chat_window_options(shell.context().settings));
+}
+
+status chat_open(Shell& shell, const ChatOpen& request) {
+  if (!is_valid_fid(request.fid)) return fail("bad fid");
+  const auto built = ensure_chat_window(shell);
+  if (!built) return fail(built.error());
+  Window& chat = **built;
+  const std::string origin = web_url(shell.context().settings);
+  const Window* main = shell.window("main");
+  if (should_navigate_chat(origin, main ? main->url() : std::nullopt, chat.url())) {
+    // The reloaded page reads the conversation from its address.
+    chat.run_script(replace_location_script(chat_page_url(origin, request)));
+  } else {
+    const nlohmann::json view = request.view ? nlohmann::json(*request.view) : nlohmann::json(nullptr);
+    shell.emit_to(kLabel, shell_events::chat_switch, nlohmann::json{{"fid", request.fid}, {"view", view}});
+  }
+  set_active_chat(request.fid);
+  chat.show();
+  chat.unminimize();
+  chat.focus();
+  return ok();
+}
+
+status chat_active(const std::string& fid) {
+  set_active_chat(fid);
+  return ok();
+}
+
+bool chat_is_open(Shell& shell, const std::string& fid) {
+  if (!is_active_chat(fid)) return false;
+  const Window* chat = shell.window(kLabel);
+  return chat && chat->is_visible();
+}
+
+status chat_set_topmost(Shell& shell, bool on) {
+  Window* chat = shell.window(kLabel);
+  if (!chat) return fail("no chat window");
+  chat->set_always_on_top(on);
+  return ok();
+}
 
 }  // namespace cv

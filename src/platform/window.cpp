@@ -99,6 +99,16 @@ std::string Window::title() const {
 
 void Window::load(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
 
+std::optional<std::string> Window::url() const {
+  const char* uri = webkit_web_view_get_uri(impl_->view);
+  if (!uri) return std::nullopt;
+  return uri;
+}
+
+void Window::run_script(const std::string& script) {
+  webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 void Window::deliver_event(std::string_view document, std::string_view name, std::string_view payload_json) {
   // Checked here and again by the bridge: the document may change before the call runs.
   if (document != impl_->current_document) return;

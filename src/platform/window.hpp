@@ -70,6 +70,10 @@ class Window {
   Rect outer_rect() const;
 
   void load(const std::string& url);
+  // The address of the page shown or loading; none before the first load starts.
+  std::optional<std::string> url() const;
+  // Runs a script in the top frame's page world; fire-and-forget, the result is dropped.
+  void run_script(const std::string& script);
   // Hands a shell event to the listeners of the shown document when it is `document`;
   // the payload is JSON text.
   void deliver_event(std::string_view document, std::string_view name, std::string_view payload_json);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "src/common/json_quoted.hpp"
 #include "src/platform/commands/arg_reader.hpp"
 #include "src/platform/handles.hpp"
 
@@ -26,9 +27,6 @@ bool is_token(std::string_view text) {
 
 // A header value may not end the header line early.
 bool is_field_value(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
-
-// Quoted for an error text; a page's bytes need not be UTF-8.
-std::string json_quoted(const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); }
 
 constexpr double max_timeout_ms = 2147483647;
 
