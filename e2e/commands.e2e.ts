@@ -47,7 +47,7 @@ describe('on the stored origin', () => {
     expect(await ask('window.is_visible')).toBe(true)
     expect(await ask('window.title')).toBe('青梧工坊')
     expect(await ask('window.theme')).toBe('dark')
-    expect(await ask('window.list')).toEqual(['main', 'notify'])
+    expect(await ask('window.list')).toEqual(['main', 'notify', 'chat'])
     expect(await ask('window.current_monitor')).toMatchObject({ size: { width: 1920, height: 1080 }, scaleFactor: 1 })
     expect(await ask('app.version')).toBe('1.0.2')
   })

@@ -1,8 +1,5 @@
 #include "src/lib/main_window.hpp"
 
-#include <chrono>
-#include <thread>
-
 #include "config/shell_events.hpp"
 #include "src/ingame/watcher.hpp"
 #include "src/lib/chat_window.hpp"
@@ -48,7 +45,7 @@ void on_app_window_event(Window& window, WindowEvent& event) {
   }
 }
 
-void on_second_instance(Shell& shell, std::vector<std::string>, std::string) {
+void show_main_window(Shell& shell) {
   if (Window* main = shell.window("main")) {
     main->unminimize();
     main->show();
@@ -56,11 +53,8 @@ void on_second_instance(Shell& shell, std::vector<std::string>, std::string) {
   }
 }
 
-void wf_quit(Shell& shell) { shell.request_exit(0); }
+void on_second_instance(Shell& shell, std::vector<std::string>, std::string) { show_main_window(shell); }
 
-void quit_after_delay(Shell& shell) {
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  shell.request_exit(0);
-}
+void wf_quit(Shell& shell) { shell.request_exit(0); }
 
 }  // namespace cv

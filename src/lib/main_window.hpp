@@ -13,10 +13,10 @@ inline constexpr const char* kUserAgent = "CorvelLab/1.0 (+WebView2)";
 status setup_app(Shell& shell);
 void on_app_window_event(Window& window, WindowEvent& event);
 void on_second_instance(Shell& shell, std::vector<std::string> args, std::string cwd);
+// Brings the main window forward, if there is one: unminimised, shown and focused.
+void show_main_window(Shell& shell);
 
 // Asks the application to exit with code 0.
 void wf_quit(Shell& shell);
-// Body of the tray quit's fallback thread: exits 3 s later whatever the page does.
-void quit_after_delay(Shell& shell);
 
 }  // namespace cv

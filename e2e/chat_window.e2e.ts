@@ -1,0 +1,122 @@
+// The chat window of the real shell: built hidden at start, shown on a conversation by the
+// main page's chat_open, told the conversation by event or moved onto the service's own
+// chat page, open for chat_is_open only while it is shown, and built anew after a close by
+// the system.
+import { describe, expect, it } from 'vitest'
+import { answer, inPage, invoke, windowLabel } from './support/page_calls'
+import { pageLoaded } from './support/page_probes'
+import { waitFor } from './support/processes'
+import { APP_PAGE } from './support/shell'
+import { useStage } from './support/stage'
+import type { Session } from './support/webdriver'
+import { requestClose, shownWindow, windowsTitled } from './support/x11'
+
+const CHAT_TITLE = '好友列表'
+const STORED_CHAT_PAGE = 'app://localhost/chat.html'
+
+// The main window is on the stored copy (embedded mode) although a service is configured.
+const stage = useStage({
+  service: true,
+  shell: { mode: 'embed', env: ({ service }) => ({ CV_WEB_URL: service.origin }), page: APP_PAGE },
+})
+
+async function switchToLabel(session: Session, label: string): Promise<void> {
+  for (const handle of await session.windowHandles()) {
+    await session.switchToWindow(handle)
+    if ((await windowLabel(session)) === label) return
+  }
+  throw new Error(`no window labelled ${label}`)
+}
+
+// Starts recording the "chat-switch" payloads the current page receives.
+async function recordSwitches(session: Session): Promise<void> {
+  const listening = await inPage(
+    session,
+    `window.__switches = []
+     await shell.event.listen('chat-switch', (e) => window.__switches.push(e.payload))`,
+  )
+  expect(listening).toEqual({ value: null })
+}
+
+function switches(session: Session): Promise<unknown[]> {
+  return session.executeScript('return window.__switches')
+}
+
+const shownChat = () => shownWindow(stage.display, CHAT_TITLE, stage.shell.pid)
+
+describe('the chat window', () => {
+  it('opens on the asked conversation by event in embedded mode and is open only while shown', async () => {
+    const { session } = stage
+    expect(await windowsTitled(stage.display, CHAT_TITLE, stage.shell.pid)).toHaveLength(1)
+    expect(await shownChat()).toBeUndefined()
+    await switchToLabel(session, 'chat')
+    await pageLoaded(session, STORED_CHAT_PAGE)
+    await recordSwitches(session)
+
+    await switchToLabel(session, 'main')
+    expect(await answer(session, 'chat_is_open', { fid: 'ab-12' })).toBe(false)
+    expect(await invoke(session, 'chat_open', { fid: 'ab_12' })).toEqual({ error: 'bad fid' })
+    expect(await shownChat()).toBeUndefined()
+    expect(await answer(session, 'chat_open', { fid: 'ab-12', view: null })).toBeNull()
+    await waitFor(shownChat, 'the chat window to show')
+    expect(await answer(session, 'chat_is_open', { fid: 'ab-12' })).toBe(true)
+    expect(await answer(session, 'chat_is_open', { fid: 'AB-12' })).toBe(false)
+
+    await switchToLabel(session, 'chat')
+    await waitFor(async () => (await switches(session)).length > 0 || undefined, 'the chat page to be told')
+    expect(await switches(session)).toEqual([{ fid: 'ab-12', view: null }])
+    expect(await session.currentUrl()).toBe(STORED_CHAT_PAGE)
+    // The page's own close button only hides its window.
+    expect(await answer(session, 'window.hide')).toBeNull()
+
+    await switchToLabel(session, 'main')
+    expect(await answer(session, 'chat_is_open', { fid: 'ab-12' })).toBe(false)
+    expect(await answer(session, 'chat_open', { fid: 'ab-12', view: 'friends' })).toBeNull()
+    expect(await answer(session, 'chat_is_open', { fid: 'ab-12' })).toBe(true)
+    // Another conversation opened inside the chat window.
+    expect(await answer(session, 'chat_active', { fid: 'cd-34' })).toBeNull()
+    expect(await answer(session, 'chat_is_open', { fid: 'ab-12' })).toBe(false)
+    expect(await answer(session, 'chat_is_open', { fid: 'cd-34' })).toBe(true)
+  })
+
+  it('is destroyed by a close through the system and built anew by the next chat_open', async () => {
+    const { session } = stage
+    await switchToLabel(session, 'main')
+    await answer(session, 'chat_open', { fid: '', view: 'friends' })
+    const shown = await waitFor(shownChat, 'the chat window to show')
+    await requestClose(stage.display, shown)
+    await waitFor(
+      async () => (await windowsTitled(stage.display, CHAT_TITLE, stage.shell.pid)).length === 0 || undefined,
+      'the chat window to go',
+    )
+    await switchToLabel(session, 'main')
+    expect(await answer(session, 'chat_is_open', { fid: '' })).toBe(false)
+    expect(await invoke(session, 'chat_set_topmost', { on: true })).toEqual({ error: 'no chat window' })
+
+    expect(await answer(session, 'chat_open', { fid: '', view: 'friends' })).toBeNull()
+    await waitFor(shownChat, 'the new chat window to show')
+    expect(await answer(session, 'chat_is_open', { fid: '' })).toBe(true)
+    expect(await answer(session, 'chat_set_topmost', { on: true })).toBeNull()
+    await switchToLabel(session, 'chat')
+    await pageLoaded(session, STORED_CHAT_PAGE)
+    expect(await answer(session, 'window.is_always_on_top')).toBe(true)
+  })
+
+  it('moves onto the service chat page once the main window shows the service, then switches by event', async () => {
+    const { session } = await stage.launch({ mode: 'thin', env: { CV_WEB_URL: stage.service.origin } })
+    await pageLoaded(session, `${stage.service.origin}/`)
+    expect(await answer(session, 'chat_open', { fid: '', view: 'friends' })).toBeNull()
+
+    const onService = `${stage.service.origin}/chat.html?view=friends`
+    await switchToLabel(session, 'chat')
+    await pageLoaded(session, onService)
+    await recordSwitches(session)
+
+    await switchToLabel(session, 'main')
+    expect(await answer(session, 'chat_open', { fid: 'ab-12', view: 'Friends' })).toBeNull()
+    await switchToLabel(session, 'chat')
+    await waitFor(async () => (await switches(session)).length > 0 || undefined, 'the chat page to be told')
+    expect(await switches(session)).toEqual([{ fid: 'ab-12', view: 'Friends' }])
+    expect(await session.currentUrl()).toBe(onService)
+  })
+})
