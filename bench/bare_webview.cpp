@@ -1,13 +1,17 @@
-// The baseline the start-up benchmark compares the shell against: one window, one web
-// view, nothing else. It accepts automation the same way the shell does, so the e2e
-// harness can be proven on it before the shell exists.
+// The baseline the benchmarks compare the shell against: one window, one web view, nothing
+// else; with CV_BENCH_VIEWS=N, N-1 more hidden windows whose views share the first one's web
+// process, as the shell's windows do. It accepts automation the same way the shell does, so
+// the e2e harness can be proven on it before the shell exists.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "src/platform/handles.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -15,16 +19,19 @@ struct app_state {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   gint64 started_us = 0;
-  bool load_reported = false;
 };
 
-// Only the first finished load is the start-up cost; later navigations are the test's.
+struct view_load {
+  const app_state* app;
+  bool reported = false;
+};
+
+// Only each view's first finished load is start-up cost; later navigations are the test's.
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  auto* state = static_cast<app_state*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || state->load_reported) return;
-  state->load_reported = true;
-  std::printf("page-loaded %lld\n",
-              static_cast<long long>((g_get_monotonic_time() - state->started_us) / 1000));
+  auto* load = static_cast<view_load*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || load->reported) return;
+  load->reported = true;
+  std::printf("page-loaded %lld\n", static_cast<long long>((g_get_monotonic_time() - load->app->started_us) / 1000));
   std::fflush(stdout);
 }
 
@@ -72,21 +79,32 @@ int main(int argc, char** argv) {
   cv::gobject_ptr<WebKitUserContentManager> content(webkit_user_content_manager_new());
   webkit_user_content_manager_register_script_message_handler_with_reply(content.get(), "echo", nullptr);
   g_signal_connect(content.get(), "script-message-with-reply-received::echo", G_CALLBACK(on_echo), nullptr);
-  state.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                            "settings", settings.get(), "user-content-manager", content.get(),
-                                            "is-controlled-by-automation", automated, nullptr));
-  if (g_getenv("CV_BENCH_LOG_LOAD"))
-    g_signal_connect(state.view, "load-changed", G_CALLBACK(on_load_changed), &state);
-
-  state.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(state.window), "bare_webview");
-  gtk_window_set_default_size(GTK_WINDOW(state.window), 1024, 768);
-  gtk_container_add(GTK_CONTAINER(state.window), GTK_WIDGET(state.view));
+  const char* views_setting = g_getenv("CV_BENCH_VIEWS");
+  const int view_count = views_setting ? std::max(1, std::atoi(views_setting)) : 1;
+  std::vector<std::unique_ptr<view_load>> loads;
+  for (int i = 0; i < view_count; ++i) {
+    WebKitWebView* related = state.view;
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings.get(),
+                                              "user-content-manager", content.get(), "is-controlled-by-automation",
+                                              automated, related ? "related-view" : nullptr, related, nullptr));
+    if (g_getenv("CV_BENCH_LOG_LOAD")) {
+      loads.push_back(std::make_unique<view_load>(view_load{&state}));
+      g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), loads.back().get());
+    }
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "bare_webview");
+    gtk_window_set_default_size(GTK_WINDOW(window), 1024, 768);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show(GTK_WIDGET(view));
+    webkit_web_view_load_uri(view, argv[1]);
+    if (related) continue;
+    state.view = view;
+    state.window = window;
+  }
   g_signal_connect(state.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(state.view, "close", G_CALLBACK(on_view_close), &state);
 
-  webkit_web_view_load_uri(state.view, argv[1]);
-  gtk_widget_show_all(state.window);
+  gtk_widget_show(state.window);
   gtk_main();
   return EXIT_SUCCESS;
 }
