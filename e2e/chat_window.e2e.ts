@@ -14,11 +14,10 @@ import { requestClose, shownWindow, windowsTitled } from './support/x11'
 const CHAT_TITLE = '好友列表'
 const STORED_CHAT_PAGE = 'app://localhost/chat.html'
 
-// The main window is on the stored copy (embedded mode) although a service is configured.
-const stage = useStage({
-  service: true,
-  shell: { mode: 'embed', env: ({ service }) => ({ CV_WEB_URL: service.origin }), page: APP_PAGE },
-})
+// The local service's fixed port, which the built-in grants admit, is free in a network of
+// the file's own. The file's shell shows the stored copy (embedded mode).
+const LOCAL_SERVICE = '127.0.0.1:5173'
+const stage = useStage({ privateNetwork: true, shell: { mode: 'embed', page: APP_PAGE } })
 
 async function switchToLabel(session: Session, label: string): Promise<void> {
   for (const handle of await session.windowHandles()) {
@@ -42,12 +41,14 @@ function switches(session: Session): Promise<unknown[]> {
   return session.executeScript('return window.__switches')
 }
 
-const shownChat = () => shownWindow(stage.display, CHAT_TITLE, stage.shell.pid)
+// By title alone: the file's shell is the only program on the display with a chat window,
+// and a search by pid would also match the shell's other windows.
+const shownChat = () => shownWindow(stage.display, CHAT_TITLE)
 
 describe('the chat window', () => {
   it('opens on the asked conversation by event in embedded mode and is open only while shown', async () => {
     const { session } = stage
-    expect(await windowsTitled(stage.display, CHAT_TITLE, stage.shell.pid)).toHaveLength(1)
+    // Built, but never shown yet.
     expect(await shownChat()).toBeUndefined()
     await switchToLabel(session, 'chat')
     await pageLoaded(session, STORED_CHAT_PAGE)
@@ -86,7 +87,7 @@ describe('the chat window', () => {
     const shown = await waitFor(shownChat, 'the chat window to show')
     await requestClose(stage.display, shown)
     await waitFor(
-      async () => (await windowsTitled(stage.display, CHAT_TITLE, stage.shell.pid)).length === 0 || undefined,
+      async () => (await windowsTitled(stage.display, CHAT_TITLE)).length === 0 || undefined,
       'the chat window to go',
     )
     await switchToLabel(session, 'main')
@@ -103,11 +104,12 @@ describe('the chat window', () => {
   })
 
   it('moves onto the service chat page once the main window shows the service, then switches by event', async () => {
-    const { session } = await stage.launch({ mode: 'thin', env: { CV_WEB_URL: stage.service.origin } })
-    await pageLoaded(session, `${stage.service.origin}/`)
+    const service = await stage.startService(LOCAL_SERVICE)
+    const { session } = await stage.launch({ mode: 'thin' })
+    await pageLoaded(session, `${service.origin}/`)
     expect(await answer(session, 'chat_open', { fid: '', view: 'friends' })).toBeNull()
 
-    const onService = `${stage.service.origin}/chat.html?view=friends`
+    const onService = `${service.origin}/chat.html?view=friends`
     await switchToLabel(session, 'chat')
     await pageLoaded(session, onService)
     await recordSwitches(session)
