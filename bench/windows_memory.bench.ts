@@ -10,7 +10,7 @@ import { comparison, median } from './support/summary'
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5)
 // The windows the shell builds at start-up, each reporting its page load.
-const SHELL_WINDOWS = ['main', 'chat']
+const SHELL_WINDOWS = ['main', 'notify', 'chat']
 
 const stage = useStage()
 
