@@ -9,7 +9,7 @@ import { waitFor } from './support/processes'
 import { APP_PAGE } from './support/shell'
 import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
-import { requestClose, shownWindow, windowsTitled } from './support/x11'
+import { requestClose, shownWindow } from './support/x11'
 
 const CHAT_TITLE = '好友列表'
 const STORED_CHAT_PAGE = 'app://localhost/chat.html'
@@ -41,8 +41,7 @@ function switches(session: Session): Promise<unknown[]> {
   return session.executeScript('return window.__switches')
 }
 
-// By title alone: the file's shell is the only program on the display with a chat window,
-// and a search by pid would also match the shell's other windows.
+// By title alone: the file's shell is the only program on the display with a chat window.
 const shownChat = () => shownWindow(stage.display, CHAT_TITLE)
 
 describe('the chat window', () => {
@@ -87,7 +86,7 @@ describe('the chat window', () => {
     const shown = await waitFor(shownChat, 'the chat window to show')
     await requestClose(stage.display, shown)
     await waitFor(
-      async () => (await windowsTitled(stage.display, CHAT_TITLE)).length === 0 || undefined,
+      async () => (await shownChat()) === undefined || undefined,
       'the chat window to go',
     )
     await switchToLabel(session, 'main')
