@@ -19,31 +19,34 @@ interface WindowQuery {
   title?: string
   /** Mapped and viewable only. */
   shown?: boolean
+  /** Windows of plain X programs too, which may name no window type. */
+  untyped?: boolean
 }
 
 // xdotool's own title match does not handle titles outside ASCII (a search for the save
 // dialog's title finds the main window), so xdotool only lists and the UTF-8 title is compared here.
-async function topLevels(display: Display, { pid, title, shown }: WindowQuery): Promise<string[]> {
+async function topLevels(display: Display, { pid, title, shown, untyped }: WindowQuery): Promise<string[]> {
   const search = [...(shown ? ['--onlyvisible'] : []), ...(pid === undefined ? [] : ['--pid', String(pid)])]
   // xdotool exits 1 when nothing matches.
   const found = await tool(display, 'xdotool', ['search', ...search, '--name', '']).catch(() => '')
   const candidates = found.split('\n').filter(Boolean)
   const properties = await Promise.all(
     candidates.map((window) =>
-      tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE', '_NET_WM_NAME']).catch(() => ''), // gone meanwhile
+      tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE', '_NET_WM_NAME', 'WM_NAME']).catch(() => ''), // gone meanwhile
     ),
   )
   // GTK's hidden group-leader window carries the program name too, but no window type.
   return candidates.filter(
     (_, index) =>
-      properties[index].includes('_NET_WM_WINDOW_TYPE(ATOM) =') &&
+      (untyped || properties[index].includes('_NET_WM_WINDOW_TYPE(ATOM) =')) &&
       (title === undefined || windowTitle(properties[index]) === title),
   )
 }
 
+// The UTF-8 title where the program sets one, else the classic one (xprop decodes it).
 function windowTitle(properties: string): string | undefined {
-  const quoted = /^_NET_WM_NAME\(UTF8_STRING\) = "(.*)"$/m.exec(properties)?.[1]
-  return quoted?.replace(/\\(.)/g, '$1')
+  const quoted = /^_NET_WM_NAME\(UTF8_STRING\) = "(.*)"$/m.exec(properties) ?? /^WM_NAME\(\w+\) = "(.*)"$/m.exec(properties)
+  return quoted?.[1].replace(/\\(.)/g, '$1')
 }
 
 export async function mapState(display: Display, window: string): Promise<MapState> {
@@ -131,6 +134,5 @@ export function screenshot(display: Display): Promise<Buffer> {
 
 /** A shown window of a plain X program titled exactly `title`, which may name no window type. */
 export async function shownPlainWindow(display: Display, title: string): Promise<string | undefined> {
-  const found = await tool(display, 'xdotool', ['search', '--onlyvisible', ...titled(title)]).catch(() => '')
-  return found.split('\n').find(Boolean)
+  return (await topLevels(display, { title, shown: true, untyped: true }))[0]
 }
