@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   auto opts = parse_options({argv + 1, static_cast<std::size_t>(argc - 1)},
                             default_db_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string());
   if (!opts) {
-    std::fprintf(stderr, "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR]\n",
+    std::fprintf(stderr, "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR] [--admin-password-file PATH]\n",
                  opts.error().c_str());
     return 2;
   }
@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   bool ipv6 = opts->host.find(':') != std::string::npos;
   std::printf(ipv6 ? "listening on http://[%s]:%d\n" : "listening on http://%s:%d\n", opts->host.c_str(), *port);
   std::fflush(stdout);
+  std::fprintf(stderr, "outbox: no mail server here; mail is written to this log and the outbox table\n");
 
   std::atomic<bool> serving_done = false;
   std::thread stopper([&] {

@@ -4,13 +4,18 @@
 
 #include "service/core/database.hpp"
 #include "service/core/options.hpp"
+#include "service/core/outbox.hpp"
+#include "service/core/router.hpp"
 #include "service/core/server.hpp"
+#include "service/core/services.hpp"
+#include "service/core/sessions.hpp"
 
 namespace cv::service {
 
 class App {
  public:
-  // Opens and migrates the database, then registers the routes; binds nothing yet.
+  // Opens and migrates the database, seeds the administrator when a password is given, then
+  // registers the routes; binds nothing yet.
   static cv::result<std::unique_ptr<App>> create(const Options& opts);
 
   // Binds the configured address; answers the real port.
@@ -19,12 +24,20 @@ class App {
   void stop() { http_.stop(); }
   bool running() const { return http_.running(); }
 
+  // For tests and tools that read what the service wrote (the outbox, for one).
+  Database& database() { return db_; }
+
  private:
   App(Options opts, Database db) : opts_(std::move(opts)), db_(std::move(db)) {}
 
   Options opts_;
   Database db_;
+  Sessions sessions_{db_};
+  Outbox outbox_{db_};
+  Services services_{db_, sessions_, outbox_};
+  // Declared last, so the server's workers stop before anything they use goes away.
   Server http_;
+  Router router_{http_.routes(), sessions_};
 };
 
 }  // namespace cv::service

@@ -2,8 +2,11 @@
 // One SQLite connection: prepared statements only, every failure carrying SQLite's message.
 // Not thread-safe on its own; `Database` serialises access.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "service/core/statement.hpp"
 
@@ -21,11 +24,48 @@ class Connection {
   // Runs one statement with its binds to completion.
   template <class... Values>
   cv::status exec(std::string_view sql, const Values&... values) {
-    auto stmt = prepare(sql);
+    auto stmt = query(sql, values...);
     if (!stmt) return cv::fail(stmt.error());
-    if (auto bound = stmt->bind(values...); !bound) return bound;
     return stmt->run();
   }
+
+  // Reading made one line: the first column of the first row (`value`), the first row
+  // (`row`), or every row (`rows`), a row being a std::tuple of column types; no row gives an
+  // empty optional or vector.
+  template <class T, class... Values>
+  cv::result<std::optional<T>> value(std::string_view sql, const Values&... values) {
+    auto found = row<std::tuple<T>>(sql, values...);
+    if (!found) return cv::fail(found.error());
+    if (!*found) return std::optional<T>{};
+    return std::optional<T>{std::get<0>(std::move(**found))};
+  }
+
+  template <class Row, class... Values>
+  cv::result<std::optional<Row>> row(std::string_view sql, const Values&... values) {
+    auto stmt = query(sql, values...);
+    if (!stmt) return cv::fail(stmt.error());
+    auto ready = stmt->step();
+    if (!ready) return cv::fail(ready.error());
+    if (!*ready) return std::optional<Row>{};
+    return std::optional<Row>{stmt->template row<Row>()};
+  }
+
+  template <class Row, class... Values>
+  cv::result<std::vector<Row>> rows(std::string_view sql, const Values&... values) {
+    auto stmt = query(sql, values...);
+    if (!stmt) return cv::fail(stmt.error());
+    std::vector<Row> out;
+    for (;;) {
+      auto ready = stmt->step();
+      if (!ready) return cv::fail(ready.error());
+      if (!*ready) return out;
+      out.push_back(stmt->template row<Row>());
+    }
+  }
+
+  // Rows changed by the last write, and the rowid of the last insert, on this connection.
+  std::int64_t changes() const;
+  std::int64_t last_insert_id() const;
 
   // Runs a fixed script of several statements without binds, e.g. a schema change.
   cv::status exec_script(std::string_view sql);
@@ -34,6 +74,14 @@ class Connection {
   cv::status transaction(const std::function<cv::status()>& body);
 
  private:
+  template <class... Values>
+  cv::result<Statement> query(std::string_view sql, const Values&... values) {
+    auto stmt = prepare(sql);
+    if (!stmt) return cv::fail(stmt.error());
+    if (auto bound = stmt->bind(values...); !bound) return cv::fail(bound.error());
+    return stmt;
+  }
+
   explicit Connection(SqlitePtr db) : db_(std::move(db)) {}
 
   SqlitePtr db_;

@@ -11,9 +11,8 @@ namespace cv::service {
 
 class Database {
  public:
-  // Opens the database and brings its schema up to date before anyone may use it.
-  static cv::result<Database> open(const std::string& path,
-                                   std::span<const Migration> steps = schema_migrations());
+  // Opens the database and brings every feature's schema up to date before anyone may use it.
+  static cv::result<Database> open(const std::string& path, std::span<const FeatureSchema> schemas);
 
   // Runs work with the connection held exclusively, so a transaction never interleaves
   // with another request's statements.

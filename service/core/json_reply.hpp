@@ -11,4 +11,10 @@ void send_json(httplib::Response& res, const nlohmann::json& body, int status = 
 
 void send_error(httplib::Response& res, int status, std::string_view code, std::string_view text);
 
+// The status with its standard code and text ("unauthorized", "未登录或登录已过期" for 401).
+void send_status_error(httplib::Response& res, int status);
+
+// A failure the caller cannot fix: the detail goes to the log, the answer is a plain 500.
+void send_internal_error(httplib::Response& res, std::string_view detail);
+
 }  // namespace cv::service

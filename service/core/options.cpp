@@ -28,13 +28,17 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
   if (value.empty()) return cv::fail(std::string(name) + " needs a value");
   if (name == "--db") {
     out.db_path = std::string(value);
-  } else {
+  } else if (name == "--web") {
     out.web_dir = std::string(value);
+  } else {
+    out.admin_password_file = std::string(value);
   }
   return cv::ok();
 }
 
-bool is_known(std::string_view name) { return name == "--listen" || name == "--db" || name == "--web"; }
+bool is_known(std::string_view name) {
+  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file";
+}
 
 }  // namespace
 

@@ -25,26 +25,6 @@ using Clock = std::chrono::steady_clock;
 // Requests run start to finish on one worker thread, so the start time can live there.
 thread_local Clock::time_point request_started{};
 
-struct FailureWords {
-  std::string_view code;
-  std::string_view text;
-};
-
-FailureWords words_for_status(int status) {
-  switch (status) {
-    case 400: return {"bad_request", "请求无效"};
-    case 401: return {"unauthorized", "未登录或登录已过期"};
-    case 403: return {"forbidden", "没有权限"};
-    case 404: return {"not_found", "未找到"};
-    case 405: return {"method_not_allowed", "不支持的请求方法"};
-    case 411: return {"length_required", "请求须注明内容长度"};
-    case 413: return {"payload_too_large", "请求内容过大"};
-    case 416: return {"range_not_satisfiable", "请求范围无效"};
-    case 421: return {"misdirected_request", "请求的主机名无效"};
-    default: return status >= 500 ? FailureWords{"internal", "服务器内部错误"} : FailureWords{"error", "请求失败"};
-  }
-}
-
 std::string_view path_of(const std::string& target) {
   // The query may carry tokens; the log keeps only the path.
   return std::string_view(target).substr(0, target.find('?'));
@@ -67,10 +47,10 @@ void answer_exception(const httplib::Request& req, httplib::Response& res, std::
     send_error(res, 400, "bad_json", "请求内容不是有效的 JSON");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
-    send_error(res, 500, "internal", words_for_status(500).text);
+    send_status_error(res, 500);
   } catch (...) {
     std::fprintf(stderr, "error in %s %s: unknown exception\n", req.method.c_str(), req.path.c_str());
-    send_error(res, 500, "internal", words_for_status(500).text);
+    send_status_error(res, 500);
   }
 }
 
@@ -102,8 +82,7 @@ Server::Server() {
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     request_started = Clock::now();
     if (int status = refusal_for_head(req, hosts_)) {
-      auto words = words_for_status(status);
-      send_error(res, status, words.code, words.text);
+      send_status_error(res, status);
       return httplib::Server::HandlerResponse::Handled;
     }
     declare_empty_body(req);
@@ -112,8 +91,7 @@ Server::Server() {
   // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
   http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    auto words = words_for_status(res.status);
-    send_error(res, res.status, words.code, words.text);
+    send_status_error(res, res.status);
     return httplib::Server::HandlerResponse::Handled;
   }));
   http_.set_exception_handler(answer_exception);

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "service/core/sqlite_handles.hpp"
 #include "src/common/result.hpp"
@@ -34,8 +36,37 @@ class Statement {
 
   std::int64_t int64(int column) const;
   std::string text(int column) const;
+  bool is_null(int column) const;
+
+  // The column read as T: an integer type, bool, double, text, or std::optional of one of
+  // them (empty for NULL).
+  template <class T>
+  T column(int index) const {
+    if constexpr (std::is_same_v<T, std::string>) {
+      return text(index);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T>) {
+      return static_cast<T>(int64(index));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<T>(sqlite3_column_double(stmt_.get(), index));
+    } else {
+      static_assert(std::is_same_v<T, std::optional<typename T::value_type>>, "unsupported column type");
+      if (is_null(index)) return std::nullopt;
+      return column<typename T::value_type>(index);
+    }
+  }
+
+  // The current row's first columns as a std::tuple of column types.
+  template <class Row>
+  Row row() const {
+    return read_row<Row>(std::make_index_sequence<std::tuple_size_v<Row>>{});
+  }
 
  private:
+  template <class Row, std::size_t... Index>
+  Row read_row(std::index_sequence<Index...>) const {
+    return Row{column<std::tuple_element_t<Index, Row>>(static_cast<int>(Index))...};
+  }
+
   template <class T>
   cv::status bind_value(int index, const T& value) {
     if constexpr (std::is_same_v<T, std::nullptr_t>) {

@@ -9,6 +9,7 @@
 
 #include "child_service.hpp"
 #include "service/core/database.hpp"
+#include "service_schema.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
@@ -50,6 +51,7 @@ TEST_P(StopSignal, AnnouncesServesLogsAndExitsCleanly) {
   EXPECT_NE(text.find("GET /api/health 200 "), std::string::npos) << text;
   EXPECT_NE(text.find("GET /api/nope 404 "), std::string::npos) << text;
   EXPECT_EQ(text.find("hidden"), std::string::npos) << "query strings stay out of the log";
+  EXPECT_NE(text.find("outbox: no mail server here"), std::string::npos) << "start-up says where mail goes";
 }
 
 INSTANTIATE_TEST_SUITE_P(IntAndTerm, StopSignal, ::testing::Values(SIGINT, SIGTERM));
@@ -72,9 +74,9 @@ TEST_P(Restart, KeepsDataAndDoesNotRerunMigrations) {
     first.stop(GetParam());  // a crash must not lose the committed schema either
   }
   {
-    auto db = Database::open(db_path);
+    auto db = Database::open(db_path, all_schemas());
     ASSERT_TRUE(db) << db.error();
-    EXPECT_EQ(migrations_recorded(*db), static_cast<std::int64_t>(schema_migrations().size()));
+    EXPECT_EQ(migrations_recorded(*db), testing::service_step_count());
     ASSERT_TRUE(db->with([](Connection& conn) {
       return conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "smtpHost", "mail.example");
     }));
@@ -85,9 +87,9 @@ TEST_P(Restart, KeepsDataAndDoesNotRerunMigrations) {
     EXPECT_EQ(health_status(second), 200);
     EXPECT_EQ(second.stop(SIGTERM), 0) << log();
   }
-  auto db = Database::open(db_path);
+  auto db = Database::open(db_path, all_schemas());
   ASSERT_TRUE(db) << db.error();
-  EXPECT_EQ(migrations_recorded(*db), static_cast<std::int64_t>(schema_migrations().size()));
+  EXPECT_EQ(migrations_recorded(*db), testing::service_step_count());
   auto value = db->with([](Connection& conn) -> std::string {
     auto query = conn.prepare("SELECT value FROM settings WHERE key = ?");
     return query && query->bind("smtpHost") && query->step() ? query->text(0) : "";

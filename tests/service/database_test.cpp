@@ -7,19 +7,23 @@
 #include <string>
 
 #include "service/core/database.hpp"
+#include "service/features.hpp"
+#include "service_schema.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
 namespace {
 
 
-constexpr Migration notes_v1[] = {
+constexpr Migration notes_v1_steps[] = {
     {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"},
 };
-constexpr Migration notes_v2[] = {
+constexpr Migration notes_v2_steps[] = {
     {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"},
     {2, "ALTER TABLE notes ADD COLUMN score REAL; INSERT INTO notes (body) VALUES ('seeded');"},
 };
+constexpr FeatureSchema notes_v1[] = {{"notes", notes_v1_steps}};
+constexpr FeatureSchema notes_v2[] = {{"notes", notes_v2_steps}};
 
 std::optional<std::string> read_setting(Database& db, std::string_view key) {
   return db.with([&](Connection& conn) -> std::optional<std::string> {
@@ -41,8 +45,10 @@ std::int64_t count_rows(Database& db, const std::string& table) {
   });
 }
 
-Database open_ok(const std::string& path, std::span<const Migration> steps = schema_migrations()) {
-  auto db = Database::open(path, steps);
+const std::vector<FeatureSchema> service_schemas = all_schemas();
+
+Database open_ok(const std::string& path, std::span<const FeatureSchema> schemas = service_schemas) {
+  auto db = Database::open(path, schemas);
   if (!db) throw std::runtime_error(db.error());
   return std::move(*db);
 }
@@ -59,7 +65,7 @@ TEST(Database, CommittedWritesSurviveCloseAndReopen) {
   }
   Database reopened = open_ok(path);
   EXPECT_EQ(read_setting(reopened, "motd"), "维护 ' \"; DROP TABLE settings");
-  EXPECT_EQ(count_rows(reopened, "schema_version"), static_cast<std::int64_t>(schema_migrations().size()));
+  EXPECT_EQ(count_rows(reopened, "schema_version"), testing::service_step_count());
 }
 
 TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {
@@ -68,7 +74,7 @@ TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    auto db = Database::open(path);
+    auto db = Database::open(path, service_schemas);
     bool written = db && db->with([](Connection& conn) {
       return static_cast<bool>(conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "k", "kept"));
     });
@@ -143,16 +149,30 @@ TEST(Migrations, ApplyOnlyStepsNewerThanTheRecordedVersion) {
   EXPECT_EQ(count_rows(again, "notes"), 2) << "step 2 ran twice";
 }
 
+TEST(Migrations, EachFeatureKeepsItsOwnVersions) {
+  cv_test::TempDir dir;
+  auto path = (dir.path() / "m.db").string();
+  open_ok(path, notes_v2);
+  // A feature added later starts at its own step 1, though "notes" is already at 2.
+  static constexpr Migration tags_steps[] = {{1, "CREATE TABLE tags (name TEXT PRIMARY KEY);"}};
+  constexpr FeatureSchema notes_and_tags[] = {{"notes", notes_v2_steps}, {"tags", tags_steps}};
+  Database both = open_ok(path, notes_and_tags);
+  EXPECT_EQ(count_rows(both, "notes"), 1) << "a notes step ran again";
+  EXPECT_EQ(count_rows(both, "tags"), 0);
+  EXPECT_EQ(count_rows(both, "schema_version"), 3);
+}
+
 TEST(Migrations, AFailingStepLeavesTheDatabaseUntouched) {
   cv_test::TempDir dir;
   auto path = (dir.path() / "m.db").string();
-  constexpr Migration broken[] = {
+  static constexpr Migration broken_steps[] = {
       {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY);"},
       {2, "INSERT INTO no_such_table VALUES (1);"},
   };
+  constexpr FeatureSchema broken[] = {{"notes", broken_steps}};
   auto db = Database::open(path, broken);
   ASSERT_FALSE(db);
-  EXPECT_NE(db.error().find("migration 2"), std::string::npos) << db.error();
+  EXPECT_NE(db.error().find("notes migration 2"), std::string::npos) << db.error();
   EXPECT_NE(db.error().find("no such table: no_such_table"), std::string::npos) << db.error();
   // Step 1 was rolled back with step 2, so it applies cleanly now.
   Database fixed = open_ok(path, notes_v1);
@@ -169,7 +189,8 @@ TEST(Migrations, RefuseADatabaseFromANewerService) {
 }
 
 TEST(Migrations, RefuseStepsOutOfOrder) {
-  constexpr Migration shuffled[] = {{2, "SELECT 1;"}, {1, "SELECT 1;"}};
+  static constexpr Migration shuffled_steps[] = {{2, "SELECT 1;"}, {1, "SELECT 1;"}};
+  constexpr FeatureSchema shuffled[] = {{"notes", shuffled_steps}};
   auto db = Database::open(":memory:", shuffled);
   ASSERT_FALSE(db);
   EXPECT_NE(db.error().find("out of order"), std::string::npos) << db.error();
@@ -233,7 +254,7 @@ TEST(Statement, ErrorsCarrySqliteMessage) {
 TEST(Database, OpenFailureNamesThePath) {
   cv_test::TempDir dir;
   auto path = (dir.path() / "missing-folder" / "service.db").string();
-  auto db = Database::open(path);
+  auto db = Database::open(path, service_schemas);
   ASSERT_FALSE(db);
   EXPECT_NE(db.error().find(path), std::string::npos) << db.error();
   EXPECT_NE(db.error().find("unable to open"), std::string::npos) << db.error();

@@ -1,5 +1,6 @@
 #pragma once
-// The real service running in this process on a free loopback port, stopped on destruction.
+// The real service (or a server of its parts) running in this process on a free loopback
+// port, stopped on destruction.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,32 +12,29 @@
 
 namespace cv::service::testing {
 
-class RunningApp {
+// Serves anything with bind() -> result<int>, run(), stop() and running().
+template <class Service>
+class Running {
  public:
-  explicit RunningApp(Options opts) {
-    opts.host = "127.0.0.1";
-    opts.port = 0;
-    auto created = App::create(opts);
-    if (!created) {
-      ADD_FAILURE() << created.error();
-      return;
-    }
-    app_ = std::move(*created);
-    auto bound = app_->bind();
+  explicit Running(std::unique_ptr<Service> service) : service_(std::move(service)) {
+    if (!service_) return;
+    auto bound = service_->bind();
     if (!bound) {
       ADD_FAILURE() << bound.error();
       return;
     }
     port_ = *bound;
-    loop_ = std::thread([this] { app_->run(); });
+    loop_ = std::thread([this] { service_->run(); });
     // stop() is only heard once the accept loop runs.
-    for (int i = 0; i < 500 && !app_->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !service_->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ~RunningApp() {
+  ~Running() {
     if (!loop_.joinable()) return;
-    app_->stop();
+    service_->stop();
     loop_.join();
   }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
 
   int port() const { return port_; }
   httplib::Client client() const {
@@ -46,10 +44,32 @@ class RunningApp {
     return cli;
   }
 
+ protected:
+  Service& service() { return *service_; }
+
  private:
-  std::unique_ptr<App> app_;
+  std::unique_ptr<Service> service_;
   int port_ = 0;
   std::thread loop_;
+};
+
+inline std::unique_ptr<App> created_app(Options opts) {
+  opts.host = "127.0.0.1";
+  opts.port = 0;
+  auto created = App::create(opts);
+  if (!created) {
+    ADD_FAILURE() << created.error();
+    return nullptr;
+  }
+  return std::move(*created);
+}
+
+class RunningApp : public Running<App> {
+ public:
+  explicit RunningApp(Options opts) : Running(created_app(std::move(opts))) {}
+
+  // What the service wrote, e.g. its outbox.
+  Database& database() { return service().database(); }
 };
 
 }  // namespace cv::service::testing

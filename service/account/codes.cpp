@@ -1,0 +1,42 @@
+#include "service/account/codes.hpp"
+
+#include "service/core/secrets.hpp"
+
+namespace cv::service::account {
+namespace {
+
+std::string cooldown_key(std::int64_t user_id, CodePurpose purpose) {
+  return (purpose == CodePurpose::verify ? "verify:" : "reset:") + std::to_string(user_id);
+}
+
+Mail code_mail(const std::string& email, CodePurpose purpose, const std::string& code) {
+  if (purpose == CodePurpose::verify) {
+    return {email, "青梧工坊邮箱验证码", "你的邮箱验证码是 " + code + "，15 分钟内有效。"};
+  }
+  return {email, "青梧工坊密码重置验证码", "你的密码重置验证码是 " + code + "，15 分钟内有效。重置后所有旧会话将退出。"};
+}
+
+}  // namespace
+
+FreshCode fresh_code(std::int64_t now) {
+  std::string code = random_digits(6);
+  return {code, {digest_hex(code), now + code_valid_seconds}};
+}
+
+std::int64_t CodeMailer::wait(std::int64_t user_id, CodePurpose purpose, std::int64_t now) {
+  return cooldown_.wait(cooldown_key(user_id, purpose), now);
+}
+
+cv::status CodeMailer::mail(std::int64_t user_id, const std::string& email, CodePurpose purpose,
+                            const FreshCode& code, std::int64_t now) {
+  cooldown_.note(cooldown_key(user_id, purpose), now);
+  return outbox_.send(code_mail(email, purpose, code.code));
+}
+
+cv::status CodeMailer::issue(std::int64_t user_id, const std::string& email, CodePurpose purpose, std::int64_t now) {
+  FreshCode code = fresh_code(now);
+  if (auto stored = store_.issue_code(user_id, purpose, code.issued); !stored) return stored;
+  return mail(user_id, email, purpose, code, now);
+}
+
+}  // namespace cv::service::account

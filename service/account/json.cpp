@@ -1,0 +1,92 @@
+#include "service/account/json.hpp"
+
+#include "service/account/rules.hpp"
+#include "service/core/request.hpp"
+#include "service/core/sessions.hpp"
+
+namespace cv::service::account {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view bad_code_text = "请输入邮箱和 6 位验证码";
+
+cv::result<std::string> trimmed_field(const json& body, std::string_view key) {
+  auto text = text_field(body, key);
+  if (!text) return text;
+  return std::string(trim(*text));
+}
+
+cv::result<std::string> email_field(const json& body) {
+  auto email = trimmed_field(body, "email");
+  if (!email) return email;
+  if (email->empty()) return cv::fail("请输入邮箱");
+  if (!valid_email(*email)) return cv::fail("邮箱格式不正确");
+  return email;
+}
+
+cv::result<EmailCode> email_and_code(const json& body) {
+  auto email = email_field(body);
+  if (!email) return cv::fail(email.error());
+  auto code = trimmed_field(body, "code");
+  if (!code) return cv::fail(code.error());
+  if (!valid_code(*code)) return cv::fail(std::string(bad_code_text));
+  return EmailCode{std::move(*email), std::move(*code)};
+}
+
+}  // namespace
+
+json to_json(const User& user) {
+  return {{"id", std::to_string(user.id)},
+          {"uid", user.id},
+          {"username", user.username},
+          {"name", user.name},
+          {"email", user.email},
+          {"emailVerified", user.email_verified},
+          {"role", user.role},
+          {"permissions", is_admin_role(user.role) ? json::array({"*"}) : json::array()},
+          {"manualStatus", user.manual_status}};
+}
+
+cv::result<Registration> registration_from_json(const json& body) {
+  auto username = trimmed_field(body, "username");
+  if (!username) return cv::fail(username.error());
+  if (!valid_username(*username)) return cv::fail("游戏 ID 需以字母开头，3-16 位，仅支持字母、数字和下划线");
+  auto email = email_field(body);
+  if (!email) return cv::fail(email.error());
+  auto password = text_field(body, "password");
+  if (!password) return cv::fail(password.error());
+  if (!valid_new_account_password(*password)) return cv::fail("密码需为 6 到 128 位字母、数字或符号");
+  return Registration{std::move(*email), std::move(*password), std::move(*username)};
+}
+
+cv::result<Credentials> credentials_from_json(const json& body) {
+  auto email = trimmed_field(body, "email");
+  if (!email) return cv::fail(email.error());
+  auto password = text_field(body, "password");
+  if (!password) return cv::fail(password.error());
+  if (email->empty() || password->empty()) return cv::fail("请输入邮箱和密码");
+  return Credentials{std::move(*email), std::move(*password)};
+}
+
+cv::result<EmailCode> email_code_from_json(const json& body) { return email_and_code(body); }
+
+cv::result<PasswordReset> reset_from_json(const json& body) {
+  auto address = email_and_code(body);
+  if (!address) return cv::fail(address.error());
+  auto password = text_field(body, "password");
+  if (!password) return cv::fail(password.error());
+  if (!valid_reset_password(*password)) return cv::fail("新密码需为 6 到 128 位");
+  return PasswordReset{std::move(address->email), std::move(address->code), std::move(*password)};
+}
+
+cv::result<std::string> email_from_json(const json& body) { return email_field(body); }
+
+cv::result<std::string> manual_status_from_json(const json& body) {
+  auto status = text_field(body, "status");
+  if (!status) return status;
+  if (*status != "online" && *status != "busy" && *status != "away") return cv::fail("状态须为 online、busy 或 away");
+  return status;
+}
+
+}  // namespace cv::service::account

@@ -1,0 +1,59 @@
+#include "service/account/rules.hpp"
+
+#include <algorithm>
+
+namespace cv::service::account {
+namespace {
+
+constexpr std::size_t max_email_bytes = 254;
+constexpr std::size_t min_password = 6;
+constexpr std::size_t max_password = 128;
+
+bool is_latin_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t utf8_characters(std::string_view text) {
+  // Continuation bytes (10xxxxxx) do not start a character.
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+bool valid_username(std::string_view name) {
+  if (name.size() < 3 || name.size() > 16 || !is_latin_letter(name.front())) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) { return is_latin_letter(c) || is_digit(c) || c == '_'; });
+}
+
+bool valid_email(std::string_view email) {
+  if (email.empty() || email.size() > max_email_bytes) return false;
+  auto at = email.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 == email.size() || email.find('@', at + 1) != email.npos) {
+    return false;
+  }
+  return std::none_of(email.begin(), email.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+  });
+}
+
+bool valid_new_account_password(std::string_view password) {
+  if (password.size() < min_password || password.size() > max_password) return false;
+  return std::all_of(password.begin(), password.end(), [](char c) { return c >= 0x21 && c <= 0x7E; });
+}
+
+bool valid_reset_password(std::string_view password) {
+  auto characters = utf8_characters(password);
+  return characters >= min_password && characters <= max_password;
+}
+
+bool valid_code(std::string_view code) { return code.size() == 6 && std::all_of(code.begin(), code.end(), is_digit); }
+
+std::string_view trim(std::string_view text) {
+  constexpr std::string_view blanks = " \t\r\n";
+  auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace cv::service::account

@@ -1,0 +1,46 @@
+#include "service/account/feature.hpp"
+
+namespace cv::service::account {
+namespace {
+
+constexpr Migration steps[] = {
+    {1, R"sql(
+      CREATE TABLE users (
+        id             INTEGER PRIMARY KEY AUTOINCREMENT,  -- never reused: it is also the UID shown
+        username       TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        name           TEXT NOT NULL,
+        email          TEXT NOT NULL UNIQUE COLLATE NOCASE,
+        password_hash  TEXT NOT NULL,
+        email_verified INTEGER NOT NULL DEFAULT 0,
+        role           TEXT NOT NULL DEFAULT 'user',
+        manual_status  TEXT NOT NULL DEFAULT 'online',
+        created_at     TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))
+      );
+
+      -- Only the digest of a session token is kept.
+      CREATE TABLE sessions (
+        id         INTEGER PRIMARY KEY,
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        token_hash TEXT NOT NULL UNIQUE,
+        created_at INTEGER NOT NULL,  -- Unix seconds
+        expires_at INTEGER NOT NULL
+      );
+      CREATE INDEX sessions_by_user ON sessions (user_id);
+
+      -- The one live code per user and purpose; a new code replaces the old one.
+      CREATE TABLE email_codes (
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        purpose    TEXT NOT NULL CHECK (purpose IN ('verify', 'reset')),
+        code_hash  TEXT NOT NULL,
+        expires_at INTEGER NOT NULL,  -- Unix seconds
+        attempts   INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (user_id, purpose)
+      ) WITHOUT ROWID;
+    )sql"},
+};
+
+}  // namespace
+
+FeatureSchema schema() { return {"account", steps}; }
+
+}  // namespace cv::service::account

@@ -1,0 +1,154 @@
+#include "service/account/store.hpp"
+
+#include <tuple>
+
+#include "service/core/sessions.hpp"
+
+namespace cv::service::account {
+namespace {
+
+// A code stops working after this many wrong guesses, so six digits cannot be walked.
+constexpr std::int64_t max_code_attempts = 5;
+
+constexpr std::string_view user_columns =
+    "id, username, name, email, email_verified, role, manual_status, password_hash FROM users";
+
+using UserRow = std::tuple<std::int64_t, std::string, std::string, std::string, bool, std::string, std::string,
+                           std::string>;
+
+StoredLogin login_of(UserRow row) {
+  auto& [id, username, name, email, verified, role, status, hash] = row;
+  return {User{id, std::move(username), std::move(name), std::move(email), verified, std::move(role),
+               std::move(status)},
+          std::move(hash)};
+}
+
+template <class Key>
+cv::result<std::optional<StoredLogin>> find_where(Database& db, std::string_view where, const Key& key) {
+  auto row = db.with([&](Connection& conn) {
+    return conn.row<UserRow>("SELECT " + std::string(user_columns) + " WHERE " + std::string(where), key);
+  });
+  if (!row) return cv::fail(row.error());
+  if (!*row) return std::optional<StoredLogin>{};
+  return std::optional<StoredLogin>{login_of(std::move(**row))};
+}
+
+std::string_view purpose_name(CodePurpose purpose) { return purpose == CodePurpose::verify ? "verify" : "reset"; }
+
+cv::status put_code(Connection& conn, std::int64_t user_id, CodePurpose purpose, const IssuedCode& code) {
+  return conn.exec(
+      "INSERT OR REPLACE INTO email_codes (user_id, purpose, code_hash, expires_at, attempts) VALUES (?, ?, ?, ?, 0)",
+      user_id, purpose_name(purpose), code.digest, code.expires_at);
+}
+
+// Inside a transaction: consumes the code when it matches, counts a wrong guess otherwise.
+cv::result<CodeCheck> use_code(Connection& conn, std::int64_t user_id, CodePurpose purpose,
+                               std::string_view digest, std::int64_t now) {
+  auto live = conn.row<std::tuple<std::string, std::int64_t, std::int64_t>>(
+      "SELECT code_hash, expires_at, attempts FROM email_codes WHERE user_id = ? AND purpose = ?", user_id,
+      purpose_name(purpose));
+  if (!live) return cv::fail(live.error());
+  if (!*live) return CodeCheck::expired;
+  auto& [stored, expires_at, attempts] = **live;
+  bool usable = expires_at > now && attempts < max_code_attempts;
+  if (usable && stored != digest) {
+    auto counted = conn.exec("UPDATE email_codes SET attempts = attempts + 1 WHERE user_id = ? AND purpose = ?",
+                             user_id, purpose_name(purpose));
+    if (!counted) return cv::fail(counted.error());
+    return CodeCheck::wrong;
+  }
+  auto used = conn.exec("DELETE FROM email_codes WHERE user_id = ? AND purpose = ?", user_id, purpose_name(purpose));
+  if (!used) return cv::fail(used.error());
+  return usable ? CodeCheck::accepted : CodeCheck::expired;
+}
+
+// Runs `then` in the same transaction as an accepted code, so neither happens without the other.
+template <class Then>
+cv::result<CodeCheck> with_code(Database& db, std::int64_t user_id, CodePurpose purpose, std::string_view digest,
+                                std::int64_t now, Then then) {
+  CodeCheck check = CodeCheck::expired;
+  auto done = db.with([&](Connection& conn) {
+    return conn.transaction([&]() -> cv::status {
+      auto used = use_code(conn, user_id, purpose, digest, now);
+      if (!used) return cv::fail(used.error());
+      check = *used;
+      return check == CodeCheck::accepted ? then(conn) : cv::ok();
+    });
+  });
+  if (!done) return cv::fail(done.error());
+  return check;
+}
+
+}  // namespace
+
+cv::result<std::optional<User>> AccountStore::find(std::int64_t id) {
+  auto found = find_where(db_, "id = ?", id);
+  if (!found) return cv::fail(found.error());
+  if (!*found) return std::optional<User>{};
+  return std::optional<User>{std::move((*found)->user)};
+}
+
+cv::result<std::optional<StoredLogin>> AccountStore::find_by_email(std::string_view email) {
+  return find_where(db_, "email = ?", email);
+}
+
+cv::result<std::pair<Clash, std::int64_t>> AccountStore::create(const NewUser& user, const IssuedCode& code) {
+  std::pair<Clash, std::int64_t> outcome{Clash::none, 0};
+  auto done = db_.with([&](Connection& conn) {
+    return conn.transaction([&]() -> cv::status {
+      auto email_taken = conn.value<std::int64_t>("SELECT id FROM users WHERE email = ?", user.email);
+      if (!email_taken) return cv::fail(email_taken.error());
+      auto name_taken = conn.value<std::int64_t>("SELECT id FROM users WHERE username = ?", user.username);
+      if (!name_taken) return cv::fail(name_taken.error());
+      if (*email_taken || *name_taken) {
+        outcome.first = *email_taken ? Clash::email : Clash::username;
+        return cv::ok();
+      }
+      auto added = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES (?, ?, ?, ?)",
+                             user.username, user.username, user.email, user.password_hash);
+      if (!added) return added;
+      outcome.second = conn.last_insert_id();
+      return put_code(conn, outcome.second, CodePurpose::verify, code);
+    });
+  });
+  if (!done) return cv::fail(done.error());
+  return outcome;
+}
+
+cv::status AccountStore::issue_code(std::int64_t user_id, CodePurpose purpose, const IssuedCode& code) {
+  return db_.with([&](Connection& conn) { return put_code(conn, user_id, purpose, code); });
+}
+
+cv::result<CodeCheck> AccountStore::verify_email(std::int64_t user_id, std::string_view code_digest,
+                                                 std::int64_t now) {
+  return with_code(db_, user_id, CodePurpose::verify, code_digest, now, [&](Connection& conn) {
+    return conn.exec("UPDATE users SET email_verified = 1 WHERE id = ?", user_id);
+  });
+}
+
+cv::result<CodeCheck> AccountStore::reset_password(std::int64_t user_id, std::string_view code_digest,
+                                                   std::string_view password_hash, std::int64_t now) {
+  return with_code(db_, user_id, CodePurpose::reset, code_digest, now, [&](Connection& conn) -> cv::status {
+    auto stored = conn.exec("UPDATE users SET password_hash = ? WHERE id = ?", password_hash, user_id);
+    if (!stored) return stored;
+    return Sessions::end_all(conn, user_id);
+  });
+}
+
+cv::status AccountStore::set_manual_status(std::int64_t user_id, std::string_view status) {
+  return db_.with([&](Connection& conn) {
+    return conn.exec("UPDATE users SET manual_status = ? WHERE id = ?", status, user_id);
+  });
+}
+
+cv::status AccountStore::put_admin(const NewUser& admin) {
+  return db_.with([&](Connection& conn) {
+    return conn.exec(
+        "INSERT INTO users (username, name, email, password_hash, email_verified, role) VALUES (?, ?, ?, ?, 1, 'admin')"
+        " ON CONFLICT (email) DO UPDATE SET password_hash = excluded.password_hash, email_verified = 1,"
+        " role = 'admin'",
+        admin.username, admin.username, admin.email, admin.password_hash);
+  });
+}
+
+}  // namespace cv::service::account

@@ -1,0 +1,72 @@
+#pragma once
+// The account tables: SQL only, plain records in, results out.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "service/core/database.hpp"
+
+namespace cv::service::account {
+
+struct User {
+  std::int64_t id;
+  std::string username;
+  std::string name;
+  std::string email;
+  bool email_verified;
+  std::string role;
+  std::string manual_status;
+};
+
+struct StoredLogin {
+  User user;
+  std::string password_hash;
+};
+
+enum class CodePurpose { verify, reset };
+
+// A code as it is kept: its digest and when it stops working (Unix seconds).
+struct IssuedCode {
+  std::string digest;
+  std::int64_t expires_at;
+};
+
+struct NewUser {
+  std::string username;
+  std::string email;
+  std::string password_hash;
+};
+
+// What stood in the way of a registration, if anything.
+enum class Clash { none, email, username };
+
+enum class CodeCheck { accepted, wrong, expired };
+
+class AccountStore {
+ public:
+  explicit AccountStore(Database& db) : db_(db) {}
+
+  cv::result<std::optional<User>> find(std::int64_t id);
+  cv::result<std::optional<StoredLogin>> find_by_email(std::string_view email);
+
+  // Adds an unverified user together with its first verification code; answers the new id,
+  // or the clash that prevented it.
+  cv::result<std::pair<Clash, std::int64_t>> create(const NewUser& user, const IssuedCode& code);
+  cv::status issue_code(std::int64_t user_id, CodePurpose purpose, const IssuedCode& code);
+
+  // Checks a verification code and, when it matches, marks the address verified.
+  cv::result<CodeCheck> verify_email(std::int64_t user_id, std::string_view code_digest, std::int64_t now);
+  // Checks a reset code and, when it matches, stores the new hash and ends every session.
+  cv::result<CodeCheck> reset_password(std::int64_t user_id, std::string_view code_digest,
+                                       std::string_view password_hash, std::int64_t now);
+
+  cv::status set_manual_status(std::int64_t user_id, std::string_view status);
+  // Creates or updates the verified administrator with this address and password.
+  cv::status put_admin(const NewUser& admin);
+
+ private:
+  Database& db_;
+};
+
+}  // namespace cv::service::account

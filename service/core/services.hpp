@@ -1,0 +1,15 @@
+#pragma once
+// What every feature's routes may use, handed to each feature's `register_routes`.
+#include "service/core/database.hpp"
+#include "service/core/outbox.hpp"
+#include "service/core/sessions.hpp"
+
+namespace cv::service {
+
+struct Services {
+  Database& db;
+  Sessions& sessions;
+  Outbox& outbox;
+};
+
+}  // namespace cv::service

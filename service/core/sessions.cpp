@@ -1,0 +1,81 @@
+#include "service/core/sessions.hpp"
+
+#include "service/core/clock.hpp"
+#include "service/core/secrets.hpp"
+
+namespace cv::service {
+namespace {
+
+constexpr std::string_view cookie_name = "cv_session";
+constexpr std::int64_t session_seconds = 30LL * 24 * 60 * 60;
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+void set_cookie(httplib::Response& res, std::string_view value, std::int64_t max_age) {
+  // Lax keeps the cookie off cross-site POSTs; HttpOnly keeps it away from page scripts.
+  res.set_header("Set-Cookie", std::string(cookie_name) + "=" + std::string(value) +
+                                   "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(max_age));
+}
+
+}  // namespace
+
+cv::result<std::string> Sessions::start(std::int64_t user_id) {
+  std::string token = random_token();
+  auto started = db_.with([&](Connection& conn) {
+    std::int64_t now = unix_seconds();
+    // Expired sessions of this user are dropped here, so the table never grows without end.
+    if (auto pruned = conn.exec("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?", user_id, now); !pruned) {
+      return pruned;
+    }
+    return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)",
+                     user_id, digest_hex(token), now, now + session_seconds);
+  });
+  if (!started) return cv::fail(started.error());
+  return token;
+}
+
+cv::result<std::optional<Caller>> Sessions::find(std::string_view token) {
+  auto found = db_.with([&](Connection& conn) {
+    return conn.row<std::tuple<std::int64_t, std::string>>(
+        "SELECT u.id, u.role FROM sessions s JOIN users u ON u.id = s.user_id"
+        " WHERE s.token_hash = ? AND s.expires_at > ?",
+        digest_hex(token), unix_seconds());
+  });
+  if (!found) return cv::fail(found.error());
+  if (!*found) return std::optional<Caller>{};
+  auto& [user_id, role] = **found;
+  return std::optional<Caller>{Caller{user_id, std::move(role)}};
+}
+
+cv::status Sessions::end(std::string_view token) {
+  return db_.with([&](Connection& conn) { return conn.exec("DELETE FROM sessions WHERE token_hash = ?", digest_hex(token)); });
+}
+
+cv::status Sessions::end_all(Connection& conn, std::int64_t user_id) {
+  return conn.exec("DELETE FROM sessions WHERE user_id = ?", user_id);
+}
+
+std::optional<std::string> session_token(const httplib::Request& req) {
+  const std::string cookies = req.get_header_value("Cookie");
+  std::string_view header = cookies;
+  while (!header.empty()) {
+    auto end = header.find(';');
+    std::string_view pair = trimmed(header.substr(0, end));
+    header = end == std::string_view::npos ? std::string_view{} : header.substr(end + 1);
+    auto equals = pair.find('=');
+    if (equals == std::string_view::npos || pair.substr(0, equals) != cookie_name) continue;
+    std::string_view value = pair.substr(equals + 1);
+    if (!value.empty()) return std::string(value);
+  }
+  return std::nullopt;
+}
+
+void set_session_cookie(httplib::Response& res, std::string_view token) { set_cookie(res, token, session_seconds); }
+
+void clear_session_cookie(httplib::Response& res) { set_cookie(res, "", 0); }
+
+}  // namespace cv::service

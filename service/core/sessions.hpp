@@ -1,0 +1,46 @@
+#pragma once
+// Signed-in sessions: a random token in an HttpOnly cookie, stored only as its digest. The
+// `sessions` and `users` tables belong to the account feature's schema, which runs first.
+#include <httplib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "service/core/database.hpp"
+
+namespace cv::service {
+
+inline bool is_admin_role(std::string_view role) { return role == "admin" || role == "owner"; }
+
+// Who a live session belongs to.
+struct Caller {
+  std::int64_t user_id;
+  std::string role;
+
+  bool is_admin() const { return is_admin_role(role); }
+};
+
+class Sessions {
+ public:
+  explicit Sessions(Database& db) : db_(db) {}
+
+  // Starts a session for the user; answers the token the cookie carries.
+  cv::result<std::string> start(std::int64_t user_id);
+  // The session's owner, or nothing when the token is unknown or expired.
+  cv::result<std::optional<Caller>> find(std::string_view token);
+  cv::status end(std::string_view token);
+  // Ends every session of the user, inside the caller's transaction.
+  static cv::status end_all(Connection& conn, std::int64_t user_id);
+
+ private:
+  Database& db_;
+};
+
+// The session token of the request's cookie, if it carries one.
+std::optional<std::string> session_token(const httplib::Request& req);
+void set_session_cookie(httplib::Response& res, std::string_view token);
+void clear_session_cookie(httplib::Response& res);
+
+}  // namespace cv::service

@@ -1,0 +1,24 @@
+#include "service/features.hpp"
+
+#include "service/account/feature.hpp"
+#include "service/team/feature.hpp"
+
+namespace cv::service {
+namespace {
+
+constexpr Feature in_dependency_order[] = {
+    {account::schema, account::register_routes},
+    {team::schema, team::register_routes},
+};
+
+}  // namespace
+
+std::span<const Feature> features() { return in_dependency_order; }
+
+std::vector<FeatureSchema> all_schemas() {
+  std::vector<FeatureSchema> schemas{core_schema()};
+  for (const auto& feature : features()) schemas.push_back(feature.schema());
+  return schemas;
+}
+
+}  // namespace cv::service

@@ -1,0 +1,335 @@
+// Accounts over real HTTP: registration, mailed codes, sign-in, sessions and resets, against
+// the real service with an in-memory database.
+#include <gtest/gtest.h>
+
+#include "running_app.hpp"
+#include "service/account/feature.hpp"
+#include "service/core/secrets.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "web_client.hpp"
+
+namespace cv::service {
+namespace {
+
+using nlohmann::json;
+using testing::body_of;
+using testing::mail_count;
+using testing::mailed_code;
+using testing::RunningApp;
+using testing::signed_up;
+using testing::WebClient;
+
+Options in_memory() {
+  Options opts;
+  opts.db_path = ":memory:";
+  opts.web_dir = "/nonexistent";
+  return opts;
+}
+
+class Accounts : public ::testing::Test {
+ protected:
+  RunningApp app{in_memory()};
+
+  std::int64_t count(const std::string& sql, const std::string& key) {
+    auto n = app.database().with([&](Connection& conn) { return conn.value<std::int64_t>(sql, key); });
+    return n && *n ? **n : -1;
+  }
+};
+
+TEST_F(Accounts, RegisterThenMailedCodeSignsInWithAnHttpOnlyCookie) {
+  WebClient browser(app);
+  auto registered = browser.post("/api/auth/register",
+                                 {{"email", " tenno@example.com "}, {"password", "Secr3t!"}, {"username", "Tenno_1"}});
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(registered->status, 200) << registered->body;
+  EXPECT_FALSE(browser.session()) << "no session before the address is verified";
+  std::string code = mailed_code(app, "tenno@example.com");
+  ASSERT_EQ(code.size(), 6u) << "the trimmed address got its code";
+
+  auto verified = browser.post("/api/auth/verify", {{"email", "tenno@example.com"}, {"code", " " + code + " "}});
+  ASSERT_TRUE(verified);
+  ASSERT_EQ(verified->status, 200) << verified->body;
+  std::string cookie = verified->get_header_value("Set-Cookie");
+  for (const char* attribute : {"; HttpOnly", "; SameSite=Lax", "; Path=/"}) {
+    EXPECT_NE(cookie.find(attribute), std::string::npos) << cookie;
+  }
+  json user = body_of(verified)["user"];
+  EXPECT_EQ(user["username"], "Tenno_1");
+  EXPECT_EQ(user["name"], "Tenno_1");
+  EXPECT_EQ(user["email"], "tenno@example.com");
+  EXPECT_EQ(user["emailVerified"], true);
+  EXPECT_EQ(user["role"], "user");
+  EXPECT_EQ(user["permissions"], json::array());
+  EXPECT_EQ(user["manualStatus"], "online");
+  EXPECT_TRUE(user["id"].is_string());
+  EXPECT_TRUE(user["uid"].is_number_integer());
+
+  auto me = browser.get("/api/auth/me");
+  ASSERT_TRUE(me);
+  EXPECT_EQ(me->status, 200);
+  EXPECT_EQ(body_of(me)["user"], user);
+
+  // Stored: the token only as its digest, the password only as a salted slow hash.
+  const std::string token = *browser.session();
+  EXPECT_EQ(count("SELECT count(*) FROM sessions WHERE token_hash = ?", token), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sessions WHERE token_hash = ?", digest_hex(token)), 1);
+  EXPECT_EQ(count("SELECT count(*) FROM users WHERE password_hash LIKE '$argon2id$%' AND email = ?",
+                  "tenno@example.com"),
+            1);
+
+  auto again = browser.post("/api/auth/verify", {{"email", "tenno@example.com"}, {"code", code}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 409) << "a used code does not sign in twice";
+}
+
+TEST_F(Accounts, SignInAnswers) {
+  signed_up(app, "Verified", "verified@example.com", "right-pass");
+  WebClient other(app);
+  ASSERT_TRUE(other.post("/api/auth/register",
+                         {{"email", "pending@example.com"}, {"password", "right-pass"}, {"username", "Pending"}}));
+  struct {
+    std::string email;
+    std::string password;
+    int status;
+    std::string code;
+  } cases[] = {
+      {"verified@example.com", "right-pass", 200, ""},
+      {" VERIFIED@example.com ", "right-pass", 200, ""},
+      {"verified@example.com", "wrong-pass", 400, "invalid_credentials"},
+      {"verified@example.com", "right-pass ", 400, "invalid_credentials"},
+      {"nobody@example.com", "right-pass", 400, "invalid_credentials"},
+      {"pending@example.com", "wrong-pass", 400, "invalid_credentials"},
+      {"pending@example.com", "right-pass", 403, "needs_verification"},
+      {"", "right-pass", 400, "bad_request"},
+  };
+  for (const auto& c : cases) {
+    WebClient browser(app);
+    auto res = browser.post("/api/auth/login", {{"email", c.email}, {"password", c.password}});
+    ASSERT_TRUE(res) << c.email;
+    EXPECT_EQ(res->status, c.status) << c.email << " / " << c.password << ": " << res->body;
+    EXPECT_EQ(browser.session().has_value(), c.status == 200) << c.email;
+    json body = body_of(res);
+    if (c.status == 200) {
+      EXPECT_EQ(body["user"]["email"], "verified@example.com");
+      continue;
+    }
+    EXPECT_EQ(body["code"], c.code) << res->body;
+    EXPECT_TRUE(body["error"].is_string() && !body["error"].get<std::string>().empty()) << res->body;
+    if (c.code == "needs_verification") {
+      EXPECT_EQ(body["needsVerification"], true);
+      EXPECT_EQ(body["email"], "pending@example.com");
+    } else {
+      EXPECT_FALSE(body.contains("needsVerification")) << res->body;
+    }
+  }
+}
+
+TEST_F(Accounts, RegistrationRefusals) {
+  signed_up(app, "Taken", "taken@example.com", "password1");
+  WebClient pending(app);
+  ASSERT_TRUE(pending.post("/api/auth/register",
+                           {{"email", "pending@example.com"}, {"password", "password1"}, {"username", "Pending"}}));
+  struct {
+    std::string body;
+    int status;
+    std::string code;
+  } cases[] = {
+      {R"({"email":"a@example.com","password":"password1","username":"ab"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":"password1","username":"1abc"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":"password1","username":"ab-c"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":"password1","username":"abcdefghijklmnopq"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":"pass word","username":"abc"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":"12345","username":"abc"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":"密码密码密码","username":"abc"})", 400, "bad_request"},
+      {R"({"email":"not-an-address","password":"password1","username":"abc"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","password":123456,"username":"abc"})", 400, "bad_request"},
+      {R"({"email":"a@example.com","username":"abc"})", 400, "bad_request"},
+      {R"(["a@example.com"])", 400, "bad_request"},
+      {R"({"email":)", 400, "bad_request"},
+      {R"({"email":"TAKEN@example.com","password":"password1","username":"abc"})", 409, "email_taken"},
+      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 403, "needs_verification"},
+      {R"({"email":"new@example.com","password":"password1","username":"taken"})", 409, "username_taken"},
+  };
+  for (const auto& c : cases) {
+    WebClient browser(app);
+    auto res = browser.post_raw("/api/auth/register", c.body);
+    ASSERT_TRUE(res) << c.body;
+    EXPECT_EQ(res->status, c.status) << c.body << ": " << res->body;
+    EXPECT_EQ(body_of(res)["code"], c.code) << c.body << ": " << res->body;
+  }
+  for (const char* email : {"a@example.com", "new@example.com"}) {
+    EXPECT_EQ(mail_count(app, email), 0) << "a refused registration mails nothing";
+  }
+  WebClient fine(app);
+  auto longest = fine.post("/api/auth/register", {{"email", "ok@example.com"},
+                                                  {"password", std::string(128, 'x')},
+                                                  {"username", "abcdefghijklmnop"}});
+  ASSERT_TRUE(longest);
+  EXPECT_EQ(longest->status, 200) << "16-character game ID and 128-character password: " << longest->body;
+}
+
+TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
+  WebClient laptop = signed_up(app, "Reset", "reset@example.com", "old-password");
+  WebClient desktop(app);
+  ASSERT_EQ(desktop.post("/api/auth/login", {{"email", "reset@example.com"}, {"password", "old-password"}})->status,
+            200);
+  WebClient bystander = signed_up(app, "Bystander", "by@example.com", "password1");
+
+  WebClient stranger(app);
+  auto forgot = stranger.post("/api/auth/forgot", {{"email", "reset@example.com"}});
+  ASSERT_TRUE(forgot);
+  ASSERT_EQ(forgot->status, 200) << forgot->body;
+  std::string code = mailed_code(app, "reset@example.com");
+  auto wrong = stranger.post("/api/auth/reset",
+                             {{"email", "reset@example.com"}, {"code", code == "000000" ? "111111" : "000000"},
+                              {"password", "新的密码123"}});
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->status, 400);
+  EXPECT_EQ(laptop.get("/api/auth/me")->status, 200) << "a wrong code changes nothing";
+
+  auto reset = stranger.post("/api/auth/reset",
+                             {{"email", "reset@example.com"}, {"code", code}, {"password", "新的密码123"}});
+  ASSERT_TRUE(reset);
+  ASSERT_EQ(reset->status, 200) << reset->body;
+  for (WebClient* ended : {&laptop, &desktop}) {
+    auto me = ended->get("/api/auth/me");
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->status, 401);
+    EXPECT_EQ(body_of(me)["code"], "unauthorized");
+  }
+  EXPECT_EQ(bystander.get("/api/auth/me")->status, 200) << "other users keep their sessions";
+
+  WebClient fresh(app);
+  EXPECT_EQ(fresh.post("/api/auth/login", {{"email", "reset@example.com"}, {"password", "old-password"}})->status, 400);
+  EXPECT_EQ(fresh.post("/api/auth/login", {{"email", "reset@example.com"}, {"password", "新的密码123"}})->status, 200);
+}
+
+TEST_F(Accounts, ACodeDiesAfterFiveWrongGuesses) {
+  WebClient browser(app);
+  ASSERT_TRUE(browser.post("/api/auth/register",
+                           {{"email", "guess@example.com"}, {"password", "password1"}, {"username", "Guess"}}));
+  std::string code = mailed_code(app, "guess@example.com");
+  std::string wrong = code == "000000" ? "111111" : "000000";
+  for (int i = 0; i < 5; ++i) {
+    auto res = browser.post("/api/auth/verify", {{"email", "guess@example.com"}, {"code", wrong}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(body_of(res)["code"], "wrong_code") << i;
+  }
+  auto right = browser.post("/api/auth/verify", {{"email", "guess@example.com"}, {"code", code}});
+  ASSERT_TRUE(right);
+  EXPECT_EQ(right->status, 400);
+  EXPECT_EQ(body_of(right)["code"], "code_expired");
+  EXPECT_FALSE(browser.session());
+}
+
+TEST_F(Accounts, CodeMailsAreLimitedAndSayNothingOfUnknownAddresses) {
+  WebClient browser(app);
+  ASSERT_TRUE(browser.post("/api/auth/register",
+                           {{"email", "slow@example.com"}, {"password", "password1"}, {"username", "Slow"}}));
+  auto resend = browser.post("/api/auth/resend", {{"email", "slow@example.com"}});
+  ASSERT_TRUE(resend);
+  EXPECT_EQ(resend->status, 429) << "registration just mailed a code";
+  json body = body_of(resend);
+  EXPECT_EQ(body["code"], "rate_limited");
+  EXPECT_GT(body["retryAfter"].get<int>(), 0);
+  EXPECT_LE(body["retryAfter"].get<int>(), 60);
+  EXPECT_EQ(mail_count(app, "slow@example.com"), 1);
+
+  struct {
+    const char* path;
+    const char* email;
+    int status;
+  } cases[] = {
+      {"/api/auth/resend", "ghost@example.com", 200},
+      {"/api/auth/forgot", "ghost@example.com", 200},
+      {"/api/auth/forgot", "slow@example.com", 403},  // not verified: the page goes to its verify view
+  };
+  for (const auto& c : cases) {
+    auto res = browser.post(c.path, {{"email", c.email}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.path << " " << c.email << ": " << res->body;
+  }
+  EXPECT_EQ(mail_count(app, "ghost@example.com"), 0);
+  EXPECT_EQ(body_of(browser.post("/api/auth/forgot", {{"email", "slow@example.com"}}))["needsVerification"], true);
+}
+
+TEST_F(Accounts, SignedInRoutesAndLogout) {
+  WebClient guest(app);
+  httplib::Result refused[] = {guest.get("/api/auth/me"), guest.put("/api/auth/status", {{"status", "busy"}})};
+  for (const auto& res : refused) {
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 401);
+    EXPECT_EQ(body_of(res)["code"], "unauthorized");
+  }
+
+  WebClient browser = signed_up(app, "Status", "status@example.com", "password1");
+  struct {
+    json body;
+    int status;
+  } cases[] = {{{{"status", "busy"}}, 200}, {{{"status", "away"}}, 200}, {{{"status", "sleeping"}}, 400},
+               {{{"status", 1}}, 400}};
+  for (const auto& c : cases) {
+    auto res = browser.put("/api/auth/status", c.body);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.body.dump();
+    if (c.status == 200) {
+      EXPECT_EQ(body_of(res)["status"], c.body["status"]);
+    }
+  }
+  EXPECT_EQ(body_of(browser.get("/api/auth/me"))["user"]["manualStatus"], "away");
+
+  std::optional<std::string> token = browser.session();
+  auto out = browser.post("/api/auth/logout", json::object());
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->status, 200);
+  EXPECT_NE(out->get_header_value("Set-Cookie").find("Max-Age=0"), std::string::npos);
+  WebClient replay(app);
+  replay.use_session(token);
+  EXPECT_EQ(replay.get("/api/auth/me")->status, 401) << "a logged-out token stays dead";
+}
+
+TEST_F(Accounts, SqlMetacharactersAreStoredAndReturnedLiterally) {
+  const std::string email = R"(o'brien";--%_\*@example.com)";
+  const std::string password = R"('";--%_\)OR(1=1)";
+  WebClient browser = signed_up(app, "Quote_1", email, password);
+  EXPECT_EQ(body_of(browser.get("/api/auth/me"))["user"]["email"], email);
+  WebClient again(app);
+  auto login = again.post("/api/auth/login", {{"email", email}, {"password", password}});
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->status, 200) << login->body;
+  EXPECT_EQ(body_of(login)["user"]["email"], email);
+
+  for (const char* attack : {"' OR '1'='1", "%", "o'brien\";--%_\\*@example.com' --"}) {
+    WebClient intruder(app);
+    auto res = intruder.post("/api/auth/login", {{"email", attack}, {"password", password}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400) << attack;
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM users WHERE email = ?", email), 1);
+}
+
+TEST(SeededAdministrator, ExistsOnlyWhenAPasswordFileNamesItsPassword) {
+  cv_test::TempDir dir;
+  dir.write("admin-password", "Adm1n-pass\n");
+  struct {
+    std::string file;
+    int status;
+  } cases[] = {{"", 400}, {(dir.path() / "admin-password").string(), 200}};
+  for (const auto& c : cases) {
+    Options opts = in_memory();
+    opts.admin_password_file = c.file;
+    RunningApp app(opts);
+    WebClient browser(app);
+    auto res = browser.post("/api/auth/login",
+                            {{"email", std::string(account::seeded_admin_email)}, {"password", "Adm1n-pass"}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.file << ": " << res->body;
+    if (c.status != 200) continue;
+    json user = body_of(res)["user"];
+    EXPECT_EQ(user["role"], "admin");
+    EXPECT_EQ(user["permissions"], json::array({"*"}));
+  }
+}
+
+}  // namespace
+}  // namespace cv::service

@@ -1,0 +1,107 @@
+// The router's access levels and path parameters, on the real server with real sessions.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "running_app.hpp"
+#include "service/account/store.hpp"
+#include "service/core/clock.hpp"
+#include "service/core/json_reply.hpp"
+#include "service/core/router.hpp"
+#include "service/core/secrets.hpp"
+#include "service/features.hpp"
+
+namespace cv::service {
+namespace {
+
+// A server with three routes, one per access level, that answer who called them.
+struct AccessStage {
+  AccessStage() {
+    auto echo = [](Call& call) {
+      send_json(call.res, {{"user", call.caller ? call.caller->user_id : 0}, {"param", call.req.matches.size() > 1 ? call.param(1) : ""}});
+    };
+    router.get("/t/open", Access::open, echo);
+    router.get(R"(/t/user/([A-Z0-9]{6}))", Access::user, echo);
+    router.post("/t/admin", Access::admin, echo);
+  }
+
+  cv::result<int> bind() { return http.bind("127.0.0.1", 0); }
+  bool run() { return http.run(); }
+  void stop() { http.stop(); }
+  bool running() const { return http.running(); }
+
+  Database db = std::move(*Database::open(":memory:", all_schemas()));
+  Sessions sessions{db};
+  Server http;
+  Router router{http.routes(), sessions};
+};
+
+std::int64_t add_user(Database& db, const std::string& name) {
+  account::AccountStore store(db);
+  auto created = store.create({name, name + "@example.com", "not-a-real-hash"}, {"digest", 0});
+  EXPECT_TRUE(created) << created.error();
+  return created ? created->second : 0;
+}
+
+TEST(Router, AccessLevelsAndPathParameters) {
+  auto owned = std::make_unique<AccessStage>();
+  Database& db = owned->db;
+  Sessions& sessions = owned->sessions;
+  std::int64_t user_id = add_user(db, "Plain");
+  std::int64_t admin_id = add_user(db, "Boss");
+  ASSERT_TRUE(db.with([&](Connection& conn) { return conn.exec("UPDATE users SET role = 'owner' WHERE id = ?", admin_id); }));
+  std::string user_token = *sessions.start(user_id);
+  std::string admin_token = *sessions.start(admin_id);
+  std::string expired_token = random_token();
+  ASSERT_TRUE(db.with([&](Connection& conn) {
+    return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)", admin_id,
+                     digest_hex(expired_token), unix_seconds() - 100, unix_seconds() - 1);
+  }));
+  testing::Running<AccessStage> server(std::move(owned));
+
+  struct {
+    const char* who;
+    std::string cookie;
+    std::int64_t caller;
+  } callers[] = {{"guest", "", 0},
+                 {"unknown token", "cv_session=" + random_token(), 0},
+                 {"expired", "cv_session=" + expired_token, 0},
+                 {"user", "theme=dark; cv_session=" + user_token, user_id},
+                 {"admin", "cv_session=" + admin_token + "; theme=dark", admin_id}};
+  for (const auto& c : callers) {
+    httplib::Headers headers;
+    if (!c.cookie.empty()) headers.emplace("Cookie", c.cookie);
+    auto cli = server.client();
+    bool signed_in = c.caller != 0;
+    bool admin = c.caller == admin_id;
+    struct {
+      httplib::Result res;
+      int status;
+    } answers[] = {
+        {cli.Get("/t/open", headers), 200},
+        {cli.Get("/t/user/AB12CD", headers), signed_in ? 200 : 401},
+        {cli.Post("/t/admin", headers, "", "application/json"), admin ? 200 : signed_in ? 403 : 401},
+    };
+    for (auto& a : answers) {
+      ASSERT_TRUE(a.res) << c.who;
+      EXPECT_EQ(a.res->status, a.status) << c.who << " " << a.res->body;
+      auto body = nlohmann::json::parse(a.res->body);
+      if (a.status != 200) {
+        EXPECT_EQ(body["code"], a.status == 401 ? "unauthorized" : "forbidden") << c.who;
+        EXPECT_TRUE(body["error"].is_string());
+        continue;
+      }
+      EXPECT_EQ(body["user"], c.caller) << c.who;
+    }
+  }
+  auto cli = server.client();
+  auto param = cli.Get("/t/user/AB12CD", httplib::Headers{{"Cookie", "cv_session=" + user_token}});
+  ASSERT_TRUE(param);
+  EXPECT_EQ(nlohmann::json::parse(param->body)["param"], "AB12CD");
+  auto unmatched = cli.Get("/t/user/ab12cd", httplib::Headers{{"Cookie", "cv_session=" + user_token}});
+  ASSERT_TRUE(unmatched);
+  EXPECT_EQ(unmatched->status, 404) << "a path parameter outside its pattern matches no route";
+}
+
+}  // namespace
+}  // namespace cv::service
