@@ -19,16 +19,9 @@ using testing::RunningApp;
 using testing::signed_up;
 using testing::WebClient;
 
-Options in_memory() {
-  Options opts;
-  opts.db_path = ":memory:";
-  opts.web_dir = "/nonexistent";
-  return opts;
-}
-
 class Accounts : public ::testing::Test {
  protected:
-  RunningApp app{in_memory()};
+  RunningApp app{testing::api_only()};
 
   std::int64_t count(const std::string& sql, const std::string& key) {
     auto n = app.database().with([&](Connection& conn) { return conn.value<std::int64_t>(sql, key); });
@@ -316,7 +309,7 @@ TEST(SeededAdministrator, ExistsOnlyWhenAPasswordFileNamesItsPassword) {
     int status;
   } cases[] = {{"", 400}, {(dir.path() / "admin-password").string(), 200}};
   for (const auto& c : cases) {
-    Options opts = in_memory();
+    Options opts = testing::api_only();
     opts.admin_password_file = c.file;
     RunningApp app(opts);
     WebClient browser(app);
@@ -328,6 +321,19 @@ TEST(SeededAdministrator, ExistsOnlyWhenAPasswordFileNamesItsPassword) {
     json user = body_of(res)["user"];
     EXPECT_EQ(user["role"], "admin");
     EXPECT_EQ(user["permissions"], json::array({"*"}));
+  }
+}
+
+TEST(SeededAdministrator, AnUnusablePasswordFileStopsTheStart) {
+  cv_test::TempDir dir;
+  dir.write("short", "abc\n");
+  dir.write("spaced", "has a space\n");
+  for (const std::string file : {"short", "spaced", "missing"}) {
+    Options opts = testing::api_only();
+    opts.admin_password_file = dir.path() / file;
+    auto app = App::create(opts);
+    ASSERT_FALSE(app) << file;
+    EXPECT_NE(app.error().find("administrator password"), std::string::npos) << app.error();
   }
 }
 

@@ -19,12 +19,14 @@ TEST(Options, DefaultsWhenNoFlagsAreGiven) {
 }
 
 TEST(Options, ReadsEveryFlag) {
-  auto opts = parse({"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/srv/app"});
+  auto opts = parse({"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/srv/app", "--admin-password-file",
+                     "/run/secrets/admin"});
   ASSERT_TRUE(opts) << opts.error();
   EXPECT_EQ(opts->host, "127.0.0.1");
   EXPECT_EQ(opts->port, 0);
   EXPECT_EQ(opts->db_path, ":memory:");
   EXPECT_EQ(opts->web_dir, "/srv/app");
+  EXPECT_EQ(opts->admin_password_file, "/run/secrets/admin");
 }
 
 TEST(Options, ListenTakesTheLastColonAsThePort) {

@@ -64,6 +64,14 @@ inline std::unique_ptr<App> created_app(Options opts) {
   return std::move(*created);
 }
 
+// An in-memory database and no web folder: the API alone.
+inline Options api_only() {
+  Options opts;
+  opts.db_path = ":memory:";
+  opts.web_dir = "/nonexistent";
+  return opts;
+}
+
 class RunningApp : public Running<App> {
  public:
   explicit RunningApp(Options opts) : Running(created_app(std::move(opts))) {}
