@@ -37,10 +37,12 @@ class Running {
   Running& operator=(const Running&) = delete;
 
   int port() const { return port_; }
+  // The limits only keep a broken service from hanging the run: on a loaded machine a
+  // password hash alone (tens of megabytes, memory-bound) can take seconds.
   httplib::Client client() const {
     httplib::Client cli("127.0.0.1", port_);
-    cli.set_connection_timeout(std::chrono::seconds(5));
-    cli.set_read_timeout(std::chrono::seconds(5));
+    cli.set_connection_timeout(std::chrono::seconds(60));
+    cli.set_read_timeout(std::chrono::seconds(60));
     return cli;
   }
 
