@@ -1,3 +1,4 @@
+#include <cctype>
 #include <memory>
 
 #include "service/account/codes.hpp"
