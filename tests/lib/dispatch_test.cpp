@@ -49,7 +49,7 @@ const Call calls[] = {
      "reject: invalid args for command `chat_is_open`: expected a JSON object"},
     {"main", main_page, true, "notif_push", R"({"title":"t"})", "reject: command notif_push missing required key body"},
     // nothing is pending: only a leftover overlay would close
-    {"snip", snip_page, true, "snip_cancel", "{}", R"(answer: {"value":null})"},
+    {"snip", snip_page, true, "snip_cancel", "{}", "answer: null"},
     // the grant comes before the name and the arguments
     {"main", "https://elsewhere.example/", true, "chat_is_open", R"({"fid":1})",
      "reject: Command chat_is_open not allowed by ACL"},
