@@ -52,8 +52,12 @@ function windowTitle(properties: string): string | undefined {
 export async function mapState(display: Display, window: string): Promise<MapState> {
   const info = await tool(display, 'xwininfo', ['-id', window]).catch((error: { stderr?: string }) => {
     if (error.stderr?.includes('BadWindow') || error.stderr?.includes('Bad Drawable')) return 'Map State: Gone'
+    // xwininfo walks up to the window manager's frame, which goes while the window is unmanaged:
+    // the window's own state is asked again once that has settled.
+    if (error.stderr?.includes('Bad Window')) return undefined
     throw error
   })
+  if (info === undefined) return mapState(display, window)
   const state = /Map State: (\w+)/.exec(info)?.[1]
   if (!state) throw new Error(`no map state for window ${window}:\n${info}`)
   return state as MapState
