@@ -28,7 +28,7 @@ beforeAll(async () => {
 })
 
 afterAll(async () => {
-  // The sandbox's D-Bus proxy leaves this mark behind when run as root (see startShell).
+  // The sandbox's D-Bus proxy leaves this mark behind when run as root (see the display's environment).
   if (!markedBefore) rmSync(CONTAINER_MARK, { force: true })
   rmSync(fakeBin, { recursive: true, force: true })
   await display?.stop()

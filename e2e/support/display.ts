@@ -53,6 +53,10 @@ function programEnv(display: string): Record<string, string> {
     // No session bus: GLib must not start one (with its accessibility daemons) per test.
     DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent',
     NO_AT_BRIDGE: '1',
+    // The engine's sandbox, run as root, leaves an empty /.flatpak-info on the real root (a mount
+    // point of its D-Bus proxy), after which every GTK program on the machine believes it runs in
+    // a container. Programs here run unconfined; the sandbox file turns it on where it tests it.
+    CV_WEB_SANDBOX: 'off',
   }
 }
 

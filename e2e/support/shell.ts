@@ -31,11 +31,6 @@ export interface ProfiledProgram {
   stop(): Promise<void>
 }
 
-// The engine's sandbox, run as root, leaves an empty /.flatpak-info on the real root (a mount
-// point of its D-Bus proxy), after which every GTK program on the machine believes it runs in a
-// container. Programs under test run unconfined; the sandbox file turns it on where it tests it.
-const UNCONFINED = { CV_WEB_SANDBOX: 'off' }
-
 /** Any program under the driver, in a fresh profile on the display; stop() removes both. */
 export async function startProfiled(
   display: Display,
@@ -45,7 +40,7 @@ export async function startProfiled(
   network?: PrivateNetwork,
 ): Promise<ProfiledProgram> {
   const profile = makeProfile()
-  const programEnv = { ...display.env, ...UNCONFINED, ...profile.env, ...env }
+  const programEnv = { ...display.env, ...profile.env, ...env }
   try {
     const driven = await startDriver({ binary, args, env: programEnv, network })
     return {
