@@ -12,6 +12,8 @@ import { APP_PAGE, SHELL_BINARY } from './support/shell'
 import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
 
+const LARGE = Array.from({ length: 20000 }, (_, i) => `${i},`).join('')
+
 let server: Server
 let origin: string
 let session: Session
@@ -36,6 +38,8 @@ function startServer(): Promise<Server> {
       res.end('ok')
     },
     '/whoami': (req, res) => res.end(req.headers.cookie ?? ''),
+    // Longer than the shell hands over in one part, so it always streams.
+    '/large': (_req, res) => res.end(LARGE),
     '/events': (_req, res) => {
       res.writeHead(200, { 'content-type': 'text/event-stream' })
       let n = 0
@@ -135,19 +139,49 @@ describe('HTTP', () => {
   // read to its end while the page churns memory and the collector runs.
   const CHURN = `const churn = setInterval(() => { for (let i = 0; i < 200; i++) new Array(10000).fill({ i }) }, 1)`
 
-  it('reads every body to its end while the page collects garbage', async () => {
+  // A small body comes whole with its head; a large one streams: both paths under churn.
+  it.each([
+    ['/login', 'ok'],
+    ['/large', LARGE],
+  ])('reads every %s body to its end while the page collects garbage', async (path, expected) => {
     const answer = await inPage(
       `${CHURN}
        try {
          const texts = []
-         for (let i = 0; i < 50; i++) texts.push(await (await shell.http.fetch(args[0] + '/login')).text())
-         return texts.filter((text) => text !== 'ok').length
+         for (let i = 0; i < 50; i++) texts.push(await (await shell.http.fetch(args[0] + args[1])).text())
+         return texts.filter((text) => text !== args[2]).length
        } finally {
          clearInterval(churn)
        }`,
       origin,
+      path,
+      expected,
     )
     expect(answer).toEqual({ value: 0 })
+  })
+
+  it('answers a body that has fully arrived with its head when asked to, and then forgets the request', async () => {
+    // The loopback server writes this answer in one go, so it is all there with the head.
+    const answer = await inPage(
+      `const rid = await shell.core.invoke('http.fetch', { url: args[0] + '/login', method: 'GET' })
+       const head = await shell.core.invoke('http.send', { rid, withBody: true })
+       const after = await shell.core.invoke('http.read_body', { rid }).then(() => 'read', (error) => String(error))
+       return [atob(head.body), after]`,
+      origin,
+    )
+    expect(answer).toEqual({ value: ['ok', expect.stringMatching(/^unknown request \d+$/)] })
+  })
+
+  it.each(['/login', '/events'])('fails the unread %s body of an aborted request', async (path) => {
+    const answer = await inPage(
+      `const control = new AbortController()
+       const r = await shell.http.fetch(args[0] + args[1], { signal: control.signal })
+       control.abort()
+       return r.text().then(() => 'read', () => 'failed')`,
+      origin,
+      path,
+    )
+    expect(answer).toEqual({ value: 'failed' })
   })
 
   it('keeps cookies in its own jar', async () => {

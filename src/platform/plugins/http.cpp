@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "src/platform/handles.hpp"
 #include "src/platform/plugins/http_args.hpp"
 #include "src/platform/plugins/http_requests.hpp"
 #include "src/platform/plugins.hpp"
@@ -13,7 +14,9 @@ namespace {
 nlohmann::json head_json(const HttpHead& head) {
   nlohmann::json headers = nlohmann::json::array();
   for (const auto& [name, value] : head.headers) headers.push_back({name, value});
-  return {{"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
+  nlohmann::json answer = {{"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
+  if (head.body) answer["body"] = take_string(g_base64_encode(head.body->data(), head.body->size()));
+  return answer;
 }
 
 class HttpPlugin : public Plugin {
@@ -35,8 +38,11 @@ class HttpPlugin : public Plugin {
       owners_[*rid] = call.source().document();
       call.resolve(*rid);
     });
+    // `withBody` saves a small answer's reads: its whole body comes with the head.
     on_request("http.send", [this](const Invocation& call, std::uint64_t rid) {
-      client().send(rid, [call](result<HttpHead> head) {
+      const bool with_body = call.read_args().any("withBody") == true;
+      client().send(rid, with_body, [this, call, rid](result<HttpHead> head) {
+        if (!head || head->body) owners_.erase(rid);
         if (!head) return call.reject(head.error());
         call.resolve(head_json(*head));
       });

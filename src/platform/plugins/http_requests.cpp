@@ -98,6 +98,10 @@ struct HttpRequests::Request {
   gobject_ptr<GInputStream> body;
   HttpAdmission admit;
   std::optional<std::string> failure;
+  // Read ahead with the head: bytes not yet handed out, or why reading failed.
+  std::vector<std::uint8_t> ahead;
+  std::optional<std::string> ahead_failure;
+  bool with_body = false;
   bool sent = false;
   int hops = 0;
   guint timer = 0;
@@ -149,6 +153,35 @@ HttpHead head_of(SoupMessage* message) {
   return head;
 }
 
+// Takes what libsoup already holds of the body without waiting for more. True when that is
+// the whole body, which then goes with the head; otherwise the bytes wait for read_body.
+bool read_ahead(Request& request, HttpHead& head) {
+  auto* stream = G_POLLABLE_INPUT_STREAM(request.body.get());
+  if (!G_IS_POLLABLE_INPUT_STREAM(request.body.get()) || !g_pollable_input_stream_can_poll(stream)) return false;
+  std::vector<std::uint8_t> bytes(http_chunk_limit);
+  std::size_t filled = 0;
+  while (filled < bytes.size()) {
+    GError* raw = nullptr;
+    const gssize count = g_pollable_input_stream_read_nonblocking(stream, bytes.data() + filled, bytes.size() - filled,
+                                                                  request.cancellable.get(), &raw);
+    gerror_ptr error(raw);
+    if (count > 0) {
+      filled += static_cast<std::size_t>(count);
+      continue;
+    }
+    bytes.resize(filled);
+    if (count == 0) {
+      head.body = std::move(bytes);
+      return true;
+    }
+    if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) request.ahead_failure = request.failure_text(error.get());
+    break;
+  }
+  bytes.resize(filled);
+  request.ahead = std::move(bytes);
+  return false;
+}
+
 // Sends the request's current message; a redirect answer sends the next one, until an
 // answer that is not followed.
 void transmit(SoupSession* session, std::unique_ptr<SendStep> step) {
@@ -174,7 +207,9 @@ void transmit(SoupSession* session, std::unique_ptr<SendStep> step) {
           return transmit(SOUP_SESSION(source), std::move(step));
         }
         request.stop_timer();
-        step->done(head_of(request.message.get()));
+        HttpHead head = head_of(request.message.get());
+        if (request.with_body && read_ahead(request, head)) step->forget();
+        step->done(std::move(head));
       },
       step.release());
 }
@@ -205,11 +240,12 @@ result<std::uint64_t> HttpRequests::create(const HttpRequestSpec& spec, HttpAdmi
   return rid;
 }
 
-void HttpRequests::send(std::uint64_t rid, std::function<void(result<HttpHead>)> done) {
+void HttpRequests::send(std::uint64_t rid, bool with_body, std::function<void(result<HttpHead>)> done) {
   Request* request = state_->find(rid);
   if (!request) return done(unknown(rid));
   if (request->sent) return done(fail("request " + std::to_string(rid) + " was sent already"));
   request->sent = true;
+  request->with_body = with_body;
   request->start_timer();
   transmit(state_->session.get(), std::make_unique<SendStep>(SendStep{state_->requests.at(rid), state_, std::move(done)}));
 }
@@ -218,6 +254,11 @@ void HttpRequests::read_body(std::uint64_t rid, std::function<void(result<std::v
   Request* request = state_->find(rid);
   if (!request) return done(unknown(rid));
   if (!request->body) return done(fail("request " + std::to_string(rid) + " has no response yet"));
+  if (!request->ahead.empty()) return done(std::exchange(request->ahead, {}));
+  if (auto failure = std::exchange(request->ahead_failure, std::nullopt)) {
+    state_->requests.erase(rid);
+    return done(fail(std::move(*failure)));
+  }
   using ReadStep = Step<result<std::vector<std::uint8_t>>>;
   g_input_stream_read_bytes_async(
       request->body.get(), http_chunk_limit, G_PRIORITY_DEFAULT, request->cancellable.get(),

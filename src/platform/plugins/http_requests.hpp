@@ -33,6 +33,8 @@ struct HttpHead {
   std::string status_text;
   std::string url;  // after redirects
   HttpHeaders headers;
+  // The whole body, when it was asked for with the head and had already arrived.
+  std::optional<std::vector<std::uint8_t>> body;
 };
 
 // Says whether a request may go to an address, or why not.
@@ -51,7 +53,10 @@ class HttpRequests {
   // Checks the address (and later every address a redirect leads to) with `admit`; no
   // connection is made for a refused address. Answers the new request's number.
   result<std::uint64_t> create(const HttpRequestSpec& spec, HttpAdmission admit);
-  void send(std::uint64_t rid, std::function<void(result<HttpHead>)> done);
+  // With `with_body`, a body that has fully arrived with the head (at most http_chunk_limit
+  // bytes) is answered in the head and the request is then forgotten; what has arrived of a
+  // longer body is kept for the first read_body. Either way no call waits on the other.
+  void send(std::uint64_t rid, bool with_body, std::function<void(result<HttpHead>)> done);
   // The next part of the body, at most http_chunk_limit bytes; empty at its end, after
   // which the request is forgotten.
   void read_body(std::uint64_t rid, std::function<void(result<std::vector<std::uint8_t>>)> done);

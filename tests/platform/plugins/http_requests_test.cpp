@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,6 +64,7 @@ class SilentListener {
     port_ = ntohs(address.sin_port);
   }
   ~SilentListener() { close(fd_); }
+  int fd() const { return fd_; }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // Whether anyone has connected so far (the kernel completes connections before accept).
   bool was_contacted() const {
@@ -77,6 +79,35 @@ class SilentListener {
   int port_ = 0;
 };
 
+// Answers one connection with `answer`, written in one go once the request's head is in.
+class OneWriteServer {
+ public:
+  explicit OneWriteServer(std::string answer) : answer_(std::move(answer)) {
+    thread_ = std::thread([this] {
+      pollfd waiting{listener_.fd(), POLLIN, 0};
+      poll(&waiting, 1, -1);
+      const int client = accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      std::string request;
+      char buffer[1024];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t count = recv(client, buffer, sizeof buffer, 0);
+        if (count <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(count));
+      }
+      EXPECT_EQ(write(client, answer_.data(), answer_.size()), static_cast<ssize_t>(answer_.size()));
+      close(client);
+    });
+  }
+  ~OneWriteServer() { thread_.join(); }
+  std::string url(const std::string& path) const { return listener_.url(path); }
+
+ private:
+  SilentListener listener_;
+  std::string answer_;
+  std::thread thread_;
+};
+
 // Admits what the HTTP plug-in's scope would admit with only `allowed` in its allow list.
 cv::HttpAdmission scope_of(const std::string& allowed) {
   auto tables = std::make_shared<cv::PermissionTables>();
@@ -85,6 +116,16 @@ cv::HttpAdmission scope_of(const std::string& allowed) {
 }
 
 HttpRequestSpec get(const std::string& url) { return {url, "GET", {}, std::nullopt, std::nullopt}; }
+
+// More than one chunk, in a pattern that shows a lost or repeated part.
+const std::string& large_body() {
+  static const std::string body = [] {
+    std::string text;
+    for (int i = 0; text.size() < 3 * cv::http_chunk_limit / 2; ++i) text += std::to_string(i) + ",";
+    return text;
+  }();
+  return body;
+}
 
 const cv::HttpAdmission admit_all = [](const std::string&) { return cv::ok(); };
 
@@ -111,6 +152,9 @@ class HttpRequestsTest : public ::testing::Test {
         sink.done();
         return true;
       });
+    });
+    s.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(large_body(), "application/octet-stream");
     });
     s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       for (int i = 0; i < 500 && !release_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -149,10 +193,10 @@ class HttpRequestsTest : public ::testing::Test {
     return rid.ok() ? *rid : 0;
   }
 
-  result<HttpHead> send(uint64_t rid, HttpRequests& client) {
-    return *cv_test::await_answer<result<HttpHead>>([&](auto done) { client.send(rid, done); });
+  result<HttpHead> send(uint64_t rid, HttpRequests& client, bool with_body = false) {
+    return *cv_test::await_answer<result<HttpHead>>([&](auto done) { client.send(rid, with_body, done); });
   }
-  result<HttpHead> send(uint64_t rid) { return send(rid, client_); }
+  result<HttpHead> send(uint64_t rid, bool with_body = false) { return send(rid, client_, with_body); }
 
   result<Bytes> read(uint64_t rid, HttpRequests& client) {
     return *cv_test::await_answer<result<Bytes>>([&](auto done) { client.read_body(rid, done); });
@@ -204,6 +248,45 @@ TEST_F(HttpRequestsTest, StatusHeadersAndBodyRoundTrip) {
   // Bytes that are not UTF-8 must not stop the answer from being encoded as JSON.
   EXPECT_TRUE(g_utf8_validate(header(*head, "x-latin").c_str(), -1, nullptr));
   EXPECT_EQ(body(rid), "POST text/plain hello");
+  EXPECT_EQ(client_.open_count(), 0u);
+}
+
+TEST_F(HttpRequestsTest, ABodyAskedForWithTheHeadIsSeenOnceWhetherWholeOrNot) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"/login", "ok"},
+      {"/stream", "data: 0\n\ndata: 1\n\ndata: 2\n\n"},
+      {"/large", large_body()},
+  };
+  for (const auto& [path, expected] : cases) {
+    const auto rid = create(get(server_.url(path)));
+    const auto head = send(rid, true);
+    ASSERT_TRUE(head.ok()) << path << ": " << head.error();
+    if (head->body) {
+      // Nothing is left to read, nor to cancel.
+      EXPECT_EQ(std::string(head->body->begin(), head->body->end()), expected) << path;
+      EXPECT_EQ(client_.open_count(), 0u) << path;
+      EXPECT_EQ(read(rid, client_).error(), "no open request " + std::to_string(rid));
+    } else {
+      // What was read ahead comes first, nothing twice.
+      EXPECT_EQ(body(rid), expected) << path;
+    }
+  }
+  // Longer than one chunk can never come whole.
+  const auto large = create(get(server_.url("/large")));
+  const auto head = send(large, true);
+  ASSERT_TRUE(head.ok()) << head.error();
+  EXPECT_FALSE(head->body.has_value());
+  EXPECT_EQ(body(large), large_body());
+}
+
+TEST_F(HttpRequestsTest, AnAnswerAlreadyArrivedComesWholeWithItsHead) {
+  // The whole answer is written at once, so it has arrived when its head is read.
+  OneWriteServer server("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nwhole");
+  const auto rid = create(get(server.url("/")));
+  const auto head = send(rid, true);
+  ASSERT_TRUE(head.ok()) << head.error();
+  ASSERT_TRUE(head->body.has_value());
+  EXPECT_EQ(std::string(head->body->begin(), head->body->end()), "whole");
   EXPECT_EQ(client_.open_count(), 0u);
 }
 
@@ -289,7 +372,7 @@ TEST_F(HttpRequestsTest, ARedirectLoopEndsAtTheHopLimit) {
 TEST_F(HttpRequestsTest, CancelFailsThePendingStepAndForgetsTheRequest) {
   const auto pending_send = create(get(server_.url("/slow")));
   const auto sent = cv_test::await_answer<result<HttpHead>>([&](auto done) {
-    client_.send(pending_send, done);
+    client_.send(pending_send, false, done);
     client_.cancel(pending_send);
   });
   ASSERT_TRUE(sent);

@@ -11,6 +11,27 @@
   const unread = new FinalizationRegistry((rid) => void invoke('http.cancel_body', { rid }).catch(() => {}));
   const reading = new Set();
 
+  const bytesOf = (base64) => {
+    const text = atob(base64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+    return bytes;
+  };
+
+  // A body that came whole with the head needs no further calls; an abort before it is read
+  // still fails it, as it fails a body still streaming.
+  const wholeBody = (bytes, signal) =>
+    new ReadableStream(
+      {
+        pull(controller) {
+          if (signal?.aborted) throw signal.reason;
+          if (bytes.byteLength > 0) controller.enqueue(bytes);
+          controller.close();
+        },
+      },
+      { highWaterMark: 0 },
+    );
+
   // Bodies cross to the shell as base64, so any bytes arrive unchanged.
   const base64Of = (bytes) =>
     new Promise((resolve, reject) => {
@@ -36,13 +57,19 @@
       if (init.signal.aborted) abort();
       init.signal.addEventListener('abort', abort);
     }
-    const head = await invoke('http.send', { rid });
+    const head = await invoke('http.send', { rid, withBody: true });
     const forget = () => invoke('http.cancel_body', { rid }).catch(() => {});
     let stream = null;
-    if (NULL_BODY.has(head.status)) {
+    if (head.body !== undefined) {
+      if (!NULL_BODY.has(head.status)) stream = wholeBody(bytesOf(head.body), init.signal);
+    } else if (NULL_BODY.has(head.status)) {
       forget();
     } else {
-      const release = () => reading.delete(stream);
+      // An ended body is forgotten by the shell already: nothing is left to cancel.
+      const release = () => {
+        reading.delete(stream);
+        unread.unregister(stream);
+      };
       stream = new ReadableStream(
         {
           async pull(controller) {
@@ -65,7 +92,7 @@
         // Nothing is read before a reader asks, so an unread body stays unread.
         { highWaterMark: 0 },
       );
-      unread.register(stream, rid);
+      unread.register(stream, rid, stream);
     }
     const response = new Response(stream, {
       status: head.status,
