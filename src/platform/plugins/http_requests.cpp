@@ -142,7 +142,7 @@ using SendStep = Step<result<HttpHead>>;
 
 HttpHead head_of(SoupMessage* message) {
   HttpHead head{static_cast<int>(soup_message_get_status(message)),
-                valid_utf8(soup_message_get_reason_phrase(message)), uri_text(message), {}};
+                valid_utf8(soup_message_get_reason_phrase(message)), uri_text(message), {}, std::nullopt};
   soup_message_headers_foreach(
       soup_message_get_response_headers(message),
       [](const char* name, const char* value, gpointer headers) {
