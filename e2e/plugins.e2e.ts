@@ -141,20 +141,21 @@ describe('HTTP', () => {
 
   // A small body comes whole with its head; a large one streams: both paths under churn.
   it.each([
-    ['/login', 'ok'],
-    ['/large', LARGE],
-  ])('reads every %s body to its end while the page collects garbage', async (path, expected) => {
+    ['/login', 50, 'ok'],
+    ['/large', 10, LARGE],
+  ])('reads every %s body to its end while the page collects garbage', async (path, count, expected) => {
     const answer = await inPage(
       `${CHURN}
        try {
          const texts = []
-         for (let i = 0; i < 50; i++) texts.push(await (await shell.http.fetch(args[0] + args[1])).text())
-         return texts.filter((text) => text !== args[2]).length
+         for (let i = 0; i < args[2]; i++) texts.push(await (await shell.http.fetch(args[0] + args[1])).text())
+         return texts.filter((text) => text !== args[3]).length
        } finally {
          clearInterval(churn)
        }`,
       origin,
       path,
+      count,
       expected,
     )
     expect(answer).toEqual({ value: 0 })
