@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createRelicLoader, mapRelics, RELIC_POLL_MS, type RelicState } from './relic_table'
+import { createRelicLoader, mapRelics, type RelicState } from './relic_table'
+import { POLL_MS } from './shared_load'
 
 const A1 = {
   name: ' 后纪  A1 ',
@@ -44,7 +45,7 @@ describe('loadRelics', () => {
     const { state, loaded, load, calls } = setup([() => ({ status: 'loading', fetchedAt: 'T', data: [A1] })])
     const done = load()
     expect(load()).toBe(done)
-    await vi.advanceTimersByTimeAsync(RELIC_POLL_MS * 20)
+    await vi.advanceTimersByTimeAsync(POLL_MS * 20)
     await expect(done).resolves.toBe('ok')
     expect(calls()).toBe(13)
     expect(state).toMatchObject({ status: 'ok', error: null, fetchedAt: 'T' })

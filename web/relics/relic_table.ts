@@ -1,6 +1,7 @@
 // The relic drop table as the pages hold it: loading with the service's "still loading"
 // answers, and the mapping of the service's records.
 import { normalizeName } from './names'
+import { pollWhileBuilding, sharedLoad } from './shared_load'
 import { DEFAULT_REFINEMENT } from './vocab'
 
 export interface RelicReward {
@@ -48,8 +49,6 @@ export interface RelicsAnswer {
   data?: RelicAnswer[]
 }
 
-export const RELIC_POLL_MS = 2500
-export const RELIC_POLL_WAITS = 12
 const PARTIAL_TEXT = '核桃掉落数据部分不可用'
 const FAILED_TEXT = '核桃掉落数据同步失败'
 
@@ -95,17 +94,14 @@ export interface RelicLoaderOptions {
 
 /** Overlapping calls share the load in progress unless forced. */
 export function createRelicLoader({ get, state, loaded }: RelicLoaderOptions) {
-  let running: Promise<RelicState['status']> | undefined
-
-  async function load(): Promise<RelicState['status']> {
+  return sharedLoad(async (): Promise<RelicState['status']> => {
     state.status = 'loading'
     state.error = null
     try {
-      let answer = await get<RelicsAnswer>('/api/relics')
-      for (let waits = 0; answer.status === 'loading' && waits < RELIC_POLL_WAITS; waits += 1) {
-        await new Promise((resolve) => setTimeout(resolve, RELIC_POLL_MS))
-        answer = await get<RelicsAnswer>('/api/relics')
-      }
+      const answer = await pollWhileBuilding(
+        () => get<RelicsAnswer>('/api/relics'),
+        (building) => building.status === 'loading',
+      )
       state.list = mapRelics(answer.data ?? [])
       state.status = answer.status === 'error' ? 'error' : 'ok'
       state.fetchedAt = answer.fetchedAt ?? new Date().toISOString()
@@ -118,14 +114,5 @@ export function createRelicLoader({ get, state, loaded }: RelicLoaderOptions) {
     }
     loaded(state.list)
     return state.status
-  }
-
-  return function loadRelics({ force = false } = {}): Promise<RelicState['status']> {
-    if (running && !force) return running
-    const current = load().finally(() => {
-      if (running === current) running = undefined
-    })
-    running = current
-    return current
-  }
+  })
 }
