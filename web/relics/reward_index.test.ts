@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { mapRelics } from './relic_table'
-import { buildRewardIndex, findReward, type PartSet, type RewardEntry } from './reward_index'
+import { buildRewardIndex, findReward, findSet, type PartSet, type RewardEntry } from './reward_index'
 
 const reward = (nameEn: string, name = '', extra = {}) => ({ nameEn, name, ...extra })
 
@@ -36,5 +36,15 @@ describe('buildRewardIndex', () => {
     expect([...sets.keys()]).toEqual(['volt prime'])
     expect(sets.get('volt prime')).toMatchObject({ name: 'Volt Prime', nameEn: 'Volt Prime' })
     expect(sets.get('volt prime')?.parts.map((part) => part.nameEn).sort()).toEqual(['Volt Prime Chassis Blueprint', 'Volt Prime Neuroptics Blueprint'])
+  })
+
+  it.each([
+    ['Volt Prime Set', 'volt prime'],
+    ['volt prime 一套', 'volt prime'],
+    ['Volt Prime Chassis Blueprint', 'volt prime'],
+    ['Volt Prime 机体', 'volt prime'],
+    ['Lex Prime', null],
+  ])('finds the set of %s', (name, key) => {
+    expect(findSet(sets.values(), name)?.key ?? null).toBe(key)
   })
 })

@@ -64,6 +64,23 @@ export function buildRewardIndex(relics: readonly RelicRecord[], rewards: Map<st
   }
 }
 
+const EDITION_TAIL = /\s+(?:prime|vandal|wraith|kuva|tenet)\s+(?:blueprint|set)$/i
+
+/** The spellings a set may be asked for by: the name, its base name, the name without its edition tail. */
+function nameVariants(name: unknown): string[] {
+  const text = normalizeName(name)
+  return [text, setBaseName(text), text.replace(EDITION_TAIL, '')].map((variant) => variant.toLowerCase()).filter(Boolean)
+}
+
+export function findSet(sets: Iterable<PartSet>, name: unknown): PartSet | null {
+  const wanted = nameVariants(name)
+  for (const set of sets) {
+    const known = new Set([set.key, set.name, set.nameEn, set.nameZh].flatMap(nameVariants))
+    if (wanted.some((variant) => known.has(variant))) return set
+  }
+  return null
+}
+
 export function findReward(rewards: ReadonlyMap<string, RewardEntry>, name: unknown): RewardEntry | null {
   const wanted = normalizeName(name).toLowerCase()
   for (const entry of rewards.values()) {
