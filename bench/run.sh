@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Benchmarks: the shell's start-up and command round trip against a plain web view, then the
-# service load test. Expects a finished build (make bench builds first). Arguments go to
-# vitest, e.g. `bench/run.sh start` for the start-up benchmark alone.
+# Benchmarks: the shell's start-up and command round trip against a plain web view, the relic
+# search per keystroke, then the service load test. Expects a finished build (make bench
+# builds first). Arguments go to vitest, e.g. `bench/run.sh start` for the start-up benchmark alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
