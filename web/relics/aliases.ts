@@ -1,4 +1,5 @@
 // The service's nickname table, which replaces the built-in one when it has rows.
+import { sharedLoad } from './shared_load'
 
 interface AliasesAnswer {
   aliases?: { alias?: unknown; target?: unknown }[]
@@ -13,7 +14,7 @@ export interface AliasTable {
 const clean = (value: unknown) => String(value ?? '').trim().toLowerCase()
 
 export function createAliasLoader(get: <T>(path: string) => Promise<T>, table: AliasTable) {
-  return async function loadAliases({ force = false } = {}): Promise<void> {
+  return sharedLoad(async (force): Promise<void> => {
     if (table.loaded && !force) return
     try {
       const answer = await get<AliasesAnswer>('/api/aliases')
@@ -26,5 +27,5 @@ export function createAliasLoader(get: <T>(path: string) => Promise<T>, table: A
     } catch {
       // The current table stays; the next relic load asks again.
     }
-  }
+  })
 }

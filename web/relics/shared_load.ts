@@ -5,11 +5,11 @@ export const POLL_MS = 2500
 export const POLL_WAITS = 12
 
 /** Calls made while a load runs get that load's promise; a forced call starts a new one. */
-export function sharedLoad<T>(run: () => Promise<T>): (options?: { force?: boolean }) => Promise<T> {
+export function sharedLoad<T>(run: (force: boolean) => Promise<T>): (options?: { force?: boolean }) => Promise<T> {
   let running: Promise<T> | undefined
   return ({ force = false } = {}) => {
     if (running && !force) return running
-    const current = run().finally(() => {
+    const current = run(force).finally(() => {
       if (running === current) running = undefined
     })
     running = current
