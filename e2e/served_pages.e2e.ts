@@ -1,19 +1,11 @@
 // The service's copy of the application in Chromium: it runs under the service's content
 // policy without a single violation, and the policy stops a script injected into the page.
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import { openBrowser, type OpenBrowser } from './support/browser'
+import { expect, it } from 'vitest'
+import { useBrowser } from './support/browser'
 import { useStage } from './support/stage'
 
 const stage = useStage({ display: false, service: true })
-let browser: OpenBrowser
-
-beforeAll(async () => {
-  browser = await openBrowser()
-})
-
-afterAll(async () => {
-  await browser?.close()
-})
+const browser = useBrowser()
 
 it('runs the app under its policy and blocks an injected inline script', async () => {
   const { page } = browser

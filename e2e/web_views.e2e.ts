@@ -131,15 +131,9 @@ describe('clipboard', () => {
   })
 })
 
-// A link to an attachment, followed as the page's own script would.
-const startDownload = () =>
-  session.executeScript(
-    `const link = document.createElement('a')
-     link.href = arguments[0]
-     document.body.append(link)
-     link.click()`,
-    onSite('/file'),
-  )
+// An attachment opened by the page's own script. Not through a link: the application sends
+// web links to the user's browser.
+const startDownload = () => session.executeScript('location.assign(arguments[0])', onSite('/file'))
 
 describe('downloads', () => {
   const saveDialog = () => waitFor(() => shownWindow(display, SAVE_TITLE, shell.pid), 'the save dialog')

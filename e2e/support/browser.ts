@@ -3,6 +3,7 @@ import { mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { chromium, type BrowserContext, type Page } from 'playwright-core'
+import { afterAll, beforeAll } from 'vitest'
 
 export const CHROMIUM = process.env.CV_CHROMIUM ?? '/usr/bin/chromium'
 
@@ -39,6 +40,23 @@ export async function openBrowser(): Promise<OpenBrowser> {
     async close() {
       await context.close()
       rmSync(profile, { recursive: true, force: true })
+    },
+  }
+}
+
+/** One browser for the whole test file, closed after it; read `browser.page` inside tests. */
+export function useBrowser(): { readonly page: Page } {
+  let open: OpenBrowser | undefined
+  beforeAll(async () => {
+    open = await openBrowser()
+  })
+  afterAll(async () => {
+    await open?.close()
+  })
+  return {
+    get page() {
+      if (!open) throw new Error('the browser opens before the tests')
+      return open.page
     },
   }
 }

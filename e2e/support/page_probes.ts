@@ -50,3 +50,11 @@ export async function pageLoaded(session: Session, url: string, waitMs?: number)
     waitMs,
   )
 }
+
+/** Waits until the current page holds an element matching `css`. */
+export async function elementShown(session: Session, css: string, what = css): Promise<void> {
+  await waitFor(
+    async () => (await session.executeScript<boolean>('return document.querySelector(arguments[0]) !== null', css)) || undefined,
+    what,
+  )
+}

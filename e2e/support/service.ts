@@ -18,6 +18,8 @@ export interface RunningService {
   origin: string
   port: number
   pid: number
+  /** What the service has written to its error stream so far (its log and outbox). */
+  log(): string
   stop(): Promise<void>
 }
 
@@ -57,7 +59,7 @@ export async function startService({ listen = '127.0.0.1:0', network }: ServiceO
     await stop()
     throw error
   })
-  return { origin, port: Number(new URL(origin).port), pid: child.pid!, stop }
+  return { origin, port: Number(new URL(origin).port), pid: child.pid!, log: () => log, stop }
 }
 
 // A loopback port that nothing listens on: bound once by the OS, then released.

@@ -3,6 +3,7 @@
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import type { Display } from './display'
+import { waitFor } from './processes'
 
 const run = promisify(execFile)
 
@@ -139,4 +140,35 @@ export function screenshot(display: Display): Promise<Buffer> {
 /** A shown window of a plain X program titled exactly `title`, which may name no window type. */
 export async function shownPlainWindow(display: Display, title: string): Promise<string | undefined> {
   return (await topLevels(display, { title, shown: true, untyped: true }))[0]
+}
+
+export interface Point {
+  x: number
+  y: number
+}
+
+// A drag as a hand makes it: press at `from`, move to `to`, let go. The window manager takes
+// the pointer only once the program has asked it to, which may be after some motion: the
+// pointer keeps moving over the last pixel until `arrived` says the drag reached its end.
+// `taken`, when given, waits first until the program has answered the press.
+export async function dragPointer(
+  display: Display,
+  from: Point,
+  to: Point,
+  arrived: () => Promise<boolean>,
+  taken?: () => Promise<unknown>,
+): Promise<void> {
+  const moveTo = (x: number, y: number) => tool(display, 'xdotool', ['mousemove', '--sync', String(x), String(y)])
+  await moveTo(from.x, from.y)
+  await tool(display, 'xdotool', ['mousedown', '1'])
+  try {
+    await taken?.()
+    await waitFor(async () => {
+      await moveTo(to.x + 1, to.y + 1)
+      await moveTo(to.x, to.y)
+      return (await arrived()) || undefined
+    }, 'the drag to arrive')
+  } finally {
+    await tool(display, 'xdotool', ['mouseup', '1'])
+  }
 }

@@ -18,6 +18,21 @@ export const SHELL_EVENTS = {
   ingameChanged: 'ingame-changed',
 } as const satisfies Record<keyof PayloadByKey, string>
 
+// The tray's items reach the main page as DOM events that the shell dispatches there; the page
+// also takes shell events of the same names, with the same payloads.
+export const TRAY_PAGE_EVENTS = {
+  /** The tray's room item: open that room. */
+  trayRoom: 'app://tray-room',
+  /** The tray's notification item: open the notification panel. */
+  openNotifications: 'app://open-notifications',
+} as const satisfies Record<keyof TrayPayloadByKey, string>
+
+interface TrayPayloadByKey {
+  /** The room code, as the tray holds it. */
+  trayRoom: string
+  openNotifications: null
+}
+
 export interface ChatSwitch {
   fid: string
   /** "friends" for the friends list; null when the caller named no view. */
@@ -37,10 +52,13 @@ interface PayloadByKey {
 }
 
 type EventKey = keyof typeof SHELL_EVENTS
+type TrayEventKey = keyof typeof TRAY_PAGE_EVENTS
 
-export type ShellEventName = (typeof SHELL_EVENTS)[EventKey]
+export type ShellEventName = (typeof SHELL_EVENTS)[EventKey] | (typeof TRAY_PAGE_EVENTS)[TrayEventKey]
 
-export type ShellEventPayloads = { [K in EventKey as (typeof SHELL_EVENTS)[K]]: PayloadByKey[K] }
+export type ShellEventPayloads = { [K in EventKey as (typeof SHELL_EVENTS)[K]]: PayloadByKey[K] } & {
+  [K in TrayEventKey as (typeof TRAY_PAGE_EVENTS)[K]]: TrayPayloadByKey[K]
+}
 
 export interface ShellEvents {
   listen<N extends ShellEventName>(name: N, handler: (event: ShellEvent<ShellEventPayloads[N]>) => void): Promise<Unlisten>

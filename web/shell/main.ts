@@ -1,18 +1,21 @@
-import { createPinia } from 'pinia'
 import { createApp } from 'vue'
-import App from './App.vue'
-import { showOwnWindow, windowLabel } from './desktop'
+import { bootstrapMainPage } from './bootstrap'
+import { installContextMenuRule } from './context_menu'
+import { windowLabel } from './desktop'
 import './global.css'
-import { createAppRouter } from './router'
 import SnipOverlay from './SnipOverlay.vue'
+import { applyTheme, readThemeMode } from './theme'
 
 if (windowLabel() === 'snip') {
   // The shell's snip overlay: the overlay alone, without router, stores or title bar.
   createApp(SnipOverlay).mount('#app')
 } else {
-  const app = createApp(App)
-  app.use(createPinia())
-  app.use(createAppRouter())
-  app.mount('#app')
-  void showOwnWindow()
+  installContextMenuRule()
+  try {
+    // Before anything renders, so that the first paint has the user's theme.
+    applyTheme(readThemeMode())
+  } catch {
+    // The default theme stays.
+  }
+  void bootstrapMainPage()
 }

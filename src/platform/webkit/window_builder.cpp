@@ -5,6 +5,7 @@
 #include "src/platform/webkit/command_channel.hpp"
 #include "src/platform/log.hpp"
 #include "src/platform/signals.hpp"
+#include "src/platform/webkit/resize_edges.hpp"
 #include "src/platform/webkit/window_impl.hpp"
 
 namespace cv {
@@ -195,9 +196,9 @@ std::unique_ptr<Window> create_window(Shell::Impl& shell, WindowOptions options)
   impl->content = page_api_content(shell, *impl);
   impl->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   impl->view = make_view(shell, *impl, options);
-  gtk_container_add(GTK_CONTAINER(impl->window), GTK_WIDGET(impl->view));
-  gtk_widget_show(GTK_WIDGET(impl->view));
   apply_layout(GTK_WINDOW(impl->window), options.layout);
+  gtk_widget_show(GTK_WIDGET(impl->view));
+  gtk_container_add(GTK_CONTAINER(impl->window), with_resize_edges(GTK_WINDOW(impl->window), GTK_WIDGET(impl->view)));
   const bool see_through = options.layout.transparent && make_see_through(impl->window, impl->view);
   if (!see_through && options.layout.background_color) {
     apply_background(impl->window, impl->view, *options.layout.background_color);

@@ -1,0 +1,129 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createMemoryHistory, createRouter, type Router } from 'vue-router'
+import { settleConfirm, useConfirmState } from '../shell/confirm'
+import { routes } from '../shell/routes'
+import LoginPage from './LoginPage.vue'
+
+// The service's answers by method and path; every request body is recorded.
+type Answer = { status: number; body: unknown }
+let answers: Record<string, Answer>
+let sent: Record<string, unknown>[]
+
+beforeEach(() => {
+  answers = {}
+  sent = []
+  vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
+    sent.push({ [`${init.method} ${path}`]: init.body ? JSON.parse(String(init.body)) : null })
+    const answer = answers[`${init.method} ${path}`] ?? { status: 200, body: {} }
+    return new Response(JSON.stringify(answer.body), { status: answer.status })
+  })
+})
+
+afterEach(() => {
+  vi.useRealTimers()
+  vi.unstubAllGlobals()
+})
+
+async function loginPage(query = '') {
+  setActivePinia(createPinia())
+  const router: Router = createRouter({ history: createMemoryHistory(), routes })
+  await router.push(`/login${query}`)
+  const page = mount(LoginPage, { global: { plugins: [router] } })
+  const field = (label: string) => page.findAll('label').find((l) => l.text().startsWith(label))!.get('input')
+  const submit = async () => {
+    await page.get('form').trigger('submit')
+    await flushPromises()
+  }
+  const fillRegistration = async (username: string, email: string, password: string) => {
+    await field('用户名').setValue(username)
+    await field('邮箱').setValue(email)
+    await field('设置密码').setValue(password)
+    await field('确认密码').setValue(password)
+  }
+  return { page, router, field, submit, fillRegistration, banner: () => page.find('[role="status"]').text() }
+}
+
+const NEEDS_VERIFICATION = { status: 403, body: { error: '请先验证邮箱', needsVerification: true, email: 'svc@x.y' } }
+
+describe('sign-in page', () => {
+  it.each([
+    ['?view=oops', '欢迎回来', ''],
+    ['?view=reset&email=a', '设置新密码', 'a'],
+    ['?view=verify&email=b@c.d', '验证邮箱', 'b@c.d'],
+  ])('%s opens %s with the e-mail %j', async (query, title, email) => {
+    const { page, field } = await loginPage(query)
+    expect(page.get('h1').text()).toBe(title)
+    expect((field('邮箱').element as HTMLInputElement).value).toBe(email)
+  })
+
+  it.each([
+    ['login', NEEDS_VERIFICATION, 'svc@x.y', '请先完成邮箱验证'],
+    ['forgot', NEEDS_VERIFICATION, 'typed@x.y', '该账号尚未完成邮箱验证'],
+    ['register', NEEDS_VERIFICATION, 'typed@x.y', '该邮箱已注册，请完成邮箱验证'],
+  ])('a %s answered with needsVerification moves to verify', async (view, answer, email, text) => {
+    answers['POST /api/auth/login'] = answer
+    answers['POST /api/auth/forgot'] = answer
+    answers['POST /api/auth/register'] = answer
+    const { page, router, field, submit, banner, fillRegistration } = await loginPage(`?view=${view}&next=/friends`)
+    if (view === 'register') await fillRegistration('pilot', ' typed@x.y ', 'secret')
+    else await field(view === 'forgot' ? '注册邮箱' : '邮箱').setValue(' typed@x.y ')
+    if (view === 'login') await field('密码').setValue('secret')
+    await page.get('form').trigger('submit')
+    if (view === 'register') {
+      await vi.waitFor(() => expect(useConfirmState().title).toBe('用户条例'))
+      settleConfirm(true)
+    }
+    await submit()
+    expect(page.get('h1').text()).toBe('验证邮箱')
+    expect(banner()).toBe(text)
+    expect((field('邮箱').element as HTMLInputElement).value).toBe(email)
+    expect(router.currentRoute.value.query).toEqual({ view: 'verify', next: '/friends' })
+  })
+
+  it('after registering, counts the resend down from 60 once a second', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] })
+    const { page, submit, banner, fillRegistration } = await loginPage('?view=register')
+    await fillRegistration('pilot_1', 'p@x.y', 'secret!')
+    await page.get('form').trigger('submit')
+    await vi.waitFor(() => expect(useConfirmState().open).toBe(true))
+    settleConfirm(true)
+    await submit()
+    expect(banner()).toBe('验证码已发送，请检查邮箱')
+    const resend = () => page.findAll('button').find((b) => b.text().startsWith('重新发送'))!
+    expect(resend().text()).toBe('重新发送（60s）')
+    expect(resend().attributes('disabled')).toBeDefined()
+    vi.advanceTimersByTime(1000)
+    await flushPromises()
+    expect(resend().text()).toBe('重新发送（59s）')
+    vi.advanceTimersByTime(59_000)
+    await flushPromises()
+    expect(resend().text()).toBe('重新发送')
+    expect(sent).toContainEqual({ 'POST /api/auth/register': { email: 'p@x.y', password: 'secret!', username: 'pilot_1' } })
+  })
+
+  it.each([
+    ['12345', undefined],
+    ['1234567', undefined],
+    [' 123456 ', '123456'],
+  ])('verify code %j is sent as %j', async (code, sentCode) => {
+    answers['GET /api/auth/me'] = { status: 200, body: { user: { id: '1', username: 'p', role: 'user' } } }
+    const { field, submit, banner } = await loginPage('?view=verify&email=p@x.y')
+    await field('邮箱验证码').setValue(code)
+    await submit()
+    const verified = sent.flatMap((request) => ('POST /api/auth/verify' in request ? [request['POST /api/auth/verify']] : []))
+    expect(verified).toEqual(sentCode ? [{ email: 'p@x.y', code: sentCode }] : [])
+    if (!sentCode) expect(banner()).toBe('请输入邮箱和 6 位验证码')
+  })
+
+  it('a declined terms dialog sends nothing', async () => {
+    const { page, fillRegistration } = await loginPage('?view=register')
+    await fillRegistration('pilot', 'p@x.y', 'secret')
+    await page.get('form').trigger('submit')
+    await vi.waitFor(() => expect(useConfirmState().open).toBe(true))
+    settleConfirm(false)
+    await flushPromises()
+    expect(sent).toEqual([])
+  })
+})

@@ -1,0 +1,63 @@
+// The session store "auth": who is signed in. The session itself is the service's HttpOnly
+// cookie; the page only ever holds the user the service reports.
+import { defineStore } from 'pinia'
+import { computed, ref } from 'vue'
+import { auth, markSessionActive, onSessionEnded } from './index'
+
+export interface AuthUser {
+  id: string
+  uid: number
+  username: string
+  name: string
+  email: string
+  emailVerified: boolean
+  role: string
+  permissions: string[]
+  manualStatus: string
+}
+
+const ADMIN_ROLES = ['admin', 'owner']
+
+export const useAuthStore = defineStore('auth', () => {
+  const user = ref<AuthUser | null>(null)
+  const loaded = ref(false)
+  const inGame = ref(false)
+
+  const isLoggedIn = computed(() => user.value !== null)
+  const isAdmin = computed(() => ADMIN_ROLES.includes(user.value?.role ?? ''))
+  const can = (permission: string): boolean => {
+    const held = user.value?.permissions ?? []
+    return user.value !== null && (held.includes('*') || held.includes(permission))
+  }
+
+  // A session the service has ended (a 401 on a held session) leaves no user behind.
+  onSessionEnded(() => {
+    user.value = null
+  })
+
+  async function fetch(): Promise<AuthUser | null> {
+    try {
+      user.value = (await auth.me<AuthUser>()).user ?? null
+    } catch {
+      user.value = null
+    }
+    loaded.value = true
+    markSessionActive(user.value !== null)
+    return user.value
+  }
+
+  async function login(email: string, password: string): Promise<AuthUser> {
+    const answer = await auth.login<AuthUser>({ email, password })
+    user.value = answer.user
+    markSessionActive(true)
+    return answer.user
+  }
+
+  async function logout(): Promise<void> {
+    await auth.logout().catch(() => undefined)
+    user.value = null
+    markSessionActive(false)
+  }
+
+  return { user, loaded, inGame, isLoggedIn, isAdmin, can, fetch, login, logout }
+})

@@ -1,0 +1,80 @@
+import { flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useAuthStore, type AuthUser } from '../../account/auth'
+import { routes } from '../routes'
+import { useToastState } from '../toast'
+import AppNav from './AppNav.vue'
+
+const pilot: AuthUser = {
+  id: '7',
+  uid: 7,
+  username: 'Pilot',
+  name: 'Pilot',
+  email: 'p@x.y',
+  emailVerified: true,
+  role: 'user',
+  permissions: [],
+  manualStatus: 'online',
+}
+
+async function nav(path: string, user: AuthUser | null) {
+  setActivePinia(createPinia())
+  useAuthStore().user = user && { ...user }
+  const router = createRouter({ history: createMemoryHistory(), routes })
+  await router.push(path)
+  const bar = mount(AppNav, { global: { plugins: [router] }, attachTo: document.body })
+  return { bar, router }
+}
+
+afterEach(() => {
+  vi.unstubAllGlobals()
+  document.body.innerHTML = ''
+})
+
+describe('navigation bar', () => {
+  it.each([
+    ['/trade', undefined, ['核桃查询', '指挥中心', '集市', '价格字典', '紫卡分析'], '集市', true],
+    ['/login', undefined, ['核桃查询', '指挥中心', '集市', '价格字典', '紫卡分析'], undefined, false],
+    [
+      '/team/ABC123',
+      'Pilot',
+      ['核桃查询', '组队查询', '个人仓库', '指挥中心', '集市', '价格字典', '紫卡分析', '军械配置'],
+      '组队查询',
+      false,
+    ],
+  ])('on %s signed in as %j: tabs, the active one, and the sign-in link', async (path, user, tabs, active, signIn) => {
+    const { bar } = await nav(path, user === undefined ? null : pilot)
+    expect(bar.findAll('.app-nav__tab').map((tab) => tab.text())).toEqual(tabs)
+    expect(bar.find('.app-nav__tab.active').exists() ? bar.get('.app-nav__tab.active').text() : undefined).toBe(active)
+    expect(bar.find('.app-nav__login').exists()).toBe(signIn)
+  })
+
+  it.each([
+    ['user', false],
+    ['owner', true],
+  ])('the account menu of a %s lists the console: %s', async (role, listed) => {
+    const { bar } = await nav('/trade', { ...pilot, role })
+    await bar.get('.account__button').trigger('click')
+    expect(bar.findAll('[role="menuitem"]').some((item) => item.text() === '后台管理')).toBe(listed)
+  })
+
+  it.each([
+    [200, { status: 'busy' }, 'busy', '状态：忙碌', 'success'],
+    [500, { error: '服务繁忙' }, 'online', '服务繁忙', 'error'],
+  ])('choosing 忙碌 answered %i (%j) leaves %s and says %s', async (status, body, presence, toast, kind) => {
+    const sent: unknown[] = []
+    vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
+      sent.push([init.method, path, JSON.parse(String(init.body))])
+      return new Response(JSON.stringify(body), { status })
+    })
+    const { bar } = await nav('/trade', pilot)
+    await bar.get('.account__button').trigger('click')
+    await bar.findAll('[role="menuitemradio"]').find((item) => item.text() === '忙碌')!.trigger('click')
+    await flushPromises()
+    expect(sent).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
+    expect(useAuthStore().user?.manualStatus).toBe(presence)
+    expect(useToastState()).toMatchObject({ text: toast, kind })
+  })
+})
