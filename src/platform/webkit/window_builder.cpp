@@ -1,5 +1,7 @@
 // Builds a labelled window: GTK toplevel, web view with the page API scripts and the
 // bridge, and the signals that feed window events and the navigation filter.
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "src/platform/webkit/command_channel.hpp"
@@ -62,14 +64,39 @@ WebKitWebView* make_view(Shell::Impl& shell, Window::Impl& window, const WindowO
                                       related, nullptr));
 }
 
+// Asks the window's filter about an address; a refusal is logged without query or
+// fragment, which may carry a page's secrets.
+bool filter_refuses(Window::Impl& window, const char* uri) {
+  if (!window.navigation_filter || !uri || window.navigation_filter(uri)) return false;
+  const std::string_view address(uri);
+  log().write("webview", LogLevel::warn,
+              "refused a navigation of window " + window.label + " to " +
+                  std::string(address.substr(0, address.find_first_of("?#"))));
+  return true;
+}
+
 // The filter is for the window's own page: navigation policy cannot tell an inner frame's
 // navigation from the top frame's, so it is asked when a top-frame load starts (or is
-// redirected), which inner frames never report. A refused load is stopped before it commits.
+// redirected), which inner frames never report, to stop a refused address before it is
+// even requested.
 bool refuse_by_filter(WebKitWebView* view, Window::Impl& window) {
-  const char* uri = webkit_web_view_get_uri(view);
-  window.refused_load = window.navigation_filter && uri && !window.navigation_filter(uri);
+  window.refused_load = filter_refuses(window, webkit_web_view_get_uri(view));
   if (window.refused_load) webkit_web_view_stop_loading(view);
   return window.refused_load;
+}
+
+// When a load starts, the view may still report the previous page's address, which the
+// filter would let through. The top frame's response carries the address that would
+// commit, and nothing commits before this decision.
+gboolean refuse_response_by_filter(Window::Impl& window, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+  if (!webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return FALSE;
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(response_decision);
+  if (!filter_refuses(window, webkit_uri_response_get_uri(response))) return FALSE;
+  window.refused_load = true;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 void on_load_changed(Window::Impl& window, WebKitWebView* view, WebKitLoadEvent event) {
@@ -83,9 +110,11 @@ void on_load_changed(Window::Impl& window, WebKitWebView* view, WebKitLoadEvent 
 }
 
 // A refused load ends here, whether the stop or a network error came first: the window
-// keeps its page and shows no error page.
-gboolean on_load_failed(Window::Impl& window) {
-  return std::exchange(window.refused_load, false);
+// keeps its page and shows no error page. So does a load of a refused address that failed
+// before the filter saw its address, as an unreachable one does before any response.
+gboolean on_load_failed(Window::Impl& window, WebKitLoadEvent event, const char* failing_uri) {
+  if (std::exchange(window.refused_load, false)) return TRUE;
+  return event == WEBKIT_LOAD_STARTED && filter_refuses(window, failing_uri);
 }
 
 void on_web_process_terminated(const Window::Impl& window, WebKitWebProcessTerminationReason reason) {
@@ -152,8 +181,14 @@ void connect_signals(Window& window) {
   auto& impl = window.impl();
   connect_signal(impl.view, "load-changed",
                  [&impl](WebKitWebView* view, WebKitLoadEvent event) { on_load_changed(impl, view, event); });
+  connect_signal(impl.view, "decide-policy",
+                 [&impl](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+                   return refuse_response_by_filter(impl, decision, type);
+                 });
   connect_signal(impl.view, "load-failed",
-                 [&impl](WebKitWebView*, WebKitLoadEvent, gchar*, GError*) { return on_load_failed(impl); });
+                 [&impl](WebKitWebView*, WebKitLoadEvent event, gchar* failing_uri, GError*) {
+                   return on_load_failed(impl, event, failing_uri);
+                 });
   connect_signal(impl.view, "web-process-terminated", [&impl](WebKitWebView*, WebKitWebProcessTerminationReason why) {
     on_web_process_terminated(impl, why);
   });
