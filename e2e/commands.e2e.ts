@@ -5,7 +5,7 @@ import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import { describe, expect, it } from 'vitest'
 import { answer, inPage, invoke, windowLabel } from './support/page_calls'
-import { pageLoaded } from './support/page_probes'
+import { openNewDocument } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { APP_PAGE, MAIN_TITLE } from './support/shell'
 import { useStage } from './support/stage'
@@ -129,20 +129,7 @@ describe('on the stored origin', () => {
 })
 
 describe('a document and the next one in the same window', () => {
-  // Marks the shown document and loads the app page again: the mark is gone only once the
-  // new document is the one that answers.
-  async function showNewDocument(): Promise<void> {
-    const { session } = stage
-    await session.executeScript('window.__e2eEarlierDocument = true')
-    await session.navigate(APP_PAGE)
-    await waitFor(
-      async () =>
-        (await session.executeScript<boolean>(
-          'return window.__e2eEarlierDocument === undefined && document.readyState === "complete"',
-        )) || undefined,
-      'a new document',
-    )
-  }
+  const showNewDocument = () => openNewDocument(stage.session, APP_PAGE)
 
   it('delivers an event only to the document that listened', async () => {
     await stage.session.executeAsyncScript(`
@@ -185,8 +172,7 @@ describe('a document and the next one in the same window', () => {
 describe('on an origin without a grant', () => {
   it('has the page API but every command is refused', async () => {
     const { session, service } = stage
-    await session.navigate(`${service.origin}/`)
-    await pageLoaded(session, `${service.origin}/`)
+    await openNewDocument(session, `${service.origin}/`)
     expect(await windowLabel(session)).toBe('main')
     expect(await invoke(session, 'web_url')).toEqual({ error: 'Command web_url not allowed by ACL' })
     expect(await invoke(session, 'event.listen', { event: 'x' })).toEqual({

@@ -7,8 +7,9 @@ import type { AddressInfo } from 'node:net'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { inPage as inPageOf, invoke } from './support/page_calls'
+import { openNewDocument } from './support/page_probes'
 import { deadPort } from './support/service'
-import { APP_PAGE, SHELL_BINARY } from './support/shell'
+import { APP_PAGE, shellLog, SHELL_BINARY } from './support/shell'
 import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
 
@@ -40,6 +41,10 @@ function startServer(): Promise<Server> {
     '/whoami': (req, res) => res.end(req.headers.cookie ?? ''),
     // Longer than the shell hands over in one part, so it always streams.
     '/large': (_req, res) => res.end(LARGE),
+    '/plain': (_req, res) => {
+      res.writeHead(200, { 'content-type': 'text/html' })
+      res.end('<!doctype html><title>plain</title>')
+    },
     '/events': (_req, res) => {
       res.writeHead(200, { 'content-type': 'text/event-stream' })
       let n = 0
@@ -230,8 +235,7 @@ describe('log', () => {
     expect(await invoke(session, 'log.write', { level: 'warn', message: `second\n${forged}`, target: 'corvel_lab' })).toEqual({
       value: null,
     })
-    const file = join(stage.shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
-    const lines = readFileSync(file, 'utf8').split('\n').filter((line) => line.includes('forged'))
+    const lines = shellLog(stage.shell).split('\n').filter((line) => line.includes('forged'))
     expect(lines.map((line) => line.replace(/^\[[^\]]*\]\[[^\]]*\]/, ''))).toEqual([
       `[webview:/][ERROR] first\\r\\n${forged}`,
       `[webview:/][WARN] second\\n${forged}`,
@@ -261,6 +265,21 @@ describe('opener and clipboard', () => {
     expect(await invoke(session, 'opener.open_path', { path: '/tmp' })).toEqual({
       error: 'Command opener.open_path not allowed by ACL',
     })
+  })
+
+  it('reads the clipboard text, null when it is empty', async () => {
+    expect(await invoke(session, 'clipboard.read_text')).toEqual({ value: null })
+    expect(await invoke(session, 'clipboard.write_text', { text: 'x' })).toEqual({
+      error: 'Command clipboard.write_text not allowed by ACL',
+    })
+  })
+})
+
+// The application's main page sends every web link to the browser itself at start-up; a
+// page of the service origin without that start-up shows what the shell alone takes.
+describe('link interception of the shell', () => {
+  beforeAll(async () => {
+    await openNewDocument(session, `${origin}/plain`)
   })
 
   it.each([
@@ -313,12 +332,5 @@ describe('opener and clipboard', () => {
     )
     // Handled by the page: the default stays prevented and nothing else happens.
     expect(answer).toEqual({ value: true })
-  })
-
-  it('reads the clipboard text, null when it is empty', async () => {
-    expect(await invoke(session, 'clipboard.read_text')).toEqual({ value: null })
-    expect(await invoke(session, 'clipboard.write_text', { text: 'x' })).toEqual({
-      error: 'Command clipboard.write_text not allowed by ACL',
-    })
   })
 })

@@ -1,6 +1,6 @@
 // The web processes' sandbox in the real shell: on by default, off by the harness's
 // setting, and a machine that cannot run it still gets a working shell that says why.
-import { chmodSync, existsSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from 'node:fs'
+import { chmodSync, existsSync, mkdtempSync, readlinkSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join } from 'node:path'
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest'
@@ -9,7 +9,7 @@ import { invoke } from './support/page_calls'
 import { pageLoaded } from './support/page_probes'
 import { descendants } from './support/processes'
 import { deadPort } from './support/service'
-import { APP_PAGE, startShell, type RunningShell } from './support/shell'
+import { APP_PAGE, shellLog, startShell, type RunningShell } from './support/shell'
 
 
 let display: Display
@@ -73,8 +73,7 @@ describe('web process sandbox', () => {
     const web = webProcess(shell.pid)
     expect(web).toBeDefined()
     const confined = pidNamespace(web!) !== pidNamespace(shell.pid)
-    const log = join(shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
-    const text = existsSync(log) ? readFileSync(log, 'utf8') : ''
+    const text = shellLog(shell)
     if (logged) {
       expect(confined).toBe(false)
       expect(text).toContain(logged)

@@ -8,9 +8,9 @@ import { join } from 'node:path'
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import { startDisplay, type Display } from './support/display'
 import { invoke } from './support/page_calls'
-import { pageLoaded } from './support/page_probes'
+import { markDocument, markedDocumentShown, newDocumentLoaded, openNewDocument } from './support/page_probes'
 import { waitFor } from './support/processes'
-import { APP_PAGE, MAIN_TITLE, startShell, type RunningShell } from './support/shell'
+import { APP_PAGE, MAIN_TITLE, shellLog, startShell, type RunningShell } from './support/shell'
 import type { Session } from './support/webdriver'
 import { enterText, mapState, requestClose, shownWindow } from './support/x11'
 
@@ -87,8 +87,7 @@ afterAll(async () => {
 })
 
 beforeEach(async () => {
-  await session.navigate(APP_PAGE)
-  await pageLoaded(session, APP_PAGE)
+  await openNewDocument(session, APP_PAGE)
 })
 
 const address = (server: Server, path: string) => `http://127.0.0.1:${(server.address() as AddressInfo).port}${path}`
@@ -118,8 +117,7 @@ describe('clipboard', () => {
     // The granted way to read it still works: the clipboard really holds the text.
     expect(await invoke(session, 'clipboard.read_text')).toEqual({ value: copied })
 
-    await session.navigate(onSite('/page'))
-    await pageLoaded(session, onSite('/page'))
+    await openNewDocument(session, onSite('/page'))
     const pasted = await session.executeAsyncScript(
       `const done = arguments[arguments.length - 1]
        const area = document.querySelector('textarea')
@@ -160,15 +158,20 @@ describe('downloads', () => {
 
 describe('navigation filter', () => {
   it('refuses a top-frame navigation into the unreachable service and keeps the page', async () => {
+    await markDocument(session)
     await session.navigate(underTheService('/top')).catch(() => null)
-    expect(await session.currentUrl()).toBe(APP_PAGE)
-    expect(await session.executeScript('return document.readyState')).toBe('complete')
+    await waitFor(
+      () => shellLog(shell).includes(`refused a navigation of window main to ${underTheService('/top')}`) || undefined,
+      'the refusal in the log',
+    )
+    // The refused load may still show its address until it has ended.
+    await waitFor(async () => (await session.currentUrl()) === APP_PAGE || undefined, 'the page address back')
+    expect(await markedDocumentShown(session)).toBe(true)
   })
 
   it('leaves inner frames alone: a frame loads an address the filter would refuse at the top', async () => {
     // The stored pages' policy allows no outside frames: an outside site holds the frame.
-    await session.navigate(onSite('/frames'))
-    await pageLoaded(session, onSite('/frames'))
+    await openNewDocument(session, onSite('/frames'))
     const heard = await session.executeAsyncScript(
       `const done = arguments[arguments.length - 1]
        window.addEventListener('message', (event) => done(event.data))
@@ -187,8 +190,9 @@ describe('custom scheme', () => {
     { url: 'app://elsewhere/', served: false },
     { url: 'app://localhost.evil/', served: false },
   ])('$url: stored app served $served', async ({ url, served }) => {
+    await markDocument(session)
     await session.navigate(url).catch(() => null)
-    await waitFor(async () => (await session.executeScript<string>('return document.readyState')) === 'complete' || undefined, 'a page')
+    await waitFor(async () => (await newDocumentLoaded(session)) || undefined, 'a page')
     expect(await session.executeScript('return document.getElementById("app") !== null')).toBe(served)
   })
 })
@@ -198,12 +202,8 @@ describe('hidden windows', () => {
     const main = await waitFor(() => shownWindow(display, MAIN_TITLE, shell.pid), 'the main window')
     await requestClose(display, main)
     await waitFor(async () => (await mapState(display, main)) === 'IsUnMapped' || undefined, 'the main window to hide')
-    const log = join(shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
     await startDownload()
-    await waitFor(
-      () => (existsSync(log) && readFileSync(log, 'utf8').includes('refused a download')) || undefined,
-      'the refusal in the log',
-    )
+    await waitFor(() => shellLog(shell).includes('refused a download') || undefined, 'the refusal in the log')
     expect(await shownWindow(display, SAVE_TITLE, shell.pid)).toBeUndefined()
     expect(filesNamed(profileDir(), ATTACHMENT)).toEqual([])
   })

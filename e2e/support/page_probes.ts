@@ -58,3 +58,36 @@ export async function elementShown(session: Session, css: string, what = css): P
     what,
   )
 }
+
+const MARK_DOCUMENT = 'window.__e2eEarlierDocument = true'
+
+/** Marks the shown document, so that a test can tell it from the next one. */
+export async function markDocument(session: Session): Promise<void> {
+  await session.executeScript(MARK_DOCUMENT)
+}
+
+const SHOWN_DOCUMENT = `return [window.__e2eEarlierDocument === true, document.readyState === 'complete']`
+
+/** Whether the marked document is still the one shown, fully loaded. */
+export async function markedDocumentShown(session: Session): Promise<boolean> {
+  const [marked, complete] = await session.executeScript<[boolean, boolean]>(SHOWN_DOCUMENT)
+  return marked && complete
+}
+
+/** Whether a document other than the marked one is shown, fully loaded. */
+export async function newDocumentLoaded(session: Session): Promise<boolean> {
+  const [marked, complete] = await session.executeScript<[boolean, boolean]>(SHOWN_DOCUMENT)
+  return !marked && complete
+}
+
+// The driver may answer a navigation before it has started, for instance when the earlier
+// page changes its own history meanwhile: only a document without the mark is the new one.
+/** Navigates to `url` and waits until a new document there has finished loading. */
+export async function openNewDocument(session: Session, url: string): Promise<void> {
+  await markDocument(session)
+  await session.navigate(url)
+  await waitFor(
+    async () => ((await newDocumentLoaded(session)) && (await session.currentUrl()) === url) || undefined,
+    `a new document at ${url}`,
+  )
+}

@@ -1,5 +1,6 @@
 // Programs under the driver, each in a fresh profile on a given display: the real shell
 // above all.
+import { existsSync, readFileSync } from 'node:fs'
 import { join, resolve } from 'node:path'
 import type { Display } from './display'
 import type { PrivateNetwork } from './network'
@@ -56,6 +57,12 @@ export async function startProfiled(
     profile.remove()
     throw error
   }
+}
+
+/** The text of the shell's log so far; empty before its first line. */
+export function shellLog(shell: Pick<ProfiledProgram, 'env'>): string {
+  const file = join(shell.env.XDG_DATA_HOME, 'com.corvel.lab', 'logs', 'corvel.log')
+  return existsSync(file) ? readFileSync(file, 'utf8') : ''
 }
 
 /** A shell's environment serves a second start of it; its pid is always known. */
