@@ -47,6 +47,7 @@ export async function installMainListeners(router: Router): Promise<void> {
     listenShell(SHELL_EVENTS.winFocus, () => void watchClipboard()),
     listenShell(SHELL_EVENTS.ingameChanged, ({ payload }) => {
       auth.inGame = Boolean(payload)
+      // The team room's heartbeat joins here, before the state post, once team rooms exist.
       socialApi.setState(auth.inGame).catch(() => undefined)
     }),
     listenShell(TRAY_PAGE_EVENTS.trayRoom, ({ payload }) => openRoomOf(payload)),
