@@ -42,5 +42,5 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/build/:code', 'build-detail', '配置详情', '配置的槽位、极性与属性。', open),
   plannedPage('/titles', 'titles', '称号中心', '你获得的称号与铭牌。'),
   plannedPage('/admin', 'admin', '后台管理', '管理员控制台。', { admin: true }),
-  plannedPage('/:pathMatch(.*)*', 'not-found', '页面不存在', '你访问的页面不存在，请从导航重新进入。', open),
+  { path: '/:pathMatch(.*)*', name: 'not-found', component: () => import('./NotFound.vue'), meta: open },
 ]
