@@ -13,7 +13,7 @@ import { isPriceHidden as hiddenIn, loadHiddenPriceItems, saveHiddenPriceItems a
 import { normalizeName, setSlugOf, slugFromName } from './names'
 import { NICKNAME_ALIASES } from './nicknames'
 import { createRelicPanels, type RelicPanelState } from './panels'
-import { createPrices, type Priced } from './prices'
+import { chanceAt, createPrices, type Priced } from './prices'
 import { createProfileSettings } from './profile_settings'
 import type { Quote } from './quote'
 import { createQuoteRequests } from './quote_requests'
@@ -82,6 +82,7 @@ export const useRelicStore = defineStore('relics', () => {
     loadMarketCatalog,
     ensureQuotes,
     ...prices,
+    chanceAt,
     quoteFreshness: (items: readonly Priced[], now = Date.now()) =>
       freshnessOf(
         items.map((item) => prices.quoteOf(prices.slugOf(item))).filter((quote): quote is Quote => quote !== undefined),
