@@ -16,7 +16,7 @@ it('runs the app under its policy and blocks an injected inline script', async (
   })
   const answer = await page.goto(`${stage.service.origin}/`)
   expect(answer?.headers()['content-security-policy']).toContain("frame-ancestors 'none'")
-  await expect.poll(() => page.locator('.home p').textContent()).toBe('网页版')
+  await expect.poll(() => page.locator('.home h1').textContent()).toBe('开核桃之前，先看清每一种可能。')
 
   const injected = await page.evaluate(() => {
     const script = document.createElement('script')

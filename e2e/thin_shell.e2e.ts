@@ -12,6 +12,7 @@ import { APP_PAGE, BOOT_PAGE } from './support/shell'
 import { useStage } from './support/stage'
 
 const LOCAL_SERVICE = '127.0.0.1:5173'
+const LANDING_HEADING = '开核桃之前，先看清每一种可能。'
 // The boot page's budget is 15 s, checked after a probe and its retry gap have settled.
 const FAILURE_WAIT_MS = 25_000
 
@@ -28,7 +29,7 @@ describe('with the service up', () => {
     expect(await session.executeScript('return history.length')).toBe(1)
     // The app runs under the service's policy, which keeps out what it does not serve itself.
     await waitFor(
-      async () => (await session.executeScript("return document.querySelector('.home p')?.textContent")) === '桌面端' || undefined,
+      async () => (await session.executeScript("return document.querySelector('.home h1')?.textContent")) === LANDING_HEADING || undefined,
       'the app to mount',
     )
     const injected = await injectInlineScript(session)
