@@ -2,7 +2,9 @@
 // The whole service: its database, its server and every feature's routes.
 #include <memory>
 
+#include "service/core/capacity.hpp"
 #include "service/core/database.hpp"
+#include "service/core/event_hub.hpp"
 #include "service/core/options.hpp"
 #include "service/core/outbox.hpp"
 #include "service/core/router.hpp"
@@ -21,11 +23,17 @@ class App {
   // Binds the configured address; answers the real port.
   cv::result<int> bind() { return http_.bind(opts_.host, opts_.port); }
   bool run() { return http_.run(); }
-  void stop() { http_.stop(); }
+  // The hub ends every open stream first: the server waits for running handlers, and a
+  // stream's handler runs until its stream ends.
+  void stop() {
+    hub_.stop();
+    http_.stop();
+  }
   bool running() const { return http_.running(); }
 
   // For tests and tools that read what the service wrote (the outbox, for one).
   Database& database() { return db_; }
+  EventHub& hub() { return hub_; }
 
  private:
   App(Options opts, Database db) : opts_(std::move(opts)), db_(std::move(db)) {}
@@ -34,7 +42,8 @@ class App {
   Database db_;
   Sessions sessions_{db_};
   Outbox outbox_{db_};
-  Services services_{db_, sessions_, outbox_};
+  EventHub hub_{max_event_streams, stream_queue_limit};
+  Services services_{db_, sessions_, hub_, outbox_};
   // Declared last, so the server's workers stop before anything they use goes away.
   Server http_;
   Router router_{http_.routes(), sessions_};

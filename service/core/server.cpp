@@ -7,13 +7,13 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "service/core/capacity.hpp"
 #include "service/core/json_reply.hpp"
+#include "service/core/worker_pool.hpp"
 
 namespace cv::service {
 namespace {
 
-// Event streams hold a worker each for as long as a page listens, so the pool is wide.
-constexpr std::size_t worker_threads = 64;
 constexpr std::size_t keep_alive_requests = 1000;
 // The library reads a whole body into memory before any handler runs, so this bounds what one
 // request can make the service hold. A route for larger uploads will read its body as a stream
@@ -73,7 +73,7 @@ void declare_empty_body(const httplib::Request& req) {
 }  // namespace
 
 Server::Server() {
-  http_.new_task_queue = [] { return new httplib::ThreadPool(worker_threads); };
+  http_.new_task_queue = [] { return new WorkerPool(max_worker_threads); };
   http_.set_keep_alive_max_count(keep_alive_requests);
   // Small answers would otherwise wait out delayed ACKs (about 40 ms each on Linux).
   http_.set_tcp_nodelay(true);

@@ -1,6 +1,7 @@
 #pragma once
 // What every feature's routes may use, handed to each feature's `register_routes`.
 #include "service/core/database.hpp"
+#include "service/core/event_hub.hpp"
 #include "service/core/outbox.hpp"
 #include "service/core/sessions.hpp"
 
@@ -9,6 +10,7 @@ namespace cv::service {
 struct Services {
   Database& db;
   Sessions& sessions;
+  EventHub& hub;
   Outbox& outbox;
 };
 

@@ -5,6 +5,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -24,7 +26,12 @@ class Running {
       return;
     }
     port_ = *bound;
-    loop_ = std::thread([this] { service_->run(); });
+    loop_ = std::thread([this] {
+      service_->run();
+      std::lock_guard lock(mutex_);
+      served_ = true;
+      served_cv_.notify_all();
+    });
     // stop() is only heard once the accept loop runs.
     for (int i = 0; i < 500 && !service_->running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -37,6 +44,13 @@ class Running {
   Running& operator=(const Running&) = delete;
 
   int port() const { return port_; }
+
+  // Asks the service to stop; `stops_within` tells whether it finished serving in time.
+  void stop() { service_->stop(); }
+  bool stops_within(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    return served_cv_.wait_for(lock, wait, [this] { return served_; });
+  }
   // The limits only keep a broken service from hanging the run: on a loaded machine a
   // password hash alone (tens of megabytes, memory-bound) can take seconds.
   httplib::Client client() const {
@@ -53,6 +67,9 @@ class Running {
   std::unique_ptr<Service> service_;
   int port_ = 0;
   std::thread loop_;
+  std::mutex mutex_;
+  std::condition_variable served_cv_;
+  bool served_ = false;
 };
 
 inline std::unique_ptr<App> created_app(Options opts) {
@@ -80,6 +97,7 @@ class RunningApp : public Running<App> {
 
   // What the service wrote, e.g. its outbox.
   Database& database() { return service().database(); }
+  EventHub& hub() { return service().hub(); }
 };
 
 }  // namespace cv::service::testing

@@ -1,0 +1,100 @@
+#pragma once
+// Fan-out of event-stream frames to the clients listening on a topic. Publishers never wait
+// for a client: each subscription has a bounded queue, and a client that lets it fill up is
+// dropped (its stream ends and the page reconnects to a fresh state). Publish after the
+// commit, never inside a transaction, so a frame never tells of a change that rolled back.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/common/result.hpp"
+
+namespace cv::service {
+
+struct Frame {
+  std::string event;
+  std::string data;
+  // Frames that each carry a whole state are numbered; a stream skips one older than what it
+  // already sent, since two publishers may hand in their states in either order. 0: unnumbered.
+  std::uint64_t order = 0;
+};
+
+class EventHub;
+
+class Subscription {
+ public:
+  enum class Next { frame, idle, ended };
+
+  Subscription(EventHub& hub, std::string topic, std::int64_t member) : hub_(hub), topic_(std::move(topic)), member_(member) {}
+  ~Subscription();
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+
+  // Waits until a frame is ready (moved into `out`), the deadline passes, or the subscription
+  // has ended and every frame queued before its end was taken.
+  Next next(std::chrono::steady_clock::time_point deadline, Frame& out);
+
+  const std::string& topic() const { return topic_; }
+  std::int64_t member() const { return member_; }
+
+ private:
+  friend class EventHub;
+  // Both answer false once the subscription has ended.
+  bool push(const Frame& frame, std::size_t limit);
+  // Ends after the queued frames; `dropped` ends at once.
+  void end(bool dropped);
+
+  EventHub& hub_;
+  const std::string topic_;
+  const std::int64_t member_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Frame> queue_;
+  bool ended_ = false;
+};
+
+class EventHub {
+ public:
+  EventHub(std::size_t max_subscriptions, std::size_t queue_limit)
+      : max_subscriptions_(max_subscriptions), queue_limit_(queue_limit) {}
+
+  // A new subscription; fails when the hub is stopped or holds its maximum.
+  cv::result<std::shared_ptr<Subscription>> subscribe(const std::string& topic, std::int64_t member);
+
+  void publish(const std::string& topic, const Frame& frame);
+  // Sends `last` to the member's subscriptions on the topic (or every subscription when the
+  // member is absent) and ends them after it.
+  void finish(const std::string& topic, std::optional<std::int64_t> member, const Frame& last);
+  // Ends every subscription and refuses new ones: streams return and their workers come free.
+  void stop();
+
+  std::size_t subscribers(const std::string& topic) const;
+  std::size_t subscribers(const std::string& topic, std::int64_t member) const;
+
+ private:
+  friend class Subscription;
+  void remove(Subscription* subscription);
+  std::vector<std::shared_ptr<Subscription>> listeners(const std::string& topic) const;
+
+  const std::size_t max_subscriptions_;
+  const std::size_t queue_limit_;
+  mutable std::mutex mutex_;
+  bool stopped_ = false;
+  std::size_t count_ = 0;
+  // Weak: a subscription belongs to its stream and leaves the hub when the stream ends; the
+  // plain pointer finds it again from its destructor, when the weak one no longer locks.
+  struct Entry {
+    Subscription* raw;
+    std::weak_ptr<Subscription> weak;
+  };
+  std::map<std::string, std::vector<Entry>> topics_;
+};
+
+}  // namespace cv::service
