@@ -3,6 +3,7 @@
 #include "service/core/json_reply.hpp"
 #include "service/core/request.hpp"
 #include "service/team/feature.hpp"
+#include "service/team/rooms.hpp"
 #include "service/team/notification_json.hpp"
 
 namespace cv::service::team {
@@ -31,7 +32,7 @@ void on_edit(NotificationStore& store, Edit edit, Call& call) {
 
 }  // namespace
 
-void register_routes(Router& router, Services& services) {
+void register_notification_routes(Router& router, Services& services) {
   auto store = std::make_shared<NotificationStore>(services.db);
   router.get("/api/team/notifications", Access::user, [store](Call& call) { on_list(*store, call); });
   router.post("/api/team/notifications/read", Access::user,

@@ -18,6 +18,61 @@ constexpr Migration steps[] = {
       );
       CREATE INDEX notifications_by_user ON notifications (user_id, id);
     )sql"},
+    {2, R"sql(
+      -- Closed rooms stay for their records; an open room's code is unique among open rooms.
+      CREATE TABLE rooms (
+        id                INTEGER PRIMARY KEY AUTOINCREMENT,
+        code              TEXT NOT NULL,
+        name              TEXT NOT NULL,
+        kind              TEXT NOT NULL,
+        era               TEXT NOT NULL,
+        host_user_id      INTEGER NOT NULL REFERENCES users (id),
+        max_members       INTEGER NOT NULL,
+        round_state       TEXT NOT NULL DEFAULT 'idle',
+        round_number      INTEGER NOT NULL DEFAULT 0,
+        round_started_at  INTEGER,  -- Unix ms, as every time of a room
+        round_finished_at INTEGER,
+        created_at        INTEGER NOT NULL,
+        recommend_mode    TEXT NOT NULL DEFAULT 'platinum',
+        required_roles    TEXT NOT NULL DEFAULT '[]',  -- a JSON array of texts by seat
+        chat_muted_all    INTEGER NOT NULL DEFAULT 0,
+        is_public         INTEGER NOT NULL DEFAULT 1,
+        join_locked       INTEGER NOT NULL DEFAULT 0,
+        friend_bypass     INTEGER NOT NULL DEFAULT 0,
+        password_hash     TEXT,
+        version           INTEGER NOT NULL DEFAULT 0,
+        closed_at         INTEGER
+      );
+      CREATE UNIQUE INDEX rooms_open_code ON rooms (code) WHERE closed_at IS NULL;
+      CREATE INDEX rooms_open_public ON rooms (is_public, id) WHERE closed_at IS NULL;
+
+      -- A user sits in at most one room.
+      CREATE TABLE room_members (
+        room_id      INTEGER NOT NULL REFERENCES rooms (id) ON DELETE CASCADE,
+        user_id      INTEGER NOT NULL UNIQUE REFERENCES users (id) ON DELETE CASCADE,
+        slot         INTEGER NOT NULL,
+        relic        TEXT NOT NULL DEFAULT '',
+        refinement   TEXT NOT NULL DEFAULT '',
+        drop_name    TEXT NOT NULL DEFAULT '',
+        role         TEXT NOT NULL DEFAULT '',
+        chat_muted   INTEGER NOT NULL DEFAULT 0,
+        last_seen_at INTEGER NOT NULL,
+        ingame       INTEGER NOT NULL DEFAULT 0,
+        visible      INTEGER NOT NULL DEFAULT 1,
+        gone         INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (room_id, user_id),
+        UNIQUE (room_id, slot)
+      ) WITHOUT ROWID;
+
+      CREATE TABLE room_messages (
+        id         INTEGER PRIMARY KEY,
+        room_id    INTEGER NOT NULL REFERENCES rooms (id) ON DELETE CASCADE,
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        body       TEXT NOT NULL,
+        created_at INTEGER NOT NULL
+      );
+      CREATE INDEX room_messages_by_room ON room_messages (room_id, created_at, id);
+    )sql"},
 };
 
 }  // namespace
