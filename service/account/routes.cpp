@@ -39,15 +39,6 @@ void send_needs_verification(httplib::Response& res, const std::string& email, s
             403);
 }
 
-void send_retry_after(httplib::Response& res, std::int64_t seconds) {
-  res.set_header("Retry-After", std::to_string(seconds));
-  send_json(res,
-            {{"error", "操作过于频繁，请 " + std::to_string(seconds) + " 秒后再试"},
-             {"code", "rate_limited"},
-             {"retryAfter", seconds}},
-            429);
-}
-
 void send_code_failure(httplib::Response& res, CodeCheck check) {
   send_error(res, 400, check == CodeCheck::wrong ? "wrong_code" : "code_expired",
              check == CodeCheck::wrong ? wrong_code_text : expired_code_text);

@@ -43,6 +43,15 @@ void send_status_error(httplib::Response& res, int status) {
   send_error(res, status, words.code, words.text);
 }
 
+void send_retry_after(httplib::Response& res, std::int64_t seconds) {
+  res.set_header("Retry-After", std::to_string(seconds));
+  send_json(res,
+            {{"error", "操作过于频繁，请 " + std::to_string(seconds) + " 秒后再试"},
+             {"code", "rate_limited"},
+             {"retryAfter", seconds}},
+            429);
+}
+
 void send_internal_error(httplib::Response& res, std::string_view detail) {
   std::fprintf(stderr, "internal error: %.*s\n", static_cast<int>(detail.size()), detail.data());
   send_status_error(res, 500);

@@ -2,6 +2,7 @@
 // The one way handlers answer: JSON bodies, and failures as {"error": text, "code": machine code}.
 #include <httplib.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -13,6 +14,9 @@ void send_error(httplib::Response& res, int status, std::string_view code, std::
 
 // The status with its standard code and text ("unauthorized", "未登录或登录已过期" for 401).
 void send_status_error(httplib::Response& res, int status);
+
+// 429 with the wait in seconds, in the header and the body ({error, code, retryAfter}).
+void send_retry_after(httplib::Response& res, std::int64_t seconds);
 
 // A failure the caller cannot fix: the detail goes to the log, the answer is a plain 500.
 void send_internal_error(httplib::Response& res, std::string_view detail);

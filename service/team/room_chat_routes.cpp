@@ -66,7 +66,7 @@ void on_send(Rooms& rooms, Call& call) {
   if (auto refused = may_speak(*seen, call.user())) return send_refusal(call.res, *refused);
   std::string key = std::to_string(call.user().user_id);
   std::int64_t now = unix_seconds();
-  if (auto wait = rooms.chat_sends.wait(key, now)) return send_rate_limited(call.res, wait);
+  if (auto wait = rooms.chat_sends.wait(key, now)) return send_retry_after(call.res, wait);
   rooms.chat_sends.note(key, now);
   auto message = rooms.store.add_message(seen->room.room.id, call.user().user_id, *body, unix_millis());
   if (!message) return send_internal_error(call.res, message.error());

@@ -84,7 +84,7 @@ void on_join_check(Rooms& rooms, Call& call) {
   if (!code) return;
   std::int64_t now = unix_seconds();
   std::string user_key = std::to_string(call.user().user_id);
-  if (auto wait = rooms.join_checks.wait(user_key, now)) return send_rate_limited(call.res, wait);
+  if (auto wait = rooms.join_checks.wait(user_key, now)) return send_retry_after(call.res, wait);
   rooms.join_checks.note(user_key, now);
   auto loaded = rooms.store.load(*code);
   if (!loaded) return send_internal_error(call.res, loaded.error());
@@ -107,7 +107,7 @@ void on_join_check(Rooms& rooms, Call& call) {
 void on_join(Rooms& rooms, Call& call) {
   std::int64_t now = unix_seconds();
   std::int64_t user = call.user().user_id;
-  if (auto wait = rooms.joins.wait(std::to_string(user), now)) return send_rate_limited(call.res, wait);
+  if (auto wait = rooms.joins.wait(std::to_string(user), now)) return send_retry_after(call.res, wait);
   rooms.joins.note(std::to_string(user), now);
   auto form = read_body(call.req, join_from_json);
   if (!form) return send_bad_body(call.res, form.error());

@@ -22,15 +22,6 @@ void send_state(Call& call, const RoomSnapshot& room, bool observing) {
   send_json(call.res, state_json(room, unix_millis(), observing));
 }
 
-void send_rate_limited(httplib::Response& res, std::int64_t wait_seconds) {
-  res.set_header("Retry-After", std::to_string(wait_seconds));
-  send_json(res,
-            {{"error", "操作太频繁，请 " + std::to_string(wait_seconds) + " 秒后再试"},
-             {"code", "rate_limited"},
-             {"retryAfter", wait_seconds}},
-            429);
-}
-
 bool announce_change(Rooms& rooms, Call& call, const cv::result<Decision>& decision, const std::string& reason) {
   if (!decision) {
     send_internal_error(call.res, decision.error());

@@ -35,7 +35,6 @@ void register_room_chat_routes(Router& router, std::shared_ptr<Rooms> rooms);
 std::optional<std::string> room_code(Call& call);
 void send_refusal(httplib::Response& res, const Refusal& refusal);
 void send_state(Call& call, const RoomSnapshot& room, bool observing);
-void send_rate_limited(httplib::Response& res, std::int64_t wait_seconds);
 
 // A handler of the room routes, bound to what they share.
 using RoomHandler = void (*)(Rooms&, Call&);

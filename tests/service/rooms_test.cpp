@@ -178,7 +178,8 @@ TEST_F(Rooms, CodesAreSixCapitalLettersOrDigits) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(status_of(join(someone, "ZZZZZZ")), 404);
   auto limited = join(someone, "ZZZZZZ");
   EXPECT_EQ(status_of(limited), 429);
-  EXPECT_NE(body_of(limited)["error"].get<std::string>().find("太频繁"), std::string::npos);
+  EXPECT_EQ(body_of(limited)["code"], "rate_limited");
+  EXPECT_FALSE(limited->get_header_value("Retry-After").empty());
 }
 
 TEST_F(Rooms, OnlyAdministratorsObserveAndObserversHoldNoSeat) {
