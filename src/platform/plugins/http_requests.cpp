@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 #include "src/platform/handles.hpp"
@@ -102,6 +103,8 @@ struct HttpRequests::Request {
   std::vector<std::uint8_t> ahead;
   std::optional<std::string> ahead_failure;
   bool with_body = false;
+  // A read into `ahead` is pending for the head: the body is not the page's to read yet.
+  bool awaiting_body = false;
   bool sent = false;
   int hops = 0;
   guint timer = 0;
@@ -153,13 +156,16 @@ HttpHead head_of(SoupMessage* message) {
   return head;
 }
 
-// Takes what libsoup already holds of the body without waiting for more. True when that is
-// the whole body, which then goes with the head; otherwise the bytes wait for read_body.
-bool read_ahead(Request& request, HttpHead& head) {
+// What has arrived of the body, read into `ahead` without waiting for more.
+enum class Arrived { whole, part, failed };
+
+Arrived read_arrived(Request& request) {
   auto* stream = G_POLLABLE_INPUT_STREAM(request.body.get());
-  if (!G_IS_POLLABLE_INPUT_STREAM(request.body.get()) || !g_pollable_input_stream_can_poll(stream)) return false;
-  std::vector<std::uint8_t> bytes(http_chunk_limit);
-  std::size_t filled = 0;
+  if (!G_IS_POLLABLE_INPUT_STREAM(request.body.get()) || !g_pollable_input_stream_can_poll(stream)) return Arrived::part;
+  auto& bytes = request.ahead;
+  std::size_t filled = bytes.size();
+  bytes.resize(http_chunk_limit);
+  Arrived arrived = Arrived::part;
   while (filled < bytes.size()) {
     GError* raw = nullptr;
     const gssize count = g_pollable_input_stream_read_nonblocking(stream, bytes.data() + filled, bytes.size() - filled,
@@ -169,17 +175,72 @@ bool read_ahead(Request& request, HttpHead& head) {
       filled += static_cast<std::size_t>(count);
       continue;
     }
-    bytes.resize(filled);
     if (count == 0) {
-      head.body = std::move(bytes);
-      return true;
+      arrived = Arrived::whole;
+    } else if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
+      request.ahead_failure = request.failure_text(error.get());
+      arrived = Arrived::failed;
     }
-    if (!g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) request.ahead_failure = request.failure_text(error.get());
     break;
   }
   bytes.resize(filled);
-  request.ahead = std::move(bytes);
-  return false;
+  return arrived;
+}
+
+// A body of known length that fits in the head is worth waiting for: the page would read it
+// at once anyway, and reads cost it a round trip each.
+bool fits_in_head(SoupMessage* message) {
+  auto* headers = soup_message_get_response_headers(message);
+  return soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
+         soup_message_headers_get_content_length(headers) <= static_cast<goffset>(http_chunk_limit);
+}
+
+// A head waiting for its body to arrive whole.
+struct HeadStep {
+  std::unique_ptr<SendStep> step;
+  HttpHead head;
+  std::size_t filled = 0;  // bytes of `ahead` in use while a read into the rest is pending
+};
+
+// The body is all there: it goes with the head, and nothing is left to read or cancel.
+void answer_whole(std::unique_ptr<HeadStep> waiting) {
+  waiting->head.body = std::exchange(waiting->step->request->ahead, {});
+  waiting->step->forget();
+  waiting->step->done(std::move(waiting->head));
+}
+
+// Answers the head with the whole body once it is there, or, for a body that is long, of
+// unknown length or failing, with the head alone, keeping what was read for read_body.
+void answer_head(std::unique_ptr<HeadStep> waiting) {
+  Request& request = *waiting->step->request;
+  const Arrived arrived = read_arrived(request);
+  if (arrived == Arrived::whole) return answer_whole(std::move(waiting));
+  if (arrived == Arrived::failed || request.ahead.size() >= http_chunk_limit || !fits_in_head(request.message.get()))
+    return waiting->step->done(std::move(waiting->head));
+  // More is due: one read waits for it, then whatever else has come is taken as before.
+  const std::size_t filled = waiting->filled = request.ahead.size();
+  request.ahead.resize(http_chunk_limit);
+  request.awaiting_body = true;
+  g_input_stream_read_async(
+      request.body.get(), request.ahead.data() + filled, http_chunk_limit - filled, G_PRIORITY_DEFAULT,
+      request.cancellable.get(),
+      [](GObject* stream, GAsyncResult* outcome, gpointer data) {
+        std::unique_ptr<HeadStep> waiting(static_cast<HeadStep*>(data));
+        Request& request = *waiting->step->request;
+        GError* raw = nullptr;
+        const gssize count = g_input_stream_read_finish(G_INPUT_STREAM(stream), outcome, &raw);
+        gerror_ptr error(raw);
+        request.awaiting_body = false;
+        request.ahead.resize(waiting->filled + static_cast<std::size_t>(std::max<gssize>(count, 0)));
+        // A cancel fails the send; any other failure is the body's, for its first read.
+        if (error && g_cancellable_is_cancelled(request.cancellable.get()))
+          return waiting->step->fail_with(request.failure_text(error.get()));
+        if (error) request.ahead_failure = request.failure_text(error.get());
+        if (count == 0) return answer_whole(std::move(waiting));
+        if (error) return waiting->step->done(std::move(waiting->head));
+        answer_head(std::move(waiting));
+      },
+      waiting.release());
 }
 
 // Sends the request's current message; a redirect answer sends the next one, until an
@@ -208,8 +269,8 @@ void transmit(SoupSession* session, std::unique_ptr<SendStep> step) {
         }
         request.stop_timer();
         HttpHead head = head_of(request.message.get());
-        if (request.with_body && read_ahead(request, head)) step->forget();
-        step->done(std::move(head));
+        if (!request.with_body) return step->done(std::move(head));
+        answer_head(std::make_unique<HeadStep>(HeadStep{std::move(step), std::move(head)}));
       },
       step.release());
 }
@@ -253,7 +314,7 @@ void HttpRequests::send(std::uint64_t rid, bool with_body, std::function<void(re
 void HttpRequests::read_body(std::uint64_t rid, std::function<void(result<std::vector<std::uint8_t>>)> done) {
   Request* request = state_->find(rid);
   if (!request) return done(unknown(rid));
-  if (!request->body) return done(fail("request " + std::to_string(rid) + " has no response yet"));
+  if (!request->body || request->awaiting_body) return done(fail("request " + std::to_string(rid) + " has no response yet"));
   if (!request->ahead.empty()) return done(std::exchange(request->ahead, {}));
   if (auto failure = std::exchange(request->ahead_failure, std::nullopt)) {
     state_->requests.erase(rid);

@@ -53,9 +53,10 @@ class HttpRequests {
   // Checks the address (and later every address a redirect leads to) with `admit`; no
   // connection is made for a refused address. Answers the new request's number.
   result<std::uint64_t> create(const HttpRequestSpec& spec, HttpAdmission admit);
-  // With `with_body`, a body that has fully arrived with the head (at most http_chunk_limit
-  // bytes) is answered in the head and the request is then forgotten; what has arrived of a
-  // longer body is kept for the first read_body. Either way no call waits on the other.
+  // With `with_body`, a body of at most http_chunk_limit bytes comes in the head when it has
+  // arrived with it, or when its stated length says it fits (the head then waits for it); the
+  // request is then forgotten. Of any other body, what has arrived is kept for the first
+  // read_body, so a stream's head is never held back.
   void send(std::uint64_t rid, bool with_body, std::function<void(result<HttpHead>)> done);
   // The next part of the body, at most http_chunk_limit bytes; empty at its end, after
   // which the request is forgotten.

@@ -79,10 +79,11 @@ class SilentListener {
   int port_ = 0;
 };
 
-// Answers one connection with `answer`, written in one go once the request's head is in.
-class OneWriteServer {
+// Answers one connection with `parts`, written once the request's head is in, each in one go,
+// a pause apart.
+class ScriptedServer {
  public:
-  explicit OneWriteServer(std::string answer) : answer_(std::move(answer)) {
+  explicit ScriptedServer(std::vector<std::string> parts) : parts_(std::move(parts)) {
     thread_ = std::thread([this] {
       pollfd waiting{listener_.fd(), POLLIN, 0};
       poll(&waiting, 1, -1);
@@ -95,16 +96,19 @@ class OneWriteServer {
         if (count <= 0) break;
         request.append(buffer, static_cast<std::size_t>(count));
       }
-      EXPECT_EQ(write(client, answer_.data(), answer_.size()), static_cast<ssize_t>(answer_.size()));
+      for (std::size_t i = 0; i < parts_.size(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(write(client, parts_[i].data(), parts_[i].size()), static_cast<ssize_t>(parts_[i].size()));
+      }
       close(client);
     });
   }
-  ~OneWriteServer() { thread_.join(); }
+  ~ScriptedServer() { thread_.join(); }
   std::string url(const std::string& path) const { return listener_.url(path); }
 
  private:
   SilentListener listener_;
-  std::string answer_;
+  std::vector<std::string> parts_;
   std::thread thread_;
 };
 
@@ -279,15 +283,30 @@ TEST_F(HttpRequestsTest, ABodyAskedForWithTheHeadIsSeenOnceWhetherWholeOrNot) {
   EXPECT_EQ(body(large), large_body());
 }
 
-TEST_F(HttpRequestsTest, AnAnswerAlreadyArrivedComesWholeWithItsHead) {
-  // The whole answer is written at once, so it has arrived when its head is read.
-  OneWriteServer server("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nwhole");
-  const auto rid = create(get(server.url("/")));
-  const auto head = send(rid, true);
-  ASSERT_TRUE(head.ok()) << head.error();
-  ASSERT_TRUE(head->body.has_value());
-  EXPECT_EQ(std::string(head->body->begin(), head->body->end()), "whole");
-  EXPECT_EQ(client_.open_count(), 0u);
+TEST_F(HttpRequestsTest, ASmallBodyComesWithItsHeadWhenItHasArrivedOrItsLengthSaysItFits) {
+  const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+  const std::string chunked = head + "Transfer-Encoding: chunked\r\n\r\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> parts;
+    std::string body;
+    bool whole_with_head;
+  } cases[] = {
+      {"all in one write", {head + "Content-Length: 5\r\n\r\nwhole"}, "whole", true},
+      {"stated length, body late", {head + "Content-Length: 5\r\n\r\n", "wh", "ole"}, "whole", true},
+      {"stated length over one chunk", {head + "Content-Length: 70000\r\n\r\n", std::string(70000, 'w')}, std::string(70000, 'w'), false},
+      // A stream's head must not wait for data that may be long in coming.
+      {"unknown length, body late", {chunked, "5\r\nwhole\r\n0\r\n\r\n"}, "whole", false},
+  };
+  for (const auto& c : cases) {
+    ScriptedServer server(c.parts);
+    const auto rid = create(get(server.url("/")));
+    const auto answer = send(rid, true);
+    ASSERT_TRUE(answer.ok()) << c.name << ": " << answer.error();
+    EXPECT_EQ(answer->body.has_value(), c.whole_with_head) << c.name;
+    EXPECT_EQ(answer->body ? std::string(answer->body->begin(), answer->body->end()) : body(rid), c.body) << c.name;
+    EXPECT_EQ(client_.open_count(), 0u) << c.name;
+  }
 }
 
 TEST_F(HttpRequestsTest, StreamedBodyArrivesChunkByChunk) {
