@@ -34,6 +34,8 @@ function startServer(): Promise<Server> {
       res.writeHead(200, { 'content-type': 'application/octet-stream' })
       req.pipe(res)
     },
+    // Not UTF-8, and of a stated length.
+    '/bytes': (_req, res) => res.end(Buffer.from([0xff, 0x00, 0xfe])),
     '/login': (_req, res) => {
       res.writeHead(200, { 'set-cookie': 'sid=abc; Max-Age=3600; Path=/' })
       res.end('ok')
@@ -84,11 +86,11 @@ function inPage<T>(body: string, ...args: unknown[]) {
 describe('HTTP', () => {
   it('returns status, headers and body of a request', async () => {
     const answer = await inPage(
-      `const r = await shell.http.fetch(args[0] + '/echo', { method: 'POST', headers: { 'x-probe': '42' }, body: 'hello' })
+      `const r = await shell.http.fetch(args[0] + '/echo', { method: 'POST', headers: { 'x-probe': '42' }, body: 'hello 青梧' })
        return [r.status, r.statusText, r.headers.get('x-reply'), r.url, await r.text()]`,
       origin,
     )
-    expect(answer).toEqual({ value: [201, 'Created', '42', `${origin}/echo`, 'POST hello'] })
+    expect(answer).toEqual({ value: [201, 'Created', '42', `${origin}/echo`, 'POST hello 青梧'] })
   })
 
   it('passes a binary body byte for byte', async () => {
@@ -172,10 +174,27 @@ describe('HTTP', () => {
       `const rid = await shell.core.invoke('http.fetch', { url: args[0] + '/login', method: 'GET' })
        const head = await shell.core.invoke('http.send', { rid, withBody: true })
        const after = await shell.core.invoke('http.read_body', { rid }).then(() => 'read', (error) => String(error))
-       return [atob(head.body), after]`,
+       return [head.text, head.rid ?? 'none', after]`,
       origin,
     )
-    expect(answer).toEqual({ value: ['ok', expect.stringMatching(/^unknown request \d+$/)] })
+    expect(answer).toEqual({ value: ['ok', 'none', expect.stringMatching(/^unknown request \d+$/)] })
+  })
+
+  // One call sends the request and answers its head: with the whole body (as text when it is
+  // UTF-8, else base64), or with the number to read a longer body by.
+  it.each([
+    ['/login', { text: 'ok' }],
+    ['/bytes', { body: btoa('\xff\x00\xfe') }],
+    ['/large', { rid: expect.any(Number) }],
+  ])('sends %s and answers its head in one call', async (path, expected) => {
+    const answer = await inPage<Record<string, unknown>>(
+      `const head = await shell.core.invoke('http.fetch', { url: args[0] + args[1], method: 'GET', send: true })
+       if (head.rid !== undefined) await shell.core.invoke('http.cancel_body', { rid: head.rid })
+       return { status: head.status, text: head.text ?? null, body: head.body ?? null, rid: head.rid ?? null }`,
+      origin,
+      path,
+    )
+    expect(answer).toEqual({ value: { status: 200, text: null, body: null, rid: null, ...expected } })
   })
 
   it.each(['/login', '/events'])('fails the unread %s body of an aborted request', async (path) => {

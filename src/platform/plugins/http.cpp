@@ -11,11 +11,15 @@
 namespace cv {
 namespace {
 
+// A whole body travels as text when it is UTF-8, which the page takes as it is, else as base64.
 nlohmann::json head_json(const HttpHead& head) {
   nlohmann::json headers = nlohmann::json::array();
   for (const auto& [name, value] : head.headers) headers.push_back({name, value});
   nlohmann::json answer = {{"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
-  if (head.body) answer["body"] = take_string(g_base64_encode(head.body->data(), head.body->size()));
+  if (!head.body) return answer;
+  const auto* bytes = reinterpret_cast<const char*>(head.body->data());
+  if (g_utf8_validate_len(bytes, head.body->size(), nullptr)) answer["text"] = std::string(bytes, head.body->size());
+  else answer["body"] = take_string(g_base64_encode(head.body->data(), head.body->size()));
   return answer;
 }
 
@@ -25,6 +29,8 @@ class HttpPlugin : public Plugin {
 
   status init(Shell& shell) override {
     shell_ = &shell;
+    // `send` saves a round trip: the call sends the request at once and answers its head, with
+    // its `rid` when the body is left to read.
     shell.register_command("http.fetch", [this, &shell](const Invocation& call) {
       auto spec = decode_fetch_args(call.args());
       if (!spec) return call.reject(spec.error());
@@ -36,16 +42,12 @@ class HttpPlugin : public Plugin {
       auto rid = client().create(*spec, admit);
       if (!rid) return call.reject(rid.error());
       owners_[*rid] = call.source().document();
+      if (call.read_args().any("send") == true) return send(call, *rid, true);
       call.resolve(*rid);
     });
     // `withBody` saves a small answer's reads: its whole body comes with the head.
     on_request("http.send", [this](const Invocation& call, std::uint64_t rid) {
-      const bool with_body = call.read_args().any("withBody") == true;
-      client().send(rid, with_body, [this, call, rid](result<HttpHead> head) {
-        if (!head || head->body) owners_.erase(rid);
-        if (!head) return call.reject(head.error());
-        call.resolve(head_json(*head));
-      });
+      send(call, rid, call.read_args().any("withBody") == true);
     });
     on_request("http.read_body", [this](const Invocation& call, std::uint64_t rid) {
       client().read_body(rid, [this, call, rid](result<std::vector<std::uint8_t>> chunk) {
@@ -86,6 +88,16 @@ class HttpPlugin : public Plugin {
         return call.reject("unknown request " + std::to_string(number));
       }
       body(call, rid);
+    });
+  }
+
+  void send(const Invocation& call, std::uint64_t rid, bool with_body) {
+    client().send(rid, with_body, [this, call, rid](result<HttpHead> head) {
+      if (!head || head->body) owners_.erase(rid);
+      if (!head) return call.reject(head.error());
+      auto answer = head_json(*head);
+      if (!head->body) answer["rid"] = rid;
+      call.resolve(answer);
     });
   }
 

@@ -18,19 +18,24 @@
     return bytes;
   };
 
-  // A body that came whole with the head needs no further calls; an abort before it is read
-  // still fails it, as it fails a body still streaming.
-  const wholeBody = (bytes, signal) =>
-    new ReadableStream(
+  // A body that came whole with the head needs no further calls. It is handed over as bytes:
+  // a text body would gain a content type the answer may not have had. Under an abort signal
+  // it still fails when the abort comes before it is read, as a body still streaming does.
+  const utf8 = new TextEncoder();
+  const wholeBody = (head, signal) => {
+    const bytes = head.text !== undefined ? utf8.encode(head.text) : bytesOf(head.body);
+    if (!signal) return bytes;
+    return new ReadableStream(
       {
         pull(controller) {
-          if (signal?.aborted) throw signal.reason;
+          if (signal.aborted) throw signal.reason;
           if (bytes.byteLength > 0) controller.enqueue(bytes);
           controller.close();
         },
       },
       { highWaterMark: 0 },
     );
+  };
 
   // Bodies cross to the shell as base64, so any bytes arrive unchanged.
   const base64Of = (bytes) =>
@@ -45,23 +50,25 @@
     const request = new Request(input, init);
     const headers = [...request.headers.entries()];
     const body = init.body === undefined || init.body === null ? null : await base64Of(await request.arrayBuffer());
-    const rid = await invoke('http.fetch', {
-      url: request.url,
-      method: request.method,
-      headers,
-      body,
-      connectTimeout: init.connectTimeout ?? null,
-    });
-    const abort = () => void invoke('http.cancel', { rid }).catch(() => {});
+    const args = { url: request.url, method: request.method, headers, body, connectTimeout: init.connectTimeout ?? null };
+    // Without a signal nothing can abort the request before its head, so one call sends it
+    // and answers the head; with one, the request's number comes first for the abort to use.
+    let head;
     if (init.signal) {
+      const rid = await invoke('http.fetch', args);
+      const abort = () => void invoke('http.cancel', { rid }).catch(() => {});
       if (init.signal.aborted) abort();
       init.signal.addEventListener('abort', abort);
+      head = await invoke('http.send', { rid, withBody: true });
+    } else {
+      head = await invoke('http.fetch', { ...args, send: true });
     }
-    const head = await invoke('http.send', { rid, withBody: true });
+    // The head names the request only while its body is left to read.
+    const rid = head.rid;
     const forget = () => invoke('http.cancel_body', { rid }).catch(() => {});
     let stream = null;
-    if (head.body !== undefined) {
-      if (!NULL_BODY.has(head.status)) stream = wholeBody(bytesOf(head.body), init.signal);
+    if (rid === undefined) {
+      if (!NULL_BODY.has(head.status)) stream = wholeBody(head, init.signal);
     } else if (NULL_BODY.has(head.status)) {
       forget();
     } else {
