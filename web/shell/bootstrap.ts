@@ -5,6 +5,8 @@ import { createPinia } from 'pinia'
 import { createApp } from 'vue'
 import { checkHealth, initApi, useLoginRouter } from '../account'
 import { useAuthStore } from '../account/auth'
+import { useRoomStore } from '../team/room_store'
+import { team } from '../team/team_api'
 import App from './App.vue'
 import { inShell, installDesktopGuards, onBeforeQuit, showOwnWindow } from './desktop'
 import { handleDeepLinks, installMainListeners } from './main_listeners'
@@ -32,8 +34,9 @@ export async function bootstrapMainPage(): Promise<void> {
     handleDeepLinks(router).catch(() => undefined)
     installMainListeners(router).catch(() => undefined)
   }
-  // The room's goodbye joins this once team rooms exist; the quit itself must work today.
-  onBeforeQuit(() => undefined)
+  // A member who quits leaves the room's seat free at once instead of fading to away.
+  const room = useRoomStore(pinia)
+  onBeforeQuit(() => (room.room && !room.observing ? team.goodbye(room.room.code) : undefined))
   // Shown once the first frame is painted; a page loaded into a hidden window gets no
   // animation frames, so it shows its window at once.
   if (inShell && document.visibilityState === 'hidden') void showOwnWindow()

@@ -5,6 +5,7 @@ import type { Router } from 'vue-router'
 import { useAuthStore } from '../account/auth'
 import { socialApi } from '../social/social_api'
 import { useSocialStore } from '../social/social_store'
+import { useRoomStore } from '../team/room_store'
 import { clipboardWatchEnabled, createClipboardWatch } from './clipboard_watch'
 import { listenShell, shellPlugin } from './desktop'
 import { SHELL_EVENTS, TRAY_PAGE_EVENTS } from './events'
@@ -29,6 +30,7 @@ export async function handleDeepLinks(router: Router): Promise<void> {
 export async function installMainListeners(router: Router): Promise<void> {
   const auth = useAuthStore()
   const social = useSocialStore()
+  const room = useRoomStore()
   const watchClipboard = createClipboardWatch({
     enabled: () => clipboardWatchEnabled(),
     readText: async () => (await shellPlugin('clipboardManager')).readText(),
@@ -49,6 +51,7 @@ export async function installMainListeners(router: Router): Promise<void> {
       auth.inGame = Boolean(payload)
       // The team room's heartbeat joins here, before the state post, once team rooms exist.
       socialApi.setState(auth.inGame).catch(() => undefined)
+      void room.beat()
     }),
     listenShell(TRAY_PAGE_EVENTS.trayRoom, ({ payload }) => openRoomOf(payload)),
     listenShell(TRAY_PAGE_EVENTS.openNotifications, openBell),
