@@ -25,7 +25,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/lookup', 'lookup', '核桃查询', '按核桃或部件查询掉落与价格。', open),
   plannedPage('/part/:name', 'part', '部件详情', '部件的掉落核桃与市场价格。', open),
   plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
-  plannedPage('/team', 'team', '组队查询', '浏览与创建开核桃房间。'),
+  { path: '/team', name: 'team', component: () => import('../team/TeamLobby.vue') },
   plannedPage('/team/:code', 'team-room', '组队房间', '房间成员、轮次与奖励推荐。'),
   plannedPage('/prices', 'prices', '价格字典', '物品的市场价格一览。', open),
   plannedPage('/riven', 'riven', '紫卡分析', '识别紫卡截图，评估等级与价格区间。', open),

@@ -1,0 +1,110 @@
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { useToastState } from '../shell/toast'
+import { lobbyJoin } from './lobby_join'
+
+type Answer = { status: number; body: unknown }
+let answers: Record<string, () => Answer>
+let sent: string[]
+
+function serve(): void {
+  vi.stubGlobal('fetch', async (path: string, init: RequestInit = {}) => {
+    const key = `${init.method ?? 'GET'} ${path}`
+    sent.push(key)
+    const answer = answers[key]?.() ?? { status: 200, body: {} }
+    return new Response(JSON.stringify(answer.body), { status: answer.status })
+  })
+}
+
+async function joinDialog() {
+  const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: {} }] })
+  await router.push('/team')
+  const join = lobbyJoin(router)
+  join.openJoin()
+  return { join, router }
+}
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: 1_000_000 })
+  setActivePinia(createPinia())
+  answers = {}
+  sent = []
+  serve()
+})
+
+afterEach(() => {
+  vi.useRealTimers()
+  vi.unstubAllGlobals()
+})
+
+const checks = () => sent.filter((s) => s.endsWith('/join-check'))
+
+describe('joining by code in the lobby', () => {
+  it('typing a code one character at a time checks once, 250 ms after the sixth', async () => {
+    const { join } = await joinDialog()
+    for (const typed of ['a', 'ab', 'ab1', 'ab12', 'ab12c', 'ab12cd']) {
+      join.typeCode(typed)
+      await vi.advanceTimersByTimeAsync(100)
+    }
+    expect(checks()).toEqual([])
+    await vi.advanceTimersByTimeAsync(150)
+    expect(checks()).toEqual(['GET /api/team/rooms/AB12CD/join-check'])
+    expect(join.code.value).toBe('AB12CD')
+  })
+
+  it('an answer for a code no longer in the input is dropped', async () => {
+    answers['GET /api/team/rooms/AB12CD/join-check'] = () => ({ status: 200, body: { exists: false } })
+    const { join } = await joinDialog()
+    join.typeCode('ab12cd')
+    await vi.advanceTimersByTimeAsync(250)
+    join.typeCode('ab12c')
+    await vi.advanceTimersByTimeAsync(0)
+    expect(join.error.value).toBe('')
+  })
+
+  it('a lock only 5 s ahead counts down from 60 s, then checks again and locks again', async () => {
+    answers['GET /api/team/rooms/AB12CD/join-check'] = () => ({ status: 200, body: { exists: true, lockedUntilMs: Date.now() + 5_000 } })
+    const { join } = await joinDialog()
+    join.typeCode('AB12CD')
+    await vi.advanceTimersByTimeAsync(250)
+    expect(join.locked.value).toBe(true)
+    expect(join.error.value).toBe('密码错误次数过多，房间码已锁定，请 60 秒后再试')
+    await vi.advanceTimersByTimeAsync(59_000)
+    expect(join.error.value).toBe('密码错误次数过多，房间码已锁定，请 1 秒后再试')
+    await join.join()
+    expect(sent.filter((s) => s.startsWith('POST'))).toEqual([])
+    await vi.advanceTimersByTimeAsync(1_000)
+    expect(checks()).toHaveLength(2)
+    expect(join.error.value).toBe('密码错误次数过多，房间码已锁定，请 60 秒后再试')
+  })
+
+  it('a wrong password locks the code for the time the service gives', async () => {
+    answers['POST /api/team/rooms/join'] = () => ({ status: 403, body: { error: '锁定', code: 'ROOM_PASSWORD_LOCKED', lockedUntilMs: Date.now() + 90_000 } })
+    const { join } = await joinDialog()
+    join.code.value = 'AB12CD'
+    await join.join()
+    expect(join.error.value).toBe('密码错误次数过多，房间码已锁定，请 90 秒后再试')
+  })
+
+  it('a 429 while joining only toasts; the dialog keeps its state', async () => {
+    answers['POST /api/team/rooms/join'] = () => ({ status: 429, body: { error: '操作太频繁' } })
+    const { join, router } = await joinDialog()
+    join.code.value = 'AB12CD'
+    join.showPassword.value = true
+    join.password.value = 'abc'
+    await join.join()
+    expect(useToastState().text).toBe('操作太频繁')
+    expect([join.open.value, join.showPassword.value, join.password.value, join.error.value]).toEqual([true, true, 'abc', ''])
+    expect(router.currentRoute.value.fullPath).toBe('/team')
+  })
+
+  it('a joined room leads to its page', async () => {
+    answers['POST /api/team/rooms/join'] = () => ({ status: 200, body: {} })
+    const { join, router } = await joinDialog()
+    join.code.value = 'ab12cd'
+    await join.join()
+    expect(join.open.value).toBe(false)
+    expect(router.currentRoute.value.fullPath).toBe('/team/AB12CD')
+  })
+})
