@@ -26,7 +26,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/part/:name', 'part', '部件详情', '部件的掉落核桃与市场价格。', open),
   plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
   { path: '/team', name: 'team', component: () => import('../team/TeamLobby.vue') },
-  plannedPage('/team/:code', 'team-room', '组队房间', '房间成员、轮次与奖励推荐。'),
+  { path: '/team/:code', name: 'team-room', component: () => import('../team/TeamRoom.vue') },
   plannedPage('/prices', 'prices', '价格字典', '物品的市场价格一览。', open),
   plannedPage('/riven', 'riven', '紫卡分析', '识别紫卡截图，评估等级与价格区间。', open),
   plannedPage('/trade', 'trade', '集市', '玩家之间的物品与紫卡交易。', open),

@@ -7,7 +7,7 @@ import { errorMessage } from '../shell/error_message'
 import { showToast } from '../shell/toast'
 import { joinFailure } from './join_failure'
 import { joinLock } from './join_lock'
-import { checkOutcome, cleanCode, cleanPassword } from './lobby_rules'
+import { checkOutcome, cleanCode } from './lobby_rules'
 import { team } from './team_api'
 
 export const CHECK_DELAY_MS = 250
@@ -56,10 +56,6 @@ export function lobbyJoin(router: Router) {
       const typed = code.value
       checkTimer = setTimeout(() => void check(typed), CHECK_DELAY_MS)
     }
-  }
-
-  function typePassword(text: string): void {
-    password.value = cleanPassword(text)
   }
 
   async function check(checked: string): Promise<void> {
@@ -115,5 +111,5 @@ export function lobbyJoin(router: Router) {
     }
   }
 
-  return { open, code, password, showPassword, hint, warn, error, busy, locked: lock.locked, openJoin, close, typeCode, typePassword, join }
+  return { open, code, password, showPassword, hint, warn, error, busy, locked: lock.locked, openJoin, close, typeCode, join }
 }

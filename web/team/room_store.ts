@@ -126,8 +126,10 @@ export const useRoomStore = defineStore('room', () => {
     else setTrayRoom(`${room.value.name || room.value.code} · ${room.value.code}`, room.value.code)
   }
 
+  // The notice is in place before the room goes, for views that react to the room alone.
   function exit(notice = ''): void {
     stopStreams()
+    exitNotice.value = notice
     if (observing.value && room.value) rememberInSession(LAST_OBSERVED_KEY, code())
     room.value = null
     observing.value = false
@@ -140,7 +142,6 @@ export const useRoomStore = defineStore('room', () => {
     moderation.clearModeration()
     chat.resetChat()
     expectedExitNotice = null
-    exitNotice.value = notice
     setTrayRoom('', '')
   }
 

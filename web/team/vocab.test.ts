@@ -32,8 +32,8 @@ describe('team vocabulary', () => {
 
   it('random passwords are six letters or digits from the cryptographic source, whatever it gives', () => {
     const draws = [new Uint8Array(12).fill(255), new Uint8Array(12).fill(0)]
-    const spy = vi.spyOn(crypto, 'getRandomValues').mockImplementation(<T extends ArrayBufferView | null>(array: T) => {
-      ;(array as unknown as Uint8Array).set(draws.shift() ?? new Uint8Array(12).fill(35))
+    const spy = vi.spyOn(crypto, 'getRandomValues').mockImplementation((array: ArrayBufferView) => {
+      ;(array as Uint8Array).set(draws.shift() ?? new Uint8Array(12).fill(35))
       return array
     })
     // Bytes above the fair range are skipped, never folded onto the first letters.

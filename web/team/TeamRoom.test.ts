@@ -1,0 +1,124 @@
+import { mount, flushPromises } from '@vue/test-utils'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { PAGE_API_GLOBAL } from '../shell/page_api'
+import { loadRoomPage, member, stateOf } from './room_test_support'
+// Loaded once before any case, so that no case's time goes on its first transform.
+import './TeamRoom.vue'
+
+const ROOM = '/api/team/rooms/ABC123'
+const RELICS = {
+  status: 200,
+  body: {
+    status: 'ok',
+    data: ['A1', 'A2', 'B1'].map((code) => ({
+      name: `古纪 ${code}`,
+      tier: '古纪',
+      relicName: code,
+      rewards: [
+        { name: `${code} 枪管`, rarity: '稀有', chances: {} },
+        { name: `${code} 蓝图`, rarity: '普通', chances: {} },
+      ],
+    })),
+  },
+}
+
+async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0]) {
+  const page = await loadRoomPage({ 'GET /api/relics': RELICS, 'GET /api/team/warframes': { status: 200, body: { data: [] } }, ...answers })
+  const { default: TeamRoom } = await import('./TeamRoom.vue')
+  const router = createRouter({
+    history: createMemoryHistory(),
+    routes: [
+      { path: '/team', name: 'team', component: { template: '<p>lobby</p>' } },
+      { path: '/team/:code', name: 'team-room', component: TeamRoom },
+    ],
+  })
+  await router.push(path)
+  const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
+  await flushPromises()
+  await vi.advanceTimersByTimeAsync(0)
+  return { ...page, router, view }
+}
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: new Date('2026-12-17T12:00:00Z'), toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'] })
+  vi.spyOn(console, 'debug').mockImplementation(() => undefined)
+})
+
+afterEach(() => {
+  document.body.innerHTML = ''
+  vi.useRealTimers()
+  vi.unstubAllGlobals()
+  vi.restoreAllMocks()
+  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
+})
+
+describe('the room page', () => {
+  it.each([
+    { case: 'a code of five', path: '/team/ABC12', answer: { status: 200, body: stateOf() }, toast: '房间码无效' },
+    { case: 'a room that is gone', path: '/team/abc123', answer: { status: 404, body: { error: '没有' } }, toast: '房间不存在或已关闭' },
+    { case: 'a failed read', path: '/team/abc123', answer: { status: 500, body: { error: '服务出错' } }, toast: '服务出错' },
+  ])('$case toasts and goes to the lobby', async ({ path, answer, toast }) => {
+    const page = await openPage(path, { [`GET ${ROOM}`]: answer })
+    expect(page.toasts.text).toBe(toast)
+    expect(page.router.currentRoute.value.fullPath).toBe('/team')
+  })
+
+  it('enters a lower-case code as a member and shows the seats', async () => {
+    const state = stateOf({}, [member('1', { relic: '古纪 A1' }), member('2', { name: '卡门', relic: '古纪 B1', refinement: '光辉' })])
+    const page = await openPage('/team/abc123', { [`GET ${ROOM}`]: { status: 200, body: state } })
+    expect(page.store.room?.code).toBe('ABC123')
+    expect(page.view.get('[data-test=room-name]').text()).toBe('光辉车')
+    expect(page.view.get<HTMLInputElement>('[data-test=relic-input]').element.value).toBe('A1')
+    expect(page.view.get('[data-test=peer-relic]').text()).toBe('核桃 古纪 B1 · 光辉')
+    expect(page.view.findAll('[data-test=seat-empty]')).toHaveLength(2)
+    expect(page.view.get('[data-test=round-continue]').text()).toBe('继续')
+  })
+
+  it('a non-member is joined at once with the invite password', async () => {
+    const page = await openPage('/team/ABC123?pwd=ab-12', {
+      [`GET ${ROOM}`]: { status: 403, body: { error: '不是成员' } },
+      'POST /api/team/rooms/join': { status: 200, body: stateOf() },
+    })
+    expect(page.requests('POST', '/api/team/rooms/join').map((r) => r.body)).toEqual([{ code: 'ABC123', password: 'ab12' }])
+    expect(page.store.inRoom).toBe(true)
+    expect(sessionStorage.getItem('wf-room-password:ABC123')).toBe('ab12')
+  })
+
+  it('a closed frame shows its notice and goes to the lobby; leaving the page keeps the seat', async () => {
+    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: stateOf() } })
+    page.stream().frame('closed', { reason: 'kicked' })
+    await flushPromises()
+    expect(page.toasts.text).toBe('你已被房主移出房间')
+    expect(page.router.currentRoute.value.fullPath).toBe('/team')
+    expect(page.requests('POST', `${ROOM}/leave`)).toHaveLength(0)
+  })
+
+  it.each([
+    { case: 'an unknown code restores the held relic', typed: 'Z9', input: 'A1', slot: [], toast: '未找到匹配"Z9"的核桃，已恢复' },
+    { case: 'another code is chosen', typed: 'a2', input: 'A2', slot: [{ relic: '古纪 A2' }], toast: '' },
+    { case: 'the same code sends nothing', typed: 'A1', input: 'A1', slot: [], toast: '' },
+    { case: 'an emptied input clears the relic', typed: '  ', input: '', slot: [{ relic: '' }], toast: '' },
+  ])('leaving the relic input: $case', async ({ typed, input, slot, toast }) => {
+    const state = stateOf({}, [member('1', { relic: '古纪 A1' })])
+    const answer = stateOf({}, [member('1', { relic: slot.length ? slot[0].relic : '古纪 A1' })])
+    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: state }, [`POST ${ROOM}/slot`]: { status: 200, body: answer } })
+    const field = page.view.get<HTMLInputElement>('[data-test=relic-input]')
+    await field.trigger('focus')
+    await field.setValue(typed)
+    await field.trigger('blur')
+    await flushPromises()
+    expect(page.requests('POST', `${ROOM}/slot`).map((r) => r.body)).toEqual(slot)
+    expect(field.element.value).toBe(input)
+    if (toast) expect(page.toasts.text).toBe(toast)
+  })
+
+  it('drop buttons open only while a round runs and no drop is reported, until 修改', async () => {
+    const running = stateOf({ roundState: 'running', roundNumber: 1 }, [member('1', { relic: '古纪 A1', dropName: 'A1 枪管' })])
+    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: running } })
+    const drops = () => page.view.get('[data-test=drops]').findAll('button.team-choice').map((b) => (b.element as HTMLButtonElement).disabled)
+    expect(drops()).toEqual([true, true])
+    await page.view.get('[data-test=drops]').get('button.wf-button').trigger('click')
+    expect(drops()).toEqual([false, false])
+  })
+})
