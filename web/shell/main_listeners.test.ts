@@ -1,12 +1,15 @@
+import type { Window as TestWindow } from 'happy-dom'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { fakePageApi, type FakePageApiOptions } from './fake_page_api'
+import { FakeEventSource, ME, stateOf } from '../team/room_test_support'
 import { PAGE_API_GLOBAL } from './page_api'
 // Loaded once before any case, so that no case's time goes on its first transform;
 // each case then loads its own fresh copy.
 import './main_listeners'
 import './routes'
+import '../team/TeamRoom.vue'
 
 // The bridge reads the page API object once, when it loads: each case loads fresh modules
 // over a fresh stand-in, with the real route table under a memory history.
@@ -44,8 +47,7 @@ describe('main page listeners', () => {
     await listeners.installMainListeners(router)
     fake.deliver(name, payload)
     await settled()
-    await router.isReady()
-    expect(router.currentRoute.value.fullPath).toBe(path)
+    await vi.waitFor(() => expect(router.currentRoute.value.fullPath).toBe(path))
   })
 
   it('takes the tray items as DOM events too', async () => {
@@ -53,8 +55,7 @@ describe('main page listeners', () => {
     await listeners.installMainListeners(router)
     window.dispatchEvent(new CustomEvent('app://tray-room', { detail: 'xy9876' }))
     window.dispatchEvent(new CustomEvent('app://open-notifications'))
-    await settled()
-    expect(router.currentRoute.value.fullPath).toBe('/team/XY9876')
+    await vi.waitFor(() => expect(router.currentRoute.value.fullPath).toBe('/team/XY9876'))
     expect(social.bellOpen).toBe(true)
   })
 
@@ -75,6 +76,25 @@ describe('main page listeners', () => {
     expect(posted).toEqual([{ ingame: true }, { ingame: false }])
   })
 
+  it('tells a held room of the game focus at once', async () => {
+    const beats: string[] = []
+    vi.stubGlobal('EventSource', FakeEventSource)
+    vi.stubGlobal('fetch', async (path: string) => {
+      if (path.includes('/heartbeat')) beats.push(path)
+      return new Response('{}', { status: 200 })
+    })
+    ;(window as unknown as TestWindow).happyDOM.setURL('http://127.0.0.1:5173/team/ABC123')
+    const { fake, router, listeners, auth } = await mainPage()
+    auth.user = { ...ME }
+    const { useRoomStore } = await import('../team/room_store')
+    useRoomStore().enter(stateOf())
+    await listeners.installMainListeners(router)
+    fake.deliver('ingame-changed', true)
+    await settled()
+    // The beat of entering, then the one the focus change sends.
+    expect(beats.map((path) => new URL(path, location.origin).searchParams.get('ingame'))).toEqual(['0', '1'])
+  })
+
   it.each([
     [['corvel://team/ab-c12x9'], '/team/ABC12X'],
     [['corvel://room/ABC123'], '/trade'],
@@ -83,6 +103,6 @@ describe('main page listeners', () => {
     const { router, listeners } = await mainPage({ members: { 'deepLink.getCurrent': { value: urls } } })
     await listeners.handleDeepLinks(router)
     await settled()
-    expect(router.currentRoute.value.fullPath).toBe(path)
+    await vi.waitFor(() => expect(router.currentRoute.value.fullPath).toBe(path))
   })
 })

@@ -17,14 +17,14 @@ export function lobbyList() {
   const loading = ref(false)
   const refreshing = ref(false)
   const error = ref('')
-  const lastObserved = ref(readFromSession(LAST_OBSERVED_KEY))
+  const lastObserved = ref(readFromSession(LAST_OBSERVED_KEY).toUpperCase())
   let timer: ReturnType<typeof setInterval> | undefined
   let stopped = false
 
   const ordered = computed(() => orderRooms(rooms.value, lastObserved.value))
   const isMine = (room: LobbyRoom) => Boolean(room.isMine) || room.code === myRoom.value?.code
-  const isObserved = (room: LobbyRoom) => !isMine(room) && lastObserved.value !== '' && room.code.toUpperCase() === lastObserved.value.toUpperCase()
-  const observedRoom = computed(() => rooms.value.find((room) => room.code.toUpperCase() === lastObserved.value.toUpperCase()))
+  const isObserved = (room: LobbyRoom) => !isMine(room) && lastObserved.value !== '' && room.code.toUpperCase() === lastObserved.value
+  const observedRoom = computed(() => rooms.value.find((room) => room.code.toUpperCase() === lastObserved.value))
   const showObserveCard = computed(() => lastObserved.value !== '' && !(observedRoom.value && isMine(observedRoom.value)))
 
   async function load(): Promise<void> {
