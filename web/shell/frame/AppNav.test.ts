@@ -6,6 +6,8 @@ import { useAuthStore, type AuthUser } from '../../account/auth'
 import { routes } from '../routes'
 import { useToastState } from '../toast'
 import AppNav from './AppNav.vue'
+// The team pages are real pages behind their routes: transformed once before any case.
+import '../../team/TeamRoom.vue'
 
 const pilot: AuthUser = {
   id: '7',

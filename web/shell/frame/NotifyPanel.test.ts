@@ -5,6 +5,8 @@ import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import { useSocialStore, type NotificationItem } from '../../social/social_store'
 import { routes } from '../routes'
 import NotifyPanel from './NotifyPanel.vue'
+// The team pages are real pages behind their routes: transformed once before any case.
+import '../../team/TeamRoom.vue'
 
 // The service's side, as a table of answers by method and path; every request is recorded.
 type Answer = { status: number; body: unknown }
