@@ -49,9 +49,9 @@ export async function installMainListeners(router: Router): Promise<void> {
     listenShell(SHELL_EVENTS.winFocus, () => void watchClipboard()),
     listenShell(SHELL_EVENTS.ingameChanged, ({ payload }) => {
       auth.inGame = Boolean(payload)
-      // The team room's heartbeat joins here, before the state post, once team rooms exist.
-      socialApi.setState(auth.inGame).catch(() => undefined)
+      // The held room hears of the game's focus at once, not at the next periodic beat.
       void room.beat()
+      socialApi.setState(auth.inGame).catch(() => undefined)
     }),
     listenShell(TRAY_PAGE_EVENTS.trayRoom, ({ payload }) => openRoomOf(payload)),
     listenShell(TRAY_PAGE_EVENTS.openNotifications, openBell),

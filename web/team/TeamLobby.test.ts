@@ -32,7 +32,8 @@ async function openLobby(path: string, observed = '') {
   await router.push(path)
   const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
   await flushPromises()
-  await vi.advanceTimersByTimeAsync(500)
+  // Done when the first load has settled: its spinner turns for half a second at least.
+  await vi.waitFor(() => expect(view.find('.lobby-list__refresh--spin').exists()).toBe(false))
   return { ...page, router, view }
 }
 

@@ -36,7 +36,7 @@ async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0
   await router.push(path)
   const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
   await flushPromises()
-  await vi.advanceTimersByTimeAsync(0)
+  await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
   return { ...page, router, view }
 }
 
@@ -80,8 +80,8 @@ describe('the room page', () => {
       [`GET ${ROOM}`]: { status: 403, body: { error: '不是成员' } },
       'POST /api/team/rooms/join': { status: 200, body: stateOf() },
     })
+    await vi.waitFor(() => expect(page.store.inRoom).toBe(true))
     expect(page.requests('POST', '/api/team/rooms/join').map((r) => r.body)).toEqual([{ code: 'ABC123', password: 'ab12' }])
-    expect(page.store.inRoom).toBe(true)
     expect(sessionStorage.getItem('wf-room-password:ABC123')).toBe('ab12')
   })
 
