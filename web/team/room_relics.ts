@@ -1,7 +1,11 @@
 // The relic data the room page reads: the drop table for the own seat's suggestions and
-// rewards, and the user's own relic values. Held by the page that created it.
+// rewards, and the user's own relic values (mirrored per user as the relic pages keep them).
+// Held by the page that created it.
 import { computed, reactive, shallowRef } from 'vue'
 import { api } from '../account/api'
+import { useAuthStore } from '../account/auth'
+import { hasSession } from '../account/session'
+import { createProfileSettings } from '../relics/profile_settings'
 import { createRelicLoader, type RelicRecord, type RelicState } from '../relics/relic_table'
 import { resolveRelicName, suggestRelics } from '../relics/resolve'
 import type { RelicSource } from './room_rules'
@@ -21,6 +25,13 @@ function valueMap(value: unknown): Record<string, number> {
 }
 
 export function roomRelics(): RoomRelics {
+  const auth = useAuthStore()
+  const profile = createProfileSettings({
+    get: (path) => api.get(path),
+    put: (path, body) => api.put(path, body),
+    hasSession,
+    currentUser: () => (auth.user ? String(auth.user.id) : null),
+  })
   const state = reactive<RelicState>({ status: 'idle', fetchedAt: null, error: null, list: [] })
   const index = shallowRef(new Map<string, RelicRecord>())
   const names = computed(() => [...index.value.keys()])
@@ -34,16 +45,7 @@ export function roomRelics(): RoomRelics {
     byName: (name) => index.value.get(name),
     suggest: (text, era, limit = 6) => suggestRelics(names.value, text, era, { limit }),
     resolve: (text, era) => resolveRelicName(names.value, text, era, true) ?? undefined,
-    relicValues: async () => {
-      try {
-        const answer = await api.get<{ settings?: Record<string, unknown> }>('/api/profile/state')
-        return valueMap(answer?.settings?.[RELIC_VALUES_SETTING])
-      } catch {
-        return {}
-      }
-    },
-    saveRelicValues: (values) => {
-      api.put(`/api/profile/settings/${encodeURIComponent(RELIC_VALUES_SETTING)}`, { value: values }).catch(() => undefined)
-    },
+    relicValues: async () => valueMap(await profile.getProfileSetting<unknown>(RELIC_VALUES_SETTING, {})),
+    saveRelicValues: (values) => void profile.setProfileSetting(RELIC_VALUES_SETTING, values),
   }
 }
