@@ -170,6 +170,7 @@ void on_set_status(Account& account, Call& call) {
   if (auto stored = account.store.set_manual_status(call.user().user_id, *status); !stored) {
     return send_internal_error(call.res, stored.error());
   }
+  account.services.user_events.status_changed(call.user().user_id, *status);
   send_json(call.res, {{"status", *status}});
 }
 

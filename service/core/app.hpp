@@ -43,7 +43,8 @@ class App {
   Sessions sessions_{db_};
   Outbox outbox_{db_};
   EventHub hub_{max_event_streams, stream_queue_limit};
-  Services services_{db_, sessions_, hub_, outbox_};
+  UserEvents user_events_;
+  Services services_{db_, sessions_, hub_, outbox_, user_events_};
   // Declared last, so the server's workers stop before anything they use goes away.
   Server http_;
   Router router_{http_.routes(), sessions_};

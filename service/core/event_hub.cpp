@@ -4,7 +4,11 @@
 
 namespace cv::service {
 
-Subscription::~Subscription() { hub_.remove(this); }
+Subscription::~Subscription() { leave(); }
+
+void Subscription::leave() {
+  if (!left_.exchange(true)) hub_.remove(this);
+}
 
 Subscription::Next Subscription::next(std::chrono::steady_clock::time_point deadline, Frame& out) {
   std::unique_lock lock(mutex_);

@@ -3,6 +3,7 @@
 // for a client: each subscription has a bounded queue, and a client that lets it fill up is
 // dropped (its stream ends and the page reconnects to a fresh state). Publish after the
 // commit, never inside a transaction, so a frame never tells of a change that rolled back.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -41,6 +42,10 @@ class Subscription {
   // has ended and every frame queued before its end was taken.
   Next next(std::chrono::steady_clock::time_point deadline, Frame& out);
 
+  // Leaves the hub at once, even while a publisher still holds the subscription for a moment,
+  // so that counts taken right after see it gone. The destructor leaves too.
+  void leave();
+
   const std::string& topic() const { return topic_; }
   std::int64_t member() const { return member_; }
 
@@ -58,6 +63,7 @@ class Subscription {
   std::condition_variable ready_;
   std::deque<Frame> queue_;
   bool ended_ = false;
+  std::atomic<bool> left_ = false;
 };
 
 class EventHub {

@@ -65,12 +65,16 @@ void serve_event_stream(httplib::Response& res, std::shared_ptr<Subscription> su
         switch (state->subscription->next(std::chrono::steady_clock::now() + keep_alive_every, frame)) {
           case Subscription::Next::frame: return write_frame(*state, sink, frame);
           case Subscription::Next::idle: return write_text(sink, ": keep-alive\n\n");
-          case Subscription::Next::ended: sink.done(); return true;
+          // Ending the response cleanly would leave the connection in the library's keep-alive
+          // wait, holding its worker (and a stop) for seconds; a page reconnects on a new
+          // connection either way, so the connection ends with the stream.
+          case Subscription::Next::ended: return false;
         }
         return false;
       },
       // Also runs when the connection failed before the provider ever ran.
       [state, on_end = std::move(on_end)](bool) {
+        state->subscription->leave();
         state->subscription.reset();
         if (on_end) on_end();
       });

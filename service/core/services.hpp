@@ -4,6 +4,7 @@
 #include "service/core/event_hub.hpp"
 #include "service/core/outbox.hpp"
 #include "service/core/sessions.hpp"
+#include "service/core/user_events.hpp"
 
 namespace cv::service {
 
@@ -12,6 +13,7 @@ struct Services {
   Sessions& sessions;
   EventHub& hub;
   Outbox& outbox;
+  UserEvents& user_events;
 };
 
 }  // namespace cv::service

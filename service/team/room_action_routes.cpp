@@ -56,6 +56,12 @@ void on_kick(Rooms& rooms, Call& call) {
       [](RoomSnapshot& room, std::int64_t user, std::int64_t target) { return kick(room, user, target); });
 }
 
+void on_mute(Rooms& rooms, Call& call, cv::result<MuteForm> (*decode)(const nlohmann::json&)) {
+  act(rooms, call, decode, [](RoomSnapshot& room, std::int64_t user, const MuteForm& form) {
+    return form.user_id ? mute_member(room, user, *form.user_id, form.muted) : mute_all(room, user, form.muted);
+  });
+}
+
 // A new password is hashed before the room is locked for the change.
 void on_settings(Rooms& rooms, Call& call) {
   act(rooms, call,
@@ -88,6 +94,10 @@ void register_room_action_routes(Router& router, std::shared_ptr<Rooms> rooms) {
   router.post("/api/team/rooms/([^/]+)/cancel", Access::user, handle(on_cancel));
   router.post("/api/team/rooms/([^/]+)/settings", Access::user, handle(on_settings));
   router.post("/api/team/rooms/([^/]+)/kick", Access::user, handle(on_kick));
+  router.post("/api/team/rooms/([^/]+)/chat-mute", Access::user,
+              [rooms](Call& call) { on_mute(*rooms, call, mute_all_from_json); });
+  router.post("/api/team/rooms/([^/]+)/member-mute", Access::user,
+              [rooms](Call& call) { on_mute(*rooms, call, mute_member_from_json); });
 }
 
 }  // namespace cv::service::team

@@ -248,6 +248,19 @@ cv::result<MoveSeatForm> move_seat_from_json(const json& body) {
   return MoveSeatForm{*slot, *who};
 }
 
+cv::result<MuteForm> mute_all_from_json(const json& body) {
+  auto muted = bool_field(body, "muted");
+  if (!muted) return cv::fail(muted.error());
+  return MuteForm{std::nullopt, *muted};
+}
+
+cv::result<MuteForm> mute_member_from_json(const json& body) {
+  auto who = user_id_field(body, "userId");
+  auto muted = bool_field(body, "muted");
+  if (auto problem = first_error(who, muted)) return cv::fail(*problem);
+  return MuteForm{*who, *muted};
+}
+
 cv::result<std::int64_t> target_user_from_json(const json& body) { return user_id_field(body, "userId"); }
 
 cv::result<std::string> chat_body_from_json(const json& body) {

@@ -51,6 +51,13 @@ cv::result<SlotChange> slot_change_from_json(const nlohmann::json& body);
 cv::result<SettingsForm> settings_from_json(const nlohmann::json& body);
 cv::result<SeatRoleForm> seat_role_from_json(const nlohmann::json& body);
 cv::result<MoveSeatForm> move_seat_from_json(const nlohmann::json& body);
+struct MuteForm {
+  std::optional<std::int64_t> user_id;  // absent: everyone
+  bool muted;
+};
+// {muted} for the whole room, {userId, muted} for one member.
+cv::result<MuteForm> mute_all_from_json(const nlohmann::json& body);
+cv::result<MuteForm> mute_member_from_json(const nlohmann::json& body);
 // {userId}: the id as text or as a number.
 cv::result<std::int64_t> target_user_from_json(const nlohmann::json& body);
 // {body}: trimmed and cut to what a message may hold.

@@ -230,6 +230,23 @@ Verdict change_settings(RoomSnapshot& room, std::int64_t user, const SettingsCha
   return std::nullopt;
 }
 
+Verdict mute_all(RoomSnapshot& room, std::int64_t user, bool muted) {
+  if (user != room.room.host_user_id) return host_only();
+  if (!room.room.is_custom()) return custom_only();
+  room.room.chat_muted_all = muted;
+  return std::nullopt;
+}
+
+Verdict mute_member(RoomSnapshot& room, std::int64_t user, std::int64_t target, bool muted) {
+  if (user != room.room.host_user_id) return host_only();
+  if (!room.room.is_custom()) return custom_only();
+  if (target == user) return refuse(400, "bad_request", "不能禁言自己");
+  Member* member = room.member(target);
+  if (!member) return refuse(404, "ROOM_MEMBER_NOT_FOUND", "该成员不在房间中");
+  member->chat_muted = muted;
+  return std::nullopt;
+}
+
 Verdict kick(RoomSnapshot& room, std::int64_t user, std::int64_t target) {
   if (user != room.room.host_user_id) return host_only();
   if (target == user) return refuse(400, "bad_request", "不能移出自己");

@@ -59,6 +59,9 @@ Verdict cancel_round(RoomSnapshot& room, std::int64_t user);
 Verdict set_required_role(RoomSnapshot& room, std::int64_t user, std::int64_t slot, const std::string& role);
 Verdict move_seat(RoomSnapshot& room, std::int64_t user, std::int64_t slot, std::optional<std::int64_t> who);
 Verdict change_settings(RoomSnapshot& room, std::int64_t user, const SettingsChange& change);
+// Custom rooms: the host mutes everyone but the host, or one member.
+Verdict mute_all(RoomSnapshot& room, std::int64_t user, bool muted);
+Verdict mute_member(RoomSnapshot& room, std::int64_t user, std::int64_t target, bool muted);
 Verdict kick(RoomSnapshot& room, std::int64_t user, std::int64_t target);
 // Seats a new member; the caller has checked the password.
 Verdict admit(RoomSnapshot& room, Member newcomer);

@@ -44,6 +44,17 @@ void on_events(Rooms& rooms, Call& call) {
 
 }  // namespace
 
+// The status is read again at the next state; the frame only spares pages the wait.
+void relay_member_status(const std::shared_ptr<Rooms>& rooms) {
+  rooms->services.user_events.on_status([held = rooms](std::int64_t user, const std::string& status) {
+    auto code = held->store.code_of_member(user);
+    if (!code || !*code) return;
+    auto room = held->store.load(**code);
+    if (!room || !*room) return;
+    publish(held->services.hub, (*room)->room.id, "member-status", {{"userId", std::to_string(user)}, {"status", status}});
+  });
+}
+
 void register_room_stream_routes(Router& router, std::shared_ptr<Rooms> rooms) {
   router.get("/api/team/rooms/([^/]+)/events", Access::user, with_rooms(rooms, on_events));
 }

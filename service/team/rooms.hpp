@@ -30,6 +30,9 @@ void register_room_routes(Router& router, std::shared_ptr<Rooms> rooms);
 void register_room_action_routes(Router& router, std::shared_ptr<Rooms> rooms);
 void register_room_stream_routes(Router& router, std::shared_ptr<Rooms> rooms);
 void register_room_chat_routes(Router& router, std::shared_ptr<Rooms> rooms);
+void register_warframe_routes(Router& router);
+// Tells a room when a member changes its own status.
+void relay_member_status(const std::shared_ptr<Rooms>& rooms);
 
 // The path's room code (group 1); a malformed one is answered with 400 and gives nothing.
 std::optional<std::string> room_code(Call& call);

@@ -11,6 +11,8 @@ void register_routes(Router& router, Services& services) {
   register_room_action_routes(router, rooms);
   register_room_stream_routes(router, rooms);
   register_room_chat_routes(router, rooms);
+  register_warframe_routes(router);
+  relay_member_status(rooms);
 }
 
 }  // namespace cv::service::team

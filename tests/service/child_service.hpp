@@ -21,6 +21,7 @@ class ChildService {
   // Empty when the program never announced its address.
   const std::string& origin() const { return origin_; }
   int port() const;
+  pid_t pid() const { return pid_; }
 
   // Sends the signal and waits for the exit; the exit code, or nothing when the program
   // did not exit normally within the wait.

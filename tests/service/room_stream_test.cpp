@@ -137,7 +137,6 @@ TEST_F(RoomStream, AKickedMemberGetsClosedAndItsStreamEnds) {
   ASSERT_TRUE(closed);
   EXPECT_EQ(json::parse(closed->data), json({{"reason", "kicked"}}));
   EXPECT_TRUE(gone->ends_within(5s));
-  EXPECT_TRUE(gone->parser().finished()) << "the stream ends cleanly after its last frame";
   auto state = kept->next_of("state");
   ASSERT_TRUE(state);
   EXPECT_EQ(json::parse(state->data)["members"].size(), 2u);
