@@ -8,19 +8,22 @@
 namespace cv::service::team {
 namespace {
 
-// Reads the code and the body, then runs the rule on the stored room and answers its state.
-template <class Decode, class Rule>
-void act(Rooms& rooms, Call& call, Decode decode, Rule rule) {
+// Reads the code, then runs the rule on the stored room and answers its state.
+template <class Rule>
+void act_on_room(Rooms& rooms, Call& call, Rule rule) {
   auto code = room_code(call);
   if (!code) return;
-  auto form = read_body(call.req, decode);
-  if (!form) return send_bad_body(call.res, form.error());
   std::int64_t user = call.user().user_id;
-  answer_change(rooms, call, rooms.store.update(*code, [&](RoomSnapshot& room) { return rule(room, user, *form); }));
+  answer_change(rooms, call, rooms.store.update(*code, [&](RoomSnapshot& room) { return rule(room, user); }));
 }
 
-// For actions without a body.
-cv::result<bool> no_body(const nlohmann::json&) { return true; }
+// The same for actions with a body, which is read first.
+template <class Decode, class Rule>
+void act(Rooms& rooms, Call& call, Decode decode, Rule rule) {
+  auto form = read_body(call.req, decode);
+  if (!form) return send_bad_body(call.res, form.error());
+  act_on_room(rooms, call, [&](RoomSnapshot& room, std::int64_t user) { return rule(room, user, *form); });
+}
 
 void on_slot(Rooms& rooms, Call& call) {
   act(rooms, call, slot_change_from_json,
@@ -42,13 +45,13 @@ void on_move_seat(Rooms& rooms, Call& call) {
   });
 }
 
+// Rounds carry no body: pages send none, so none is read.
 void on_continue(Rooms& rooms, Call& call) {
-  act(rooms, call, no_body,
-      [](RoomSnapshot& room, std::int64_t user, bool) { return continue_round(room, user, unix_millis()); });
+  act_on_room(rooms, call, [](RoomSnapshot& room, std::int64_t user) { return continue_round(room, user, unix_millis()); });
 }
 
 void on_cancel(Rooms& rooms, Call& call) {
-  act(rooms, call, no_body, [](RoomSnapshot& room, std::int64_t user, bool) { return cancel_round(room, user); });
+  act_on_room(rooms, call, [](RoomSnapshot& room, std::int64_t user) { return cancel_round(room, user); });
 }
 
 void on_kick(Rooms& rooms, Call& call) {

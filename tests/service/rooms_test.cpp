@@ -128,6 +128,20 @@ TEST_F(Rooms, RoundsFollowTheHostAndThePhases) {
   EXPECT_EQ(status_of(act(host, code, "slot", {{"relic", "古纪 A1"}, {"refinement", "光辉"}})), 400) << "one field at a time";
 }
 
+// Pages send the round actions without any body at all.
+TEST_F(Rooms, RoundActionsNeedNoBody) {
+  Player host = player("Chief");
+  std::string code = create_room(host);
+  ASSERT_EQ(status_of(act(host, code, "slot", {{"relic", "古纪 A1"}})), 200);
+  const std::string room = "/api/team/rooms/" + code;
+  for (const auto& [action, round_state] : {std::pair{"continue", "running"}, std::pair{"cancel", "idle"}}) {
+    auto res = host.client.post_raw(room + "/" + action, "");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200) << action << ": " << res->body;
+    EXPECT_EQ(body_of(host.client.get(room))["room"]["roundState"], round_state) << action;
+  }
+}
+
 TEST_F(Rooms, WrongPasswordsLockTheCodeForThatPlayerAndPasswordsAreStoredHashed) {
   Player host = player("Keeper");
   Player guesser = player("Guesser");
