@@ -27,6 +27,9 @@ TEST_F(RoomChat, EveryListenerAndTheSenderGetEachMessageAndPagesReadBack) {
   ASSERT_EQ(status_of(join(mate, code)), 200);
   auto to_host = stream(host, code);
   auto to_mate = stream(mate, code);
+  // Their opening states say both listen before anything is said.
+  ASSERT_TRUE(to_host->next_of("state"));
+  ASSERT_TRUE(to_mate->next_of("state"));
   std::string long_text(250, 'x');
   for (const std::string& text : {std::string("大家好"), std::string("  人齐开车  "), long_text}) {
     auto sent = say(host, code, text);

@@ -156,8 +156,9 @@ TEST_F(RoomStream, AClientThatWentAwayLeavesTheHubAndGoesOffline) {
   ASSERT_EQ(status_of(join(mate, code)), 200);
   std::string topic = topic_of(code);
   auto kept = stream(host, code);
-  auto dropped = stream(mate, code);
+  // Listening before the other arrives, so that it hears of the arrival.
   ASSERT_TRUE(kept->next_of("state"));
+  auto dropped = stream(mate, code);
   ASSERT_TRUE(dropped->next_of("state"));
   ASSERT_TRUE(listeners_become(topic, 2));
   ASSERT_TRUE(presence_of(*kept, mate.id, true));
