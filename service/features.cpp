@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/relics/feature.hpp"
 #include "service/team/feature.hpp"
 
 namespace cv::service {
@@ -8,6 +9,7 @@ namespace {
 
 constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes},
+    {relics::schema, relics::register_routes},
     {team::schema, team::register_routes},
 };
 

@@ -25,6 +25,20 @@ void prepare_db_folder(const std::string& db_path) {
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 }
 
+// The running program's own file, so that its seed is found from any working folder.
+std::filesystem::path program_file(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::absolute(argv0, ec) : self;
+}
+
+Options default_options(const char* argv0) {
+  Options defaults;
+  defaults.db_path = default_db_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string();
+  defaults.seed_path = default_seed_path(program_file(argv0));
+  return defaults;
+}
+
 // Signals are taken by one thread with sigwait, so stopping never runs inside a handler.
 sigset_t blocked_stop_signals() {
   sigset_t set;
@@ -39,10 +53,9 @@ sigset_t blocked_stop_signals() {
 
 int main(int argc, char** argv) {
   sigset_t stop_signals = blocked_stop_signals();
-  auto opts = parse_options({argv + 1, static_cast<std::size_t>(argc - 1)},
-                            default_db_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string());
+  auto opts = parse_options({argv + 1, static_cast<std::size_t>(argc - 1)}, default_options(argv[0]));
   if (!opts) {
-    std::fprintf(stderr, "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR] [--admin-password-file PATH]\n",
+    std::fprintf(stderr, "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR] [--admin-password-file PATH] [--seed PATH]\n",
                  opts.error().c_str());
     return 2;
   }

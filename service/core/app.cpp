@@ -1,5 +1,6 @@
 #include "service/core/app.hpp"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +8,7 @@
 #include "service/core/health.hpp"
 #include "service/core/web_routes.hpp"
 #include "service/features.hpp"
+#include "service/relics/feature.hpp"
 
 namespace cv::service {
 namespace {
@@ -20,6 +22,17 @@ cv::result<std::string> read_password_file(const std::filesystem::path& file) {
   return text;
 }
 
+// A missing or unreadable seed leaves the relic tables as they are: the service still runs,
+// and the relic paths answer "error" until a build provides a seed.
+void load_relic_seed(Database& db, const std::filesystem::path& file) {
+  auto loaded = relics::load_seed(db, file);
+  if (!loaded) {
+    std::fprintf(stderr, "warning: relic data not loaded: %s\n", loaded.error().c_str());
+  } else if (*loaded == relics::SeedLoad::loaded) {
+    std::fprintf(stderr, "relic data loaded from %s\n", file.c_str());
+  }
+}
+
 }  // namespace
 
 cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
@@ -30,6 +43,7 @@ cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
     if (!password) return cv::fail(password.error());
     if (auto seeded = account::seed_admin(*db, *password); !seeded) return cv::fail(seeded.error());
   }
+  if (!opts.seed_path.empty()) load_relic_seed(*db, opts.seed_path);
   std::unique_ptr<App> service(new App(opts, std::move(*db)));
   register_health_routes(service->http_.routes());
   for (const auto& feature : features()) feature.register_routes(service->router_, service->services_);

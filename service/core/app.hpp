@@ -16,8 +16,8 @@ namespace cv::service {
 
 class App {
  public:
-  // Opens and migrates the database, seeds the administrator when a password is given, then
-  // registers the routes; binds nothing yet.
+  // Opens and migrates the database, loads the relic seed when it changed, seeds the
+  // administrator when a password is given, then registers the routes; binds nothing yet.
   static cv::result<std::unique_ptr<App>> create(const Options& opts);
 
   // Binds the configured address; answers the real port.

@@ -30,6 +30,8 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
     out.db_path = std::string(value);
   } else if (name == "--web") {
     out.web_dir = std::string(value);
+  } else if (name == "--seed") {
+    out.seed_path = std::string(value);
   } else {
     out.admin_password_file = std::string(value);
   }
@@ -37,7 +39,8 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
 }
 
 bool is_known(std::string_view name) {
-  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file";
+  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" ||
+         name == "--seed";
 }
 
 }  // namespace
@@ -52,9 +55,12 @@ std::filesystem::path default_db_path(const char* xdg_data_home, const char* hom
   return data_home / "com.corvel.lab" / "service.db";
 }
 
-cv::result<Options> parse_options(std::span<const char* const> args, std::string default_db) {
-  Options out;
-  out.db_path = std::move(default_db);
+std::filesystem::path default_seed_path(const std::filesystem::path& program) {
+  return program.parent_path() / "seed" / "relic_seed.json";
+}
+
+cv::result<Options> parse_options(std::span<const char* const> args, Options defaults) {
+  Options out = std::move(defaults);
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
     if (!is_known(name)) return cv::fail("unknown argument \"" + std::string(name) + "\"");

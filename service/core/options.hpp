@@ -15,13 +15,19 @@ struct Options {
   std::filesystem::path web_dir = "dist";
   // A file holding the seeded administrator's password; empty: no administrator is seeded.
   std::filesystem::path admin_password_file;
+  // The relic seed the build wrote; empty: the relic tables keep whatever the database holds.
+  std::filesystem::path seed_path;
 };
 
 // The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::filesystem::path default_db_path(const char* xdg_data_home, const char* home);
 
-// Reads --listen HOST:PORT, --db PATH, --web DIR and --admin-password-file PATH; db_path starts as default_db.
-// An error names the offending argument.
-cv::result<Options> parse_options(std::span<const char* const> args, std::string default_db);
+// The seed beside the program, where the build writes it: build/corvel-service reads
+// build/seed/relic_seed.json, wherever the build folder is and whatever the working folder.
+std::filesystem::path default_seed_path(const std::filesystem::path& program);
+
+// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH and --seed PATH
+// over the defaults. An error names the offending argument.
+cv::result<Options> parse_options(std::span<const char* const> args, Options defaults);
 
 }  // namespace cv::service

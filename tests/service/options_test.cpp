@@ -7,7 +7,12 @@
 namespace cv::service {
 namespace {
 
-cv::result<Options> parse(std::vector<const char*> args) { return parse_options(args, "/default.db"); }
+cv::result<Options> parse(std::vector<const char*> args) {
+  Options defaults;
+  defaults.db_path = "/default.db";
+  defaults.seed_path = "/build/seed/relic_seed.json";
+  return parse_options(args, defaults);
+}
 
 TEST(Options, DefaultsWhenNoFlagsAreGiven) {
   auto opts = parse({});
@@ -16,17 +21,19 @@ TEST(Options, DefaultsWhenNoFlagsAreGiven) {
   EXPECT_EQ(opts->port, 5173);
   EXPECT_EQ(opts->db_path, "/default.db");
   EXPECT_EQ(opts->web_dir, "dist");
+  EXPECT_EQ(opts->seed_path, "/build/seed/relic_seed.json");
 }
 
 TEST(Options, ReadsEveryFlag) {
   auto opts = parse({"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/srv/app", "--admin-password-file",
-                     "/run/secrets/admin"});
+                     "/run/secrets/admin", "--seed", "/srv/seed.json"});
   ASSERT_TRUE(opts) << opts.error();
   EXPECT_EQ(opts->host, "127.0.0.1");
   EXPECT_EQ(opts->port, 0);
   EXPECT_EQ(opts->db_path, ":memory:");
   EXPECT_EQ(opts->web_dir, "/srv/app");
   EXPECT_EQ(opts->admin_password_file, "/run/secrets/admin");
+  EXPECT_EQ(opts->seed_path, "/srv/seed.json");
 }
 
 TEST(Options, ListenTakesTheLastColonAsThePort) {
@@ -52,6 +59,10 @@ TEST(Options, RejectsBadInputNamingIt) {
     ASSERT_FALSE(opts) << c.mentions;
     EXPECT_NE(opts.error().find(c.mentions), std::string::npos) << opts.error();
   }
+}
+
+TEST(DefaultSeedPath, IsBesideTheProgram) {
+  EXPECT_EQ(default_seed_path("/work/build/corvel-service"), "/work/build/seed/relic_seed.json");
 }
 
 TEST(DefaultDbPath, FollowsTheDataHomeConvention) {
