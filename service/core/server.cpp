@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "service/core/capacity.hpp"
+#include "service/core/compression.hpp"
 #include "service/core/json_reply.hpp"
 #include "service/core/worker_pool.hpp"
 
@@ -81,6 +82,7 @@ Server::Server() {
   // Runs before the body is read, so a refused request costs no memory.
   http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     request_started = Clock::now();
+    hold_accept_encoding(req);
     if (int status = refusal_for_head(req, hosts_)) {
       send_status_error(res, status);
       return httplib::Server::HandlerResponse::Handled;
@@ -95,6 +97,8 @@ Server::Server() {
     return httplib::Server::HandlerResponse::Handled;
   }));
   http_.set_exception_handler(answer_exception);
+  // Runs after the library has framed the body and before anything is sent.
+  http_.set_post_routing_handler(compress_answer);
   http_.set_logger(log_request);
 }
 

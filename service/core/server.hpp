@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP server and its hooks: host check, body limit, request log, error shape, exception
-// mapping, thread pool.
+// mapping, compression, thread pool.
 #include <httplib.h>
 
 #include <string>
