@@ -7,21 +7,16 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "src/common/brotli_encode.hpp"
 #include "src/common/script_hashes.hpp"
 
 namespace cv::packer {
 namespace fs = std::filesystem;
 
 std::string brotli_compress(std::string_view data) {
-  std::string out(BrotliEncoderMaxCompressedSize(data.size()) + 64, '\0');
-  size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
-                             reinterpret_cast<const uint8_t*>(data.data()), &size,
-                             reinterpret_cast<uint8_t*>(out.data()))) {
-    throw std::runtime_error("brotli compression failed");
-  }
-  out.resize(size);
-  return out;
+  auto packed = brotli_encode(data, BROTLI_MAX_QUALITY);
+  if (!packed) throw std::runtime_error(packed.error());
+  return std::move(*packed);
 }
 
 std::vector<PackedFile> collect_files(const fs::path& root) {

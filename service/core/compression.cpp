@@ -1,6 +1,5 @@
 #include "service/core/compression.hpp"
 
-#include <brotli/encode.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+
+#include "src/common/brotli_encode.hpp"
 
 namespace cv::service {
 namespace {
@@ -74,19 +75,6 @@ cv::result<std::string> gzip(std::string_view data) {
   return out;
 }
 
-cv::result<std::string> brotli(std::string_view data) {
-  std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
-  if (size == 0) return cv::fail("brotli: input too large");
-  std::string out(size, '\0');
-  if (!BrotliEncoderCompress(brotli_quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, data.size(),
-                             reinterpret_cast<const uint8_t*>(data.data()), &size,
-                             reinterpret_cast<uint8_t*>(out.data()))) {
-    return cv::fail("brotli: compression failed");
-  }
-  out.resize(size);
-  return out;
-}
-
 }  // namespace
 
 Coding preferred_coding(std::string_view accept_encoding) {
@@ -119,7 +107,7 @@ bool worth_compressing(std::string_view content_type, std::size_t size) {
 cv::result<std::string> compress(std::string_view data, Coding coding) {
   switch (coding) {
     case Coding::gzip: return gzip(data);
-    case Coding::brotli: return brotli(data);
+    case Coding::brotli: return brotli_encode(data, brotli_quality);
     case Coding::identity: break;
   }
   return std::string(data);
