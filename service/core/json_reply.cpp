@@ -28,10 +28,18 @@ FailureWords words_for_status(int status) {
 
 }  // namespace
 
-void send_json(httplib::Response& res, const nlohmann::json& body, int status) {
-  res.status = status;
+std::string json_text(const nlohmann::json& body) {
   // Replacement instead of an exception: a stray byte in stored text must not turn into a 500.
-  res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void send_json_text(httplib::Response& res, const std::string& text, int status) {
+  res.status = status;
+  res.set_content(text, "application/json");
+}
+
+void send_json(httplib::Response& res, const nlohmann::json& body, int status) {
+  send_json_text(res, json_text(body), status);
 }
 
 void send_error(httplib::Response& res, int status, std::string_view code, std::string_view text) {

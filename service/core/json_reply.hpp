@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 namespace cv::service {
 
 void send_json(httplib::Response& res, const nlohmann::json& body, int status = 200);
+
+// JSON text as json_text made it, e.g. an answer kept between requests.
+void send_json_text(httplib::Response& res, const std::string& text, int status = 200);
+std::string json_text(const nlohmann::json& body);
 
 void send_error(httplib::Response& res, int status, std::string_view code, std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "service/core/json_reply.hpp"
+#include "service/relics/answer_cache.hpp"
 #include "service/relics/feature.hpp"
 #include "service/relics/json.hpp"
 #include "service/relics/relic_store.hpp"
@@ -15,47 +16,58 @@ using nlohmann::json;
 // Without a loaded seed there is nothing to wait for: the tables only fill at start-up.
 json fetched_at(const std::optional<SeedStamp>& stamp) { return stamp ? json(stamp->loaded_at) : json(nullptr); }
 
-void on_relics(RelicStore& store, Call& call) {
+cv::result<std::string> relic_table_text(RelicStore& store) {
   auto stamp = store.stamp();
-  if (!stamp) return send_internal_error(call.res, stamp.error());
+  if (!stamp) return cv::fail(stamp.error());
   auto relics = store.relics();
-  if (!relics) return send_internal_error(call.res, relics.error());
+  if (!relics) return cv::fail(relics.error());
   json data = json::array();
   for (const auto& relic : *relics) data.push_back(to_json(relic));
   const char* status = *stamp && !data.empty() ? "ok" : "error";
-  send_json(call.res, {{"status", status}, {"fetchedAt", fetched_at(*stamp)}, {"data", std::move(data)}});
+  return json_text({{"status", status}, {"fetchedAt", fetched_at(*stamp)}, {"data", std::move(data)}});
 }
 
-void on_aliases(RelicStore& store, Call& call) {
-  auto aliases = store.aliases();
-  if (!aliases) return send_internal_error(call.res, aliases.error());
-  json list = json::array();
-  for (const auto& alias : *aliases) list.push_back(to_json(alias));
-  send_json(call.res, {{"aliases", std::move(list)}});
-}
-
-void on_catalog(RelicStore& store, Call& call) {
+cv::result<std::string> catalog_text(RelicStore& store) {
   auto stamp = store.stamp();
-  if (!stamp) return send_internal_error(call.res, stamp.error());
+  if (!stamp) return cv::fail(stamp.error());
   auto bodies = store.catalog();
-  if (!bodies) return send_internal_error(call.res, bodies.error());
+  if (!bodies) return cv::fail(bodies.error());
   json items = json::array();
   for (const auto& body : *bodies) items.push_back(json::parse(body));
   bool held = !items.empty();
-  send_json(call.res, {{"count", items.size()},
-                       {"status", held ? "ok" : "error"},
-                       {"fetchedAt", fetched_at(*stamp)},
-                       {"error", held ? json(nullptr) : json("市场目录尚未载入")},
-                       {"items", std::move(items)}});
+  return json_text({{"count", items.size()},
+                    {"status", held ? "ok" : "error"},
+                    {"fetchedAt", fetched_at(*stamp)},
+                    {"error", held ? json(nullptr) : json("市场目录尚未载入")},
+                    {"items", std::move(items)}});
+}
+
+cv::result<std::string> aliases_text(RelicStore& store) {
+  auto aliases = store.aliases();
+  if (!aliases) return cv::fail(aliases.error());
+  json list = json::array();
+  for (const auto& alias : *aliases) list.push_back(to_json(alias));
+  return json_text({{"aliases", std::move(list)}});
+}
+
+// One path whose answer is built from the seed's tables once.
+void serve_once(Router& router, const std::string& path, std::shared_ptr<RelicStore> store,
+                cv::result<std::string> (*build)(RelicStore&)) {
+  auto cache = std::make_shared<AnswerCache>();
+  router.get(path, Access::open, [store, cache, build](Call& call) {
+    auto text = cache->get([&] { return build(*store); });
+    if (!text) return send_internal_error(call.res, text.error());
+    send_json_text(call.res, **text);
+  });
 }
 
 }  // namespace
 
 void register_table_routes(Router& router, Services& services) {
   auto store = std::make_shared<RelicStore>(services.db);
-  router.get("/api/relics", Access::open, [store](Call& call) { on_relics(*store, call); });
-  router.get("/api/aliases", Access::open, [store](Call& call) { on_aliases(*store, call); });
-  router.get("/api/market/catalog", Access::open, [store](Call& call) { on_catalog(*store, call); });
+  serve_once(router, "/api/relics", store, relic_table_text);
+  serve_once(router, "/api/aliases", store, aliases_text);
+  serve_once(router, "/api/market/catalog", store, catalog_text);
 }
 
 void register_routes(Router& router, Services& services) {
