@@ -20,9 +20,11 @@ constexpr const char* held_accept_encoding = "X-Held-Accept-Encoding";
 // Below this a compressed answer saves less than the work and the headers cost.
 constexpr std::size_t size_floor = 1024;
 // Brotli's middle setting compresses JSON better than gzip's best, in a few milliseconds
-// per hundred kilobytes.
+// per hundred kilobytes; a kept answer is worth brotli's high settings once.
 constexpr int brotli_quality = 5;
+constexpr int kept_brotli_quality = 9;
 constexpr int gzip_level = 6;
+constexpr int kept_gzip_level = 9;
 
 constexpr std::array<std::string_view, 6> compressible_types{
     "application/json", "application/manifest+json", "application/javascript",
@@ -57,10 +59,10 @@ double weight_of(std::string_view params) {
   return 1.0;
 }
 
-cv::result<std::string> gzip(std::string_view data) {
+cv::result<std::string> gzip(std::string_view data, int level) {
   z_stream stream{};
   // 16 over the window bits asks zlib for the gzip wrapper.
-  if (deflateInit2(&stream, gzip_level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
     return cv::fail("gzip: cannot start");
   }
   std::string out(deflateBound(&stream, static_cast<uLong>(data.size())), '\0');
@@ -104,10 +106,11 @@ bool worth_compressing(std::string_view content_type, std::size_t size) {
          std::find(compressible_types.begin(), compressible_types.end(), type) != compressible_types.end();
 }
 
-cv::result<std::string> compress(std::string_view data, Coding coding) {
+cv::result<std::string> compress(std::string_view data, Coding coding, Effort effort) {
+  bool kept = effort == Effort::kept;
   switch (coding) {
-    case Coding::gzip: return gzip(data);
-    case Coding::brotli: return brotli_encode(data, brotli_quality);
+    case Coding::gzip: return gzip(data, kept ? kept_gzip_level : gzip_level);
+    case Coding::brotli: return brotli_encode(data, kept ? kept_brotli_quality : brotli_quality);
     case Coding::identity: break;
   }
   return std::string(data);
@@ -149,6 +152,15 @@ void compress_answer(const httplib::Request& req, httplib::Response& res) {
   res.headers.erase("Content-Length");
   res.set_header("Content-Length", std::to_string(res.body.size()));
   res.set_header("Content-Encoding", std::string(coding_name(coding)));
+}
+
+Coding accepted_coding(const httplib::Request& req) {
+  return preferred_coding(req.get_header_value(held_accept_encoding));
+}
+
+void mark_compressed(httplib::Response& res, Coding coding) {
+  res.set_header("Vary", "Accept-Encoding");
+  if (coding != Coding::identity) res.set_header("Content-Encoding", std::string(coding_name(coding)));
 }
 
 }  // namespace cv::service

@@ -21,7 +21,10 @@ Coding preferred_coding(std::string_view accept_encoding);
 // Text-like answers from a small size up; never event streams, whose frames must leave at once.
 bool worth_compressing(std::string_view content_type, std::size_t size);
 
-cv::result<std::string> compress(std::string_view data, Coding coding);
+// Per request a quick setting; an answer compressed once and kept affords a thorough one.
+enum class Effort { per_request, kept };
+
+cv::result<std::string> compress(std::string_view data, Coding coding, Effort effort = Effort::per_request);
 
 // The Content-Encoding value; empty for identity.
 std::string_view coding_name(Coding coding);
@@ -31,5 +34,10 @@ std::string_view coding_name(Coding coding);
 // body as the client accepts it. Bodies streamed by a content provider are never touched.
 void hold_accept_encoding(const httplib::Request& req);
 void compress_answer(const httplib::Request& req, httplib::Response& res);
+
+// For handlers that keep compressed answers: the coding this request accepts, and the
+// headers of a body already compressed with it (compress_answer then leaves it alone).
+Coding accepted_coding(const httplib::Request& req);
+void mark_compressed(httplib::Response& res, Coding coding);
 
 }  // namespace cv::service

@@ -55,9 +55,10 @@ void serve_once(Router& router, const std::string& path, std::shared_ptr<RelicSt
                 cv::result<std::string> (*build)(RelicStore&)) {
   auto cache = std::make_shared<AnswerCache>();
   router.get(path, Access::open, [store, cache, build](Call& call) {
-    auto text = cache->get([&] { return build(*store); });
-    if (!text) return send_internal_error(call.res, text.error());
-    send_json_text(call.res, **text);
+    auto kept = cache->get(accepted_coding(call.req), [&] { return build(*store); });
+    if (!kept) return send_internal_error(call.res, kept.error());
+    send_json_text(call.res, *kept->text);
+    mark_compressed(call.res, kept->coding);
   });
 }
 
