@@ -1,7 +1,9 @@
 // The first load of the relic table: the answer of "/api/relics" as plain JSON, gzip and
 // brotli, from the real service with the build's seed. Prints the bytes on the wire, the time
-// on loopback to the last byte with the client's decoding, and what the bytes alone would
-// take on a slower link. Asserts only that every coding decodes to the same table.
+// on loopback to the last byte with the client's decoding (the service's very first answer in
+// a coding, which builds and compresses the answer it then keeps, and the median and p95 of
+// the loads after it), and what the bytes alone would take on a slower link. Asserts only that
+// every coding decodes to the same table.
 import { request } from 'node:http'
 import { brotliDecompressSync, gunzipSync } from 'node:zlib'
 import { expect, it } from 'vitest'
@@ -55,7 +57,7 @@ it(`first load of the relic table, ${LOADS} loads per coding`, async () => {
     const tables = new Set<string>()
     const lines: string[] = []
     for (const coding of CODINGS) {
-      await load(service.origin, coding) // warm-up: the database's pages into memory
+      const cold = await load(service.origin, coding)
       const runs: Load[] = []
       for (let i = 0; i < LOADS; i++) runs.push(await load(service.origin, coding))
       tables.add(runs[0].text)
@@ -63,7 +65,8 @@ it(`first load of the relic table, ${LOADS} loads per coding`, async () => {
       const times = runs.map((run) => run.ms)
       const linkMs = (bytes * 8) / (LINK_MBIT * 1000)
       lines.push(
-        `${coding.label.padEnd(7)} ${String(bytes).padStart(9)} bytes   loopback median ${median(times).toFixed(1).padStart(6)} ms` +
+        `${coding.label.padEnd(7)} ${String(bytes).padStart(9)} bytes   loopback first ${cold.ms.toFixed(1).padStart(6)} ms` +
+          `  median ${median(times).toFixed(1).padStart(6)} ms` +
           `  p95 ${percentile(times, 95).toFixed(1).padStart(6)} ms   bytes alone at ${LINK_MBIT} Mbit/s ${linkMs.toFixed(0).padStart(5)} ms`,
       )
     }
