@@ -168,7 +168,8 @@ TEST(EventStreamAnswer, IsNeitherCompressedNorHeldBack) {
   bool first_seen = false;
   Server http;
   http.routes().Get("/events", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_chunked_content_provider("text/event-stream", [&](std::size_t, httplib::DataSink& sink) {
+    // Typed as the service's streams are: the library alone would compress this type.
+    res.set_chunked_content_provider("text/event-stream; charset=utf-8", [&](std::size_t, httplib::DataSink& sink) {
       std::string frame = "event: tick\ndata: " + std::string(4000, 'x') + "\n\n";
       sink.write(frame.data(), frame.size());
       std::unique_lock lock(mutex);
