@@ -39,6 +39,8 @@ export interface Stage {
   launch(options: ShellLaunch): Promise<RunningShell>
   /** A service for the current test only; `listen` as HOST:PORT. */
   startService(listen?: string): Promise<RunningService>
+  /** Stops something the test started, after what the test starts later. */
+  own(stop: () => Promise<void>): void
 }
 
 type Stop = () => Promise<void>
@@ -72,6 +74,7 @@ export function useStage(options: StageOptions = {}): Stage {
     network: undefined,
     launch: (launch: ShellLaunch) => shellOn(forTest, launch),
     startService: (listen?: string) => serviceOn(forTest, listen),
+    own: (stop: Stop) => forTest.push(stop),
   } as unknown as Stage
 
   beforeAll(async () => {
