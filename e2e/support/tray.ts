@@ -1,13 +1,13 @@
 // The tray as a desktop sees it: a private session bus, a status-notifier watcher on it that
 // hears the shell's tray item register, and the item's menu read and clicked over the bus.
 import { spawn, execFile, type ChildProcess } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
 import { promisify } from 'node:util'
 import { stopChild, waitFor } from './processes'
 
-const TRAY_HOST = join(resolve(import.meta.dirname, '../..'), 'build/tests/tray_host')
+const TRAY_HOST = process.env.CV_TRAY_HOST ?? join(resolve(import.meta.dirname, '../..'), 'build/tray_host')
 const run = promisify(execFile)
 
 export interface SessionBus {
@@ -39,11 +39,27 @@ function lines(child: ChildProcess): () => string[] {
 }
 
 // A socket file rather than an abstract address: abstract sockets stay inside a network
-// namespace, and a shell may run in one.
+// namespace, and a shell may run in one. No service folders: nothing is started on demand, so
+// the accessibility daemons a desktop bus would launch never run, nor outlive the test.
+function busConfig(socket: string): string {
+  return `<busconfig>
+  <type>session</type>
+  <listen>unix:path=${socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>`
+}
+
 export async function startSessionBus(): Promise<SessionBus> {
   const dir = mkdtempSync(join(tmpdir(), 'cv-bus-'))
-  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--print-address', `--address=unix:path=${join(dir, 'bus')}`], {
-    stdio: ['ignore', 'pipe', 'inherit'],
+  const config = join(dir, 'bus.conf')
+  writeFileSync(config, busConfig(join(dir, 'bus')))
+  const daemon = spawn('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
   })
   const printed = lines(daemon)
   const stop = async () => {
