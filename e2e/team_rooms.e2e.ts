@@ -1,0 +1,88 @@
+// Two users in two browsers against the real service: one creates a room in the lobby, the
+// other joins by its code; each sees the other's relic, the round and the leave live over the
+// room's event stream, and a reload in the middle of a round finds the same room.
+import type { Page } from 'playwright-core'
+import { afterAll, beforeAll, expect, it } from 'vitest'
+import { openBrowser, type OpenBrowser } from './support/browser'
+import { signUp } from './support/outbox'
+import { useStage } from './support/stage'
+
+const stage = useStage({ display: false, service: true })
+const browsers: OpenBrowser[] = []
+
+async function signedIn(name: string): Promise<Page> {
+  const email = `${name.toLowerCase()}.${Date.now()}@example.com`
+  await signUp(stage.service, email, name, 'room-secret')
+  const browser = await openBrowser()
+  browsers.push(browser)
+  const { page } = browser
+  await page.goto(`${stage.service.origin}/login`)
+  const status = await page.evaluate(
+    async ([address, password]) =>
+      (await fetch('/api/auth/login', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address, password }) })).status,
+    [email, 'room-secret'],
+  )
+  expect(status).toBe(200)
+  return page
+}
+
+async function chooseRelic(page: Page, code: string): Promise<void> {
+  const input = page.locator('[data-test=relic-input]')
+  await input.fill(code)
+  await input.press('Tab')
+}
+
+const phase = (page: Page) => page.locator('[data-test=round-phase]').textContent()
+const peerRelic = (page: Page) => page.locator('[data-test=peer-relic]').textContent()
+
+let host: Page
+let guest: Page
+
+beforeAll(async () => {
+  host = await signedIn('Host_One')
+  guest = await signedIn('Guest_Two')
+})
+
+afterAll(async () => {
+  await Promise.all(browsers.map((browser) => browser.close()))
+})
+
+it('two users meet in a room, see each other live, run a round and part', async () => {
+  await host.goto(`${stage.service.origin}/team`)
+  await host.locator('[data-test=open-create]').click()
+  await host.locator('[data-test=create-name]').fill('光辉车')
+  await host.locator('[data-test=create-submit]').click()
+  await host.waitForURL((url) => /^\/team\/[A-Z0-9]{6}$/.test(url.pathname))
+  const code = new URL(host.url()).pathname.slice('/team/'.length)
+  await expect.poll(() => host.locator('[data-test=room-name]').textContent()).toBe('光辉车')
+
+  await guest.goto(`${stage.service.origin}/team`)
+  await guest.locator('[data-test=open-join]').click()
+  await guest.locator('[data-test=join-code]').fill(code.toLowerCase())
+  await guest.locator('[data-test=join-submit]').click()
+  await guest.waitForURL((url) => url.pathname === `/team/${code}`)
+  await expect.poll(() => host.locator('[data-test=seat-peer]').count()).toBe(1)
+
+  // The guest's relic reaches the host over the stream within a second of the guest's answer.
+  const answered = guest.waitForResponse((answer) => answer.url().endsWith(`/api/team/rooms/${code}/slot`))
+  await chooseRelic(guest, 'A1')
+  await answered
+  await expect.poll(() => peerRelic(host), { timeout: 1000 }).toBe('核桃 古纪 A1 · 完整')
+
+  await chooseRelic(host, 'A2')
+  await expect.poll(() => peerRelic(guest)).toBe('核桃 古纪 A2 · 完整')
+  await host.locator('[data-test=round-continue]').click()
+  await expect.poll(() => phase(guest)).toMatch(/^第 1 轮 · 进行中/)
+
+  // A reload in the middle of the round finds the same room, round and relic.
+  await guest.reload()
+  await expect.poll(() => phase(guest)).toMatch(/^第 1 轮 · 进行中/)
+  await expect.poll(() => guest.locator('[data-test=relic-input]').inputValue()).toBe('A1')
+  expect(await guest.locator('[data-test=relic-input]').isDisabled()).toBe(true)
+
+  await guest.locator('[data-test=room-leave]').click()
+  await guest.locator('.wf-dialog').getByRole('button', { name: '离开房间' }).click()
+  await guest.waitForURL((url) => url.pathname === '/team')
+  await expect.poll(() => host.locator('[data-test=seat-peer]').count()).toBe(0)
+  expect(await host.locator('[data-test=seat-empty]').count()).toBe(3)
+})
