@@ -20,6 +20,17 @@ async function go(session: Session, path: string): Promise<void> {
   await session.executeScript("history.pushState(null, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'))", path)
 }
 
+// As typing does: the value, then the input event the page's bindings listen for.
+async function typeInto(session: Session, css: string, value: string): Promise<void> {
+  await session.executeScript(
+    `const field = document.querySelector(arguments[0])
+     field.value = arguments[1]
+     field.dispatchEvent(new Event('input'))`,
+    css,
+    value,
+  )
+}
+
 // A user signed in through the page, the page at `next`, the tray on the watcher's bus.
 async function signedInShell(next: string): Promise<{ session: Session; tray: TrayWatcher }> {
   const service = await stage.startService()
@@ -42,13 +53,8 @@ async function signedInShell(next: string): Promise<{ session: Session; tray: Tr
   await elementShown(session, '.connection-bar', 'the connection bar')
   await session.executeScript("document.querySelector('.connection-bar [aria-expanded]').click()")
   await elementShown(session, '.connection-bar__edit input', 'the address field')
-  await session.executeScript(
-    `const field = document.querySelector('.connection-bar__edit input')
-     field.value = arguments[0]
-     field.dispatchEvent(new Event('input'))
-     field.form.requestSubmit()`,
-    `${service.origin}/`,
-  )
+  await typeInto(session, '.connection-bar__edit input', `${service.origin}/`)
+  await session.executeScript("document.querySelector('.connection-bar__edit input').form.requestSubmit()")
   await waitFor(
     async () => (await session.executeScript<boolean>("return document.querySelector('.connection-bar') === null")) || undefined,
     'the service to answer',
@@ -56,18 +62,9 @@ async function signedInShell(next: string): Promise<{ session: Session; tray: Tr
 
   await go(session, `/login?next=${next}`)
   await elementShown(session, 'form[novalidate]', 'the sign-in form')
-  await session.executeScript(
-    `const fill = (selector, value) => {
-       const field = document.querySelector(selector)
-       field.value = value
-       field.dispatchEvent(new Event('input'))
-     }
-     fill('input[type=email]', arguments[0])
-     fill('input[type=password]', arguments[1])
-     document.querySelector('form[novalidate]').requestSubmit()`,
-    email,
-    'tray-secret',
-  )
+  await typeInto(session, 'input[type=email]', email)
+  await typeInto(session, 'input[type=password]', 'tray-secret')
+  await session.executeScript("document.querySelector('form[novalidate]').requestSubmit()")
   await waitFor(async () => (await session.executeScript<string>('return location.pathname')) === next || undefined, 'the page after signing in')
   return { session, tray }
 }
@@ -94,13 +91,8 @@ describe('main page signed in through the service', () => {
     await elementShown(session, '[data-test=open-create]', 'the lobby')
     await session.executeScript("document.querySelector('[data-test=open-create]').click()")
     await elementShown(session, '[data-test=create-name]', 'the create dialog')
-    await session.executeScript(
-      `const field = document.querySelector('[data-test=create-name]')
-       field.value = arguments[0]
-       field.dispatchEvent(new Event('input'))
-       document.querySelector('[data-test=create-submit]').click()`,
-      '光辉车',
-    )
+    await typeInto(session, '[data-test=create-name]', '光辉车')
+    await session.executeScript("document.querySelector('[data-test=create-submit]').click()")
     const code = await waitFor(
       async () => /^\/team\/([A-Z0-9]{6})$/.exec(await session.executeScript<string>('return location.pathname'))?.[1],
       'the room page',
