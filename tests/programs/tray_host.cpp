@@ -71,6 +71,15 @@ GVariant* on_watcher_property(GDBusConnection*, const gchar*, const gchar*, cons
   return g_variant_new_strv(nullptr, 0);
 }
 
+variant_ptr call(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
+                 GVariant* parameters, const GVariantType* reply) {
+  GError* error = nullptr;
+  GVariant* answer = g_dbus_connection_call_sync(bus, name, path, interface, method, parameters, reply,
+                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+  if (!answer) die(std::string(interface) + "." + method, error);
+  return variant_ptr(answer);
+}
+
 int watch() {
   GError* error = nullptr;
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kWatcherInterface, &error);
@@ -80,11 +89,8 @@ int watch() {
   if (!g_dbus_connection_register_object(bus, kWatcherPath, node->interfaces[0], &vtable, nullptr, nullptr, &error))
     die("the watcher object", error);
   // The name is taken only after the object answers, so an item never meets a half watcher.
-  variant_ptr owned(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "RequestName",
-                                                g_variant_new("(su)", kWatcherName, 4u /* do not queue */),
-                                                G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error));
-  if (!owned) die("the watcher name", error);
+  const auto owned = call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                         g_variant_new("(su)", kWatcherName, 4u /* do not queue */), G_VARIANT_TYPE("(u)"));
   guint32 reply = 0;
   g_variant_get(owned.get(), "(u)", &reply);
   if (reply != 1 /* primary owner */) die("the watcher name is taken", nullptr);
@@ -92,15 +98,6 @@ int watch() {
   std::fflush(stdout);
   g_main_loop_run(g_main_loop_new(nullptr, FALSE));
   return 0;
-}
-
-variant_ptr call(GDBusConnection* bus, const char* name, const char* path, const char* interface, const char* method,
-                 GVariant* parameters, const GVariantType* reply) {
-  GError* error = nullptr;
-  GVariant* answer = g_dbus_connection_call_sync(bus, name, path, interface, method, parameters, reply,
-                                                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-  if (!answer) die(std::string(interface) + "." + method, error);
-  return variant_ptr(answer);
 }
 
 std::string menu_path(GDBusConnection* bus, const char* name, const char* item) {
