@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <string_view>
+
+#include "service/core/clock.hpp"
 
 namespace cv::service::relics {
 namespace {
@@ -49,15 +50,6 @@ double mean_of_cheapest(const std::vector<QuoteSample>& book) {
 
 }  // namespace
 
-std::string iso_utc(std::int64_t seconds) {
-  std::time_t t = seconds;
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &parts);
-  return text;
-}
-
 Quote make_quote(const std::string& slug, const QuoteInputs& inputs, std::int64_t now_seconds) {
   Quote quote{slug, 0, 0, "missing", std::nullopt, std::nullopt, {}};
   if (!inputs.catalog_ducats) return quote;
@@ -65,7 +57,7 @@ Quote make_quote(const std::string& slug, const QuoteInputs& inputs, std::int64_
   const std::string forced = inputs.forced_status.value_or("");
   // A stale or failed quote is the one of the hour before, which the market last gave.
   std::int64_t hour = now_seconds / seconds_per_hour - (forced == "stale" || forced == "error" ? 1 : 0);
-  quote.fetched_at = iso_utc(hour * seconds_per_hour);
+  quote.fetched_at = iso_utc_millis(hour * seconds_per_hour * 1000);
   if (fnv1a(slug) % unsold_one_in != 0) quote.top10 = order_book(slug, quote.ducats, hour);
   quote.price = mean_of_cheapest(quote.top10);
   quote.status = forced.empty() ? (quote.top10.empty() ? "empty" : "fresh") : forced;

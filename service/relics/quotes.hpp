@@ -35,7 +35,4 @@ Quote make_quote(const std::string& slug, const QuoteInputs& inputs, std::int64_
 // Whether a quote's status leaves the answer partial.
 bool is_settled(const Quote& quote);
 
-// "2026-12-17T12:00:00.000Z"
-std::string iso_utc(std::int64_t seconds);
-
 }  // namespace cv::service::relics

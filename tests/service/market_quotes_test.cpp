@@ -17,7 +17,6 @@ namespace cv::service {
 namespace {
 
 using nlohmann::json;
-using relics::iso_utc;
 using testing::body_of;
 using testing::RunningApp;
 using testing::WebClient;
@@ -123,7 +122,7 @@ TEST_F(MarketQuotes, EachCatalogueItemHasAnOrderBookBehindItsPrice) {
     SCOPED_TRACE(quote.dump());
     EXPECT_EQ(quote["slug"], items[i].first);
     EXPECT_EQ(quote["ducats"], items[i].second);
-    EXPECT_EQ(quote["fetchedAt"], iso_utc(asked.hour_start));
+    EXPECT_EQ(quote["fetchedAt"], iso_utc_millis(asked.hour_start * 1000));
     EXPECT_EQ(quote["lastError"], nullptr);
     const json& book = quote["top10"];
     if (quote["status"] == "empty") {
@@ -205,7 +204,7 @@ TEST_F(MarketQuotes, AnAdministratorPutsASlugIntoRefreshingStaleOrErrorAndBack) 
     EXPECT_EQ(asked.body["status"], c.answer_status);
     const json& quote = asked.body["data"][0];
     EXPECT_EQ(quote["status"], c.status);
-    EXPECT_EQ(quote["fetchedAt"], iso_utc(asked.hour_start - c.hours_back * 3600));
+    EXPECT_EQ(quote["fetchedAt"], iso_utc_millis((asked.hour_start - c.hours_back * 3600) * 1000));
     EXPECT_EQ(quote["lastError"].is_string(), c.has_error);
     EXPECT_GT(quote["price"].get<double>(), 0) << "a lagging market keeps its last prices";
   }
@@ -219,10 +218,10 @@ TEST(MadeQuote, DependsOnlyOnTheSlugAndTheHour) {
     auto at_noon = relics::make_quote(slug, listed, noon);
     auto later = relics::make_quote(slug, listed, noon + 3599);
     auto next_hour = relics::make_quote(slug, listed, noon + 3600);
-    EXPECT_EQ(at_noon.fetched_at, iso_utc(noon));
+    EXPECT_EQ(at_noon.fetched_at, iso_utc_millis(noon * 1000));
     EXPECT_EQ(later.price, at_noon.price);
     EXPECT_EQ(later.fetched_at, at_noon.fetched_at);
-    EXPECT_EQ(next_hour.fetched_at, iso_utc(noon + 3600));
+    EXPECT_EQ(next_hour.fetched_at, iso_utc_millis((noon + 3600) * 1000));
     EXPECT_NE(next_hour.price, at_noon.price);
   }
 }

@@ -1,5 +1,6 @@
 // The words and small functions every team-room page shares.
 import { PRESET_ERAS, REFINEMENTS } from '../relics/vocab'
+import { relicEraColor } from '../relics/format'
 
 export { PRESET_ERAS, PRESET_ERAS as ERAS, REFINEMENTS }
 
@@ -129,6 +130,5 @@ export function eraSlug(era: string): string {
 }
 
 export function eraColorVar(era: string): string {
-  const slug = ERA_SLUGS[presetIndex(era)]
-  return slug ? `var(--era-${slug})` : 'var(--holo)'
+  return isPresetEra(era) ? relicEraColor(era) : 'var(--holo)'
 }
