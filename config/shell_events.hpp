@@ -1,6 +1,6 @@
 #pragma once
 // The events the shell sends to its pages. The pages' side names the same events with their
-// payloads in web/shell/events.ts; a web unit test keeps the two lists equal.
+// payloads in web/shell/bridge/events.ts; a web unit test keeps the two lists equal.
 #include <string_view>
 
 namespace cv::shell_events {

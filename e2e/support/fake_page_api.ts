@@ -1,7 +1,7 @@
 // The recording stand-in for the shell's page API object, installed in a Chromium page.
 import type { Page } from 'playwright-core'
-import { createFakePageApi, type FakeCall, type FakePageApiOptions } from '../../web/shell/fake_page_api'
-import { PAGE_API_GLOBAL, PAGE_API_MEMBERS } from '../../web/shell/page_api'
+import { createFakePageApi, type FakeCall, type FakePageApiOptions } from '../../web/shell/bridge/fake_page_api'
+import { PAGE_API_GLOBAL, PAGE_API_MEMBERS } from '../../web/shell/bridge/page_api'
 
 /**
  * Installs the stand-in in every document of `page` whose path is `path`, before the page's

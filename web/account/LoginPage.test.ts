@@ -2,8 +2,8 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
-import { settleConfirm, useConfirmState } from '../shell/confirm'
-import { routes } from '../shell/routes'
+import { settleConfirm, useConfirmState } from '../shell/kit/confirm'
+import { routes } from '../shell/start/routes'
 import LoginPage from './LoginPage.vue'
 
 // The service's answers by method and path; every request body is recorded.

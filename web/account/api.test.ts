@@ -1,7 +1,7 @@
 import type { Window as TestWindow } from 'happy-dom'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { fakePageApi, type FakeAnswer, type FakePageApi } from '../shell/fake_page_api'
-import { PAGE_API_GLOBAL } from '../shell/page_api'
+import { fakePageApi, type FakeAnswer, type FakePageApi } from '../shell/bridge/fake_page_api'
+import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 // Loaded once before any case, so that no case's time goes on its first transform;
 // each case then loads its own fresh copy.
 import './index'

@@ -2,7 +2,7 @@
 // each submit. The page only lays it out.
 import { reactive, ref } from 'vue'
 import { useRoute, useRouter } from 'vue-router'
-import { confirm } from '../shell/confirm'
+import { confirm } from '../shell/kit/confirm'
 import { useAuthStore } from './auth'
 import { useCooldown } from './cooldown'
 import { auth } from './index'

@@ -1,6 +1,6 @@
 // The sign-in page's checks and texts, apart from the page so that they read as tables.
-import { html } from '../shell/confirm'
-import { localPath } from '../shell/room_links'
+import { html } from '../shell/kit/confirm'
+import { localPath } from '../shell/clipboard/room_links'
 
 export const LOGIN_VIEWS = ['login', 'register', 'verify', 'forgot', 'reset'] as const
 export type LoginView = (typeof LOGIN_VIEWS)[number]

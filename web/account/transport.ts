@@ -1,8 +1,8 @@
 // Where a request to the service goes and the client headers it carries. Pages served over
 // http(s) (a browser, the thin shell) use their own fetch with same-origin cookies; the
 // shell's stored pages send through the shell's HTTP facility, which keeps the cookies.
-import { EMBEDDED_PAGES_ORIGIN, inShell, shellPlugin } from '../shell/desktop'
-import type { PageHttpApi } from '../shell/page_api'
+import { EMBEDDED_PAGES_ORIGIN, inShell, shellPlugin } from '../shell/bridge/desktop'
+import type { PageHttpApi } from '../shell/bridge/page_api'
 
 export { inShell }
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { fakePageApi, type FakeAnswer } from './fake_page_api'
-import { PAGE_API_GLOBAL, type SettingsStore } from './page_api'
+import { fakePageApi, type FakeAnswer } from './bridge/fake_page_api'
+import { PAGE_API_GLOBAL, type SettingsStore } from './bridge/page_api'
 // Loaded once before any case, so that no case's time goes on its first transform;
 // each case then loads its own fresh copy.
 import './settings'

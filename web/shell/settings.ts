@@ -1,7 +1,7 @@
 // Page settings: the shell's store file inside the shell, browser storage outside it (or
 // when the store cannot be loaded). Failures read as the default and never reach the user.
-import { shellPlugin } from './desktop'
-import type { SettingsStore } from './page_api'
+import { shellPlugin } from './bridge/desktop'
+import type { SettingsStore } from './bridge/page_api'
 
 const SETTINGS_FILE = 'settings.json'
 const BROWSER_PREFIX = 'wf-app:'

@@ -1,4 +1,4 @@
-import { windowLabel } from '../shell/desktop'
+import { windowLabel } from '../shell/bridge/desktop'
 
 // The chat page proper arrives with the chat window; until then it only marks which
 // window it runs in.

@@ -1,7 +1,7 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
-import { PAGE_API_GLOBAL } from '../shell/page_api'
+import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import { loadRoomPage } from './room_test_support'
 import type { LobbyAnswer } from './room_types'
 // Loaded once before any case, so that no case's time goes on its first transform.

@@ -1,7 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
-import { useToastState } from '../shell/toast'
+import { useToastState } from '../shell/kit/toast'
 import { lobbyJoin } from './lobby_join'
 
 type Answer = { status: number; body: unknown }

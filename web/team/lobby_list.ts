@@ -2,7 +2,7 @@
 // comes back into view, and on demand. A load shows its spinner for at least half a second,
 // so a burst of clicks gives one request.
 import { computed, ref } from 'vue'
-import { errorMessage } from '../shell/error_message'
+import { errorMessage } from '../shell/format/error_message'
 import { orderRooms } from './lobby_rules'
 import type { LobbyRoom } from './room_types'
 import { LAST_OBSERVED_KEY, readFromSession } from './storage_keys'

@@ -1,7 +1,7 @@
 // The own seat's relic input: suggestions while typing, resolution of a typed code when the
 // input is left, and the service told only of a real change.
 import { computed, ref } from 'vue'
-import { showToast } from '../shell/toast'
+import { showToast } from '../shell/kit/toast'
 import { pickList } from './pick_list'
 import type { RoomPage } from './room_page'
 import { relicSuggestionNames, stripRoomEra, suggestionRow } from './room_rules'

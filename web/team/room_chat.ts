@@ -1,8 +1,8 @@
 // The room chat of custom rooms, with the store's system lines beside it.
 import { computed, ref, type ComputedRef, type Ref } from 'vue'
-import { errorMessage } from '../shell/error_message'
-import { notifyDesktop } from '../shell/notify_gate'
-import { showToast } from '../shell/toast'
+import { errorMessage } from '../shell/format/error_message'
+import { notifyDesktop } from '../shell/notify/notify_gate'
+import { showToast } from '../shell/kit/toast'
 import {
   CHAT_CAP,
   CHAT_CATCH_UP,

@@ -2,7 +2,7 @@
 // room is read. The answer decides: a member enters, a non-member is asked to join, anything
 // else goes back to the lobby with a toast.
 import { normalizeError } from '../account/api_error'
-import { errorMessage } from '../shell/error_message'
+import { errorMessage } from '../shell/format/error_message'
 import type { RoomState } from './room_types'
 import { team } from './team_api'
 

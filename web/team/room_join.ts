@@ -2,7 +2,7 @@
 // with an invite's password when the link carried one.
 import { ref } from 'vue'
 import type { Router } from 'vue-router'
-import { showToast } from '../shell/toast'
+import { showToast } from '../shell/kit/toast'
 import { joinFailure } from './join_failure'
 import { joinLock } from './join_lock'
 import { cleanPassword } from './lobby_rules'

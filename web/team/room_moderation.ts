@@ -2,7 +2,7 @@
 // Sets and maps are replaced, never changed in place, so that views reading them update.
 import { ref, type Ref } from 'vue'
 import { moderation } from '../account/namespaces'
-import { confirm, html } from '../shell/confirm'
+import { confirm, html } from '../shell/kit/confirm'
 import type { Room, RoomMember } from './room_types'
 
 interface ModerationRecord {

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { PAGE_API_GLOBAL } from '../shell/page_api'
+import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import { FakeEventSource, loadRoomPage, member, settle, stateOf } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './room_store'

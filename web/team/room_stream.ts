@@ -3,7 +3,7 @@
 // page): then the link opens a new one after a growing pause. Every opening carries a
 // generation, so a stream that finishes opening after a newer one was asked for is closed
 // instead of delivering every frame a second time.
-import type { EventStream } from '../shell/event_stream'
+import type { EventStream } from '../shell/bridge/event_stream'
 
 export const ROOM_FRAMES = ['state', 'presence', 'member-status', 'chat', 'seen', 'closed'] as const
 export type RoomFrameName = (typeof ROOM_FRAMES)[number]

@@ -3,8 +3,8 @@
 // service that answers from a table and event sources the test drives.
 import type { Window as TestWindow } from 'happy-dom'
 import { vi } from 'vitest'
-import { fakePageApi } from '../shell/fake_page_api'
-import { PAGE_API_GLOBAL } from '../shell/page_api'
+import { fakePageApi } from '../shell/bridge/fake_page_api'
+import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import type { Room, RoomMember, RoomState } from './room_types'
 
 export interface SentRequest {
@@ -93,8 +93,8 @@ export async function loadRoomPage(answers: Record<string, Answer> = {}) {
   const { useAuthStore } = await import('../account/auth')
   useAuthStore().user = { ...ME }
   const { useRoomStore } = await import('./room_store')
-  await (await import('../shell/notify_settings')).loadNotifySettings()
-  const toasts = (await import('../shell/toast')).useToastState()
+  await (await import('../shell/notify/notify_settings')).loadNotifySettings()
+  const toasts = (await import('../shell/kit/toast')).useToastState()
   const store = useRoomStore()
   const invoked = (command: string) =>
     shell.calls.filter((call) => call.member === 'core.invoke' && call.args[0] === command).map((call) => call.args[1])

@@ -4,7 +4,7 @@
 import { api } from '../account/api'
 import { ApiError } from '../account/api_error'
 import type { RecordId } from '../account/namespaces'
-import { isRoomCode } from '../shell/room_links'
+import { isRoomCode } from '../shell/clipboard/room_links'
 import type {
   ChatPage,
   CreateRoomBody,

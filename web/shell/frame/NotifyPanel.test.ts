@@ -3,7 +3,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import { useSocialStore, type NotificationItem } from '../../social/social_store'
-import { routes } from '../routes'
+import { routes } from '../start/routes'
 import NotifyPanel from './NotifyPanel.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'

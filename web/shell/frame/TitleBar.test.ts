@@ -1,8 +1,8 @@
 import { mount } from '@vue/test-utils'
 import { createPinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { fakePageApi } from '../fake_page_api'
-import { PAGE_API_GLOBAL } from '../page_api'
+import { fakePageApi } from '../bridge/fake_page_api'
+import { PAGE_API_GLOBAL } from '../bridge/page_api'
 // Loaded once before any case, so that no case's time goes on its first transform;
 // each case then loads its own fresh copy.
 import './TitleBar.vue'

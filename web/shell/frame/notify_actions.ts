@@ -5,9 +5,9 @@ import { useRouter } from 'vue-router'
 import { socialApi } from '../../social/social_api'
 import { useSocialStore, type NotificationItem } from '../../social/social_store'
 import { team } from '../../team/team_api'
-import { errorMessage } from '../error_message'
-import { showToast } from '../toast'
-import { isRoomCode, localPath } from '../room_links'
+import { errorMessage } from '../format/error_message'
+import { showToast } from '../kit/toast'
+import { isRoomCode, localPath } from '../clipboard/room_links'
 
 export function useNotifyActions(closePanel: () => void) {
   const store = useSocialStore()

@@ -1,6 +1,6 @@
 // The undecorated main window moves when the user presses on an element marked as a drag
 // region (not on a control inside it), and a double press there maximises or restores it.
-import type { PageWindowApi } from '../page_api'
+import type { PageWindowApi } from '../bridge/page_api'
 
 function onRegion(event: MouseEvent): boolean {
   const target = event.target as Element | null

@@ -1,6 +1,6 @@
 import { mount } from '@vue/test-utils'
 import { afterEach, describe, expect, it } from 'vitest'
-import { countBadge } from '../count_badge'
+import { countBadge } from '../format/count_badge'
 import { committedValue, stepBy } from './stepper'
 import WfDialog from './WfDialog.vue'
 import WfStepper from './WfStepper.vue'

@@ -1,0 +1,26 @@
+// The page's one toast: a new one replaces the text at once and runs its own full time.
+import { reactive } from 'vue'
+import { useNotifySettings } from '../notify/notify_settings'
+import { playThroughGate } from '../notify/tones'
+
+export type ToastKind = 'info' | 'success' | 'error'
+
+export interface ToastState {
+  text: string
+  kind: ToastKind
+  visible: boolean
+}
+
+const toast = reactive<ToastState>({ text: '', kind: 'info', visible: false })
+let hideTimer: ReturnType<typeof setTimeout> | undefined
+
+export function useToastState(): ToastState {
+  return toast
+}
+
+export function showToast(text: unknown, kind: ToastKind = 'info', duration = 2600): void {
+  Object.assign(toast, { text: text === undefined || text === null ? '' : String(text), kind, visible: true })
+  if (document.visibilityState === 'visible') playThroughGate(useNotifySettings().tone)
+  clearTimeout(hideTimer)
+  hideTimer = setTimeout(() => (toast.visible = false), duration)
+}

@@ -1,0 +1,46 @@
+// The route table of the main page, in declaration order. Every page module loads on first
+// visit. Pages whose features are still to come render a placeholder saying what they will hold.
+import type { RouteRecordRaw } from 'vue-router'
+
+declare module 'vue-router' {
+  interface RouteMeta {
+    /** Reachable without signing in. */
+    public?: boolean
+    /** Only for administrators. */
+    admin?: boolean
+  }
+}
+
+const planned = () => import('../pages/PlannedPage.vue')
+
+function plannedPage(path: string, name: string, title: string, coming: string, meta: RouteRecordRaw['meta'] = {}): RouteRecordRaw {
+  return { path, name, component: planned, props: { title, coming }, meta }
+}
+
+const open = { public: true }
+
+export const routes: RouteRecordRaw[] = [
+  { path: '/', name: 'home', component: () => import('../pages/HomePage.vue'), meta: open },
+  { path: '/login', name: 'login', component: () => import('../../account/LoginPage.vue'), meta: open },
+  plannedPage('/lookup', 'lookup', '核桃查询', '按核桃或部件查询掉落与价格。', open),
+  plannedPage('/part/:name', 'part', '部件详情', '部件的掉落核桃与市场价格。', open),
+  plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
+  { path: '/team', name: 'team', component: () => import('../../team/TeamLobby.vue') },
+  { path: '/team/:code', name: 'team-room', component: () => import('../../team/TeamRoom.vue') },
+  plannedPage('/prices', 'prices', '价格字典', '物品的市场价格一览。', open),
+  plannedPage('/riven', 'riven', '紫卡分析', '识别紫卡截图，评估等级与价格区间。', open),
+  plannedPage('/trade', 'trade', '集市', '玩家之间的物品与紫卡交易。', open),
+  plannedPage('/user/:ident', 'trader', '交易者资料', '交易者的信誉与在售物品。', open),
+  plannedPage('/hub', 'hub', '指挥中心', '世界状态计时与裂缝信息。', open),
+  plannedPage('/account', 'account', '个人中心', '账号资料、密码与偏好。'),
+  plannedPage('/friends', 'friends', '好友', '好友、好友请求与私信。'),
+  plannedPage('/subs', 'subs', '订阅中心', '选择希望收到提醒的世界事件。'),
+  plannedPage('/record', 'record', '个人战绩', '你参加过的开核桃记录。'),
+  plannedPage('/builds', 'builds', '军械配置', '你的配置列表。'),
+  plannedPage('/builds/new', 'build-new', '新建配置', '配置编辑器。'),
+  plannedPage('/builds/:code/edit', 'build-edit', '编辑配置', '配置编辑器。'),
+  plannedPage('/build/:code', 'build-detail', '配置详情', '配置的槽位、极性与属性。', open),
+  plannedPage('/titles', 'titles', '称号中心', '你获得的称号与铭牌。'),
+  plannedPage('/admin', 'admin', '后台管理', '管理员控制台。', { admin: true }),
+  { path: '/:pathMatch(.*)*', name: 'not-found', component: () => import('../pages/NotFound.vue'), meta: open },
+]
