@@ -4,7 +4,7 @@ import { fakePageApi, type FakeAnswer, type FakePageApi } from '../shell/bridge/
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 // Loaded once before any case, so that no case's time goes on its first transform;
 // each case then loads its own fresh copy.
-import './index'
+import './api'
 
 const SERVICE = 'http://127.0.0.1:5173'
 const STORED_PAGE = 'app://localhost/team'
@@ -38,7 +38,13 @@ async function loadClient({ url, shell, answer = () => new Response('{}'), unrea
     fake.api.http.fetch = vi.fn(respond)
     Reflect.set(window, PAGE_API_GLOBAL, fake.api)
   }
-  const client = await import('./index')
+  const client = {
+    ...(await import('./transport')),
+    ...(await import('./api')),
+    ...(await import('./api_error')),
+    ...(await import('./health')),
+    ...(await import('./session')),
+  }
   return { client, pageFetch, shellFetch: fake?.api.http.fetch as typeof pageFetch | undefined }
 }
 

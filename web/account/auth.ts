@@ -2,7 +2,8 @@
 // cookie; the page only ever holds the user the service reports.
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
-import { auth, markSessionActive, onSessionEnded } from './index'
+import { accountApi } from './account_api'
+import { markSessionActive, onSessionEnded } from './session'
 
 export interface AuthUser {
   id: string
@@ -37,7 +38,7 @@ export const useAuthStore = defineStore('auth', () => {
 
   async function fetch(): Promise<AuthUser | null> {
     try {
-      user.value = (await auth.me<AuthUser>()).user ?? null
+      user.value = (await accountApi.me()).user ?? null
     } catch {
       user.value = null
     }
@@ -47,14 +48,14 @@ export const useAuthStore = defineStore('auth', () => {
   }
 
   async function login(email: string, password: string): Promise<AuthUser> {
-    const answer = await auth.login<AuthUser>({ email, password })
+    const answer = await accountApi.login({ email, password })
     user.value = answer.user
     markSessionActive(true)
     return answer.user
   }
 
   async function logout(): Promise<void> {
-    await auth.logout().catch(() => undefined)
+    await accountApi.logout().catch(() => undefined)
     user.value = null
     markSessionActive(false)
   }

@@ -5,7 +5,7 @@ import { useRoute, useRouter } from 'vue-router'
 import { confirm } from '../shell/kit/confirm'
 import { useAuthStore } from './auth'
 import { useCooldown } from './cooldown'
-import { auth } from './index'
+import { accountApi } from './account_api'
 import {
   afterSignIn,
   failureText,
@@ -91,7 +91,7 @@ export function useLoginFlow() {
     const email = registerForm.email.trim()
     await submit(async () => {
       try {
-        await auth.register({ email, password: registerForm.password, username: registerForm.username.trim() })
+        await accountApi.register({ email, password: registerForm.password, username: registerForm.username.trim() })
       } catch (error) {
         const pending = verificationEmail(error, email)
         return pending ? switchTo('verify', email, '该邮箱已注册，请完成邮箱验证', 'error') : say(failureText(error), 'error')
@@ -107,7 +107,7 @@ export function useLoginFlow() {
     if (email === '' || !isEmailCode(code)) return say('请输入邮箱和 6 位验证码', 'error')
     await submit(async () => {
       try {
-        await auth.verify({ email, code })
+        await accountApi.verify({ email, code })
       } catch (error) {
         return say(failureText(error), 'error')
       }
@@ -132,11 +132,11 @@ export function useLoginFlow() {
 
   const resendVerify = () => {
     const email = verifyForm.email.trim()
-    return resend(email, () => auth.resendVerify(email), '新的验证码已发送')
+    return resend(email, () => accountApi.resendVerify(email), '新的验证码已发送')
   }
   const resendReset = () => {
     const email = resetForm.email.trim()
-    return resend(email, () => auth.forgot(email), '新的重置验证码已发送')
+    return resend(email, () => accountApi.forgot(email), '新的重置验证码已发送')
   }
 
   async function forgot() {
@@ -144,7 +144,7 @@ export function useLoginFlow() {
     if (email === '') return say('请输入注册邮箱', 'error')
     await submit(async () => {
       try {
-        await auth.forgot(email)
+        await accountApi.forgot(email)
       } catch (error) {
         return verificationEmail(error, email)
           ? switchTo('verify', email, '该账号尚未完成邮箱验证', 'error')
@@ -161,7 +161,7 @@ export function useLoginFlow() {
     const email = resetForm.email.trim()
     await submit(async () => {
       try {
-        await auth.reset({ email, code: resetForm.code.trim(), password: resetForm.password })
+        await accountApi.reset({ email, code: resetForm.code.trim(), password: resetForm.password })
       } catch (error) {
         return say(failureText(error), 'error')
       }

@@ -1,7 +1,7 @@
 // The service's nickname table, which replaces the built-in one when it has rows.
 import { sharedLoad } from './shared_load'
 
-interface AliasesAnswer {
+export interface AliasesAnswer {
   aliases?: { alias?: unknown; target?: unknown }[]
 }
 
@@ -13,11 +13,11 @@ export interface AliasTable {
 
 const clean = (value: unknown) => String(value ?? '').trim().toLowerCase()
 
-export function createAliasLoader(get: <T>(path: string) => Promise<T>, table: AliasTable) {
+export function createAliasLoader(read: () => Promise<AliasesAnswer>, table: AliasTable) {
   return sharedLoad(async (force): Promise<void> => {
     if (table.loaded && !force) return
     try {
-      const answer = await get<AliasesAnswer>('/api/aliases')
+      const answer = await read()
       if (!answer?.aliases?.length) return
       const rows = answer.aliases
         .map((row): [string, string] => [clean(row.alias), clean(row.target)])

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createCatalogLoader, mapCatalogItem, type CatalogLookups, type CatalogState } from './catalog'
+import { createCatalogLoader, mapCatalogItem, type CatalogAnswer, type CatalogLookups, type CatalogState } from './catalog'
 import { POLL_MS } from './shared_load'
 
 describe('mapCatalogItem', () => {
@@ -23,10 +23,10 @@ describe('loadMarketCatalog', () => {
 
   function setup(answers: (() => unknown)[]) {
     let calls = 0
-    const get = (async () => answers[Math.min(calls++, answers.length - 1)]()) as <T>(path: string) => Promise<T>
+    const read = async () => answers[Math.min(calls++, answers.length - 1)]() as CatalogAnswer
     const state: CatalogState = { status: 'idle', fetchedAt: null, error: null, items: [], count: 0 }
     const lookups: CatalogLookups = { slugs: new Set(), nameKeys: new Set(), slugByNameKey: new Map() }
-    return { state, lookups, load: createCatalogLoader({ get, state, lookups }), calls: () => calls }
+    return { state, lookups, load: createCatalogLoader({ read, state, lookups }), calls: () => calls }
   }
 
   it('waits while the service builds the catalogue, then maps names to slugs (first item wins)', async () => {

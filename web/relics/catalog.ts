@@ -43,7 +43,7 @@ interface CatalogItemAnswer {
   tradingTax?: unknown
 }
 
-interface CatalogAnswer {
+export interface CatalogAnswer {
   count?: unknown
   status?: string
   fetchedAt?: string | null
@@ -96,18 +96,18 @@ export function rebuildCatalogLookups(items: readonly CatalogItem[], lookups: Ca
 }
 
 export interface CatalogLoaderOptions {
-  get: <T>(path: string) => Promise<T>
+  read: () => Promise<CatalogAnswer>
   state: CatalogState
   lookups: CatalogLookups
 }
 
 /** Overlapping calls share the load in progress unless forced; a failure keeps what is held. */
-export function createCatalogLoader({ get, state, lookups }: CatalogLoaderOptions) {
+export function createCatalogLoader({ read, state, lookups }: CatalogLoaderOptions) {
   return sharedLoad(async (): Promise<CatalogState['status']> => {
     state.status = 'loading'
     try {
       const answer = await pollWhileBuilding(
-        () => get<CatalogAnswer>('/api/market/catalog'),
+        read,
         (building) => !Number(building.count) && building.status === 'loading',
       )
       const items = (answer.items ?? []).map(mapCatalogItem).filter((item): item is CatalogItem => item !== null)

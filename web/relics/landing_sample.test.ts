@@ -1,54 +1,64 @@
 import { describe, expect, it } from 'vitest'
-import { chooseSampleRelic, greeting, priceMap, quotesPath, sampleFooter, sampleRows, sampleSlugs, type SampleRelic } from './landing_sample'
+import { chooseSampleRelic, greeting, sampleFooter, sampleRows, sampleSlugs } from './landing_sample'
+import type { RelicRecord, RelicReward } from './relic_table'
 
-const reward = (nameEn: string, rarity: string, extra: object = {}) => ({ nameEn, rarity, marketSlug: nameEn.toLowerCase().replaceAll(' ', '_'), ...extra })
-const six = (name: string, tier = '古纪'): SampleRelic => ({ name, tier, rewards: Array.from({ length: 6 }, (_, i) => reward(`Part ${i}`, '普通')) })
+const reward = (nameEn: string, rarity: string, extra: Partial<RelicReward> = {}): RelicReward => ({
+  name: nameEn,
+  nameEn,
+  slug: nameEn.toLowerCase().replaceAll(' ', '_'),
+  ducats: 0,
+  rarity,
+  chances: {},
+  ...extra,
+})
+const relicOf = (name: string, rewards: RelicReward[], tier = name.split(' ')[0]): RelicRecord => ({ name, tier, code: name.split(' ')[1], rewards })
+const six = (name: string) => relicOf(name, Array.from({ length: 6 }, (_, i) => reward(`Part ${i}`, '普通')))
 
 describe('chooseSampleRelic', () => {
   it.each([
     ['the named relic', [six('古纪 A1'), six('古纪 W1')], '古纪 W1'],
-    ['else the first full relic of the first era', [{ name: '古纪 W1', rewards: [] }, { name: '古纪 B1', tier: '古纪', rewards: [reward('x', '普通')] }, six('中纪 C1', '中纪'), six('古纪 C2')], '古纪 C2'],
-    ['else the first relic with any reward', [{ name: '古纪 Z', rewards: [] }, six('中纪 C1', '中纪')], '中纪 C1'],
-    ['none', [{ name: '古纪 W1' }], null],
+    ['else the first full relic of the first era', [relicOf('古纪 B1', [reward('x', '普通')]), six('中纪 C1'), six('古纪 C2')], '古纪 C2'],
+    ['else the first relic', [relicOf('古纪 Z', [reward('x', '普通')]), six('中纪 C1')], '古纪 Z'],
+    ['none', [], null],
   ])('%s', (_, list, name) => {
     expect(chooseSampleRelic(list)?.name ?? null).toBe(name)
   })
 })
 
 describe('sampleRows', () => {
-  const relic: SampleRelic = {
-    name: '古纪 W1',
-    rewards: [
-      reward('Forma Blueprint', '普通', { chances: { 光辉: 0.1667 }, ducats: 0 }),
-      reward('Lex Prime Barrel', '罕见', { name: 'Lex Prime 枪管', ducats: 45 }),
-      reward('Nikana Prime Blueprint', '稀有', { chances: { 光辉: '0.1' }, ducats: 65 }),
-      reward('Paris Prime String', '罕见'),
-      { rarity: '稀有' },
-      { nameEn: 'Akstiletto Prime Barrel' },
-    ],
-  }
+  const relic = relicOf('古纪 W1', [
+    reward('Forma Blueprint', '普通', { chances: { 光辉: 0.1667 } }),
+    reward('Lex Prime Barrel', '罕见', { name: 'Lex Prime 枪管', ducats: 45 }),
+    reward('Nikana Prime Blueprint', '稀有', { chances: { 光辉: 0.1 }, ducats: 65 }),
+    reward('Paris Prime String', '罕见'),
+    reward('Akstiletto Prime Barrel', '普通', { slug: '' }),
+  ])
+  const prices = new Map([
+    ['lex_prime_barrel', 20],
+    ['paris_prime_string', 20],
+    ['akstiletto_prime_barrel', 99],
+  ])
+  const priceOfSlug = (slug: string) => prices.get(slug) ?? 0
 
   it('orders by rarity, names the reward, marks the first row at the highest price', () => {
-    const prices = priceMap({ data: [{ slug: 'lex_prime_barrel', price: 20 }, { slug: 'paris_prime_string', price: '20' }, { slug: 'forma_blueprint', price: 'n/a' }] })
-    expect(sampleRows(relic, prices)).toEqual([
+    expect(sampleRows(relic, priceOfSlug)).toEqual([
       { name: 'Nikana Prime Blueprint', rarity: '稀有', chance: 0.1, price: 0, ducats: 65, top: false },
       { name: 'Lex Prime 枪管', rarity: '罕见', chance: 0, price: 20, ducats: 45, top: true },
       { name: 'Paris Prime String', rarity: '罕见', chance: 0, price: 20, ducats: 0, top: false },
       { name: 'Forma Blueprint', rarity: '普通', chance: 0.1667, price: 0, ducats: 0, top: false },
       { name: 'Akstiletto Prime Barrel', rarity: '普通', chance: 0, price: 0, ducats: 0, top: false },
     ])
-    // The nameless reward is left out of the rows but still counted.
-    expect(sampleFooter(relic)).toBe('共 6 项奖励 · 按稀有度排序 · 参考价为前 3 档卖单均价')
+    expect(sampleFooter(relic)).toBe('共 5 项奖励 · 按稀有度排序 · 参考价为前 3 档卖单均价')
   })
 
   it('marks no row when no price is above 0', () => {
-    expect(sampleRows(relic, new Map()).some((row) => row.top)).toBe(false)
+    expect(sampleRows(relic, () => 0).some((row) => row.top)).toBe(false)
   })
 
-  it('asks for at most 60 slugs, commas encoded', () => {
-    const many: SampleRelic = { rewards: Array.from({ length: 70 }, (_, i) => reward(`P ${i}`, '普通')).concat([{ nameEn: 'no slug', rarity: '', marketSlug: '' }]) }
+  it('asks for at most 60 slugs, none empty', () => {
+    const many = relicOf('古纪 M1', [...Array.from({ length: 70 }, (_, i) => reward(`P ${i}`, '普通')), reward('no slug', '普通', { slug: '' })])
     expect(sampleSlugs(many)).toHaveLength(60)
-    expect(quotesPath(['a_b', 'c'])).toBe('/api/market/quotes?slugs=a_b%2Cc')
+    expect(sampleSlugs(relicOf('古纪 M2', [reward('no slug', '普通', { slug: '' }), reward('A b', '普通')]))).toEqual(['a_b'])
   })
 })
 

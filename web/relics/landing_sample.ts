@@ -1,5 +1,6 @@
 // The live sample of the landing page: one relic of the real drop table with its rewards,
 // chances at the best refinement and market prices, and the greeting of a signed-in user.
+import type { RelicRecord } from './relic_table'
 import { rarityRank } from './vocab'
 
 export interface SampleRow {
@@ -11,76 +12,38 @@ export interface SampleRow {
   top: boolean
 }
 
-interface SampleReward {
-  name?: unknown
-  nameEn?: unknown
-  marketSlug?: unknown
-  rarity?: unknown
-  ducats?: unknown
-  chances?: Record<string, unknown>
-}
-
-export interface SampleRelic {
-  name?: unknown
-  tier?: unknown
-  rewards?: SampleReward[]
-}
-
 export const SAMPLE_RELIC = '古纪 W1'
 const SAMPLE_ERA = '古纪'
 const SAMPLE_REFINEMENT = '光辉'
 const FULL_RELIC = 6
 const QUOTE_LIMIT = 60
 
-const rewardsOf = (relic: SampleRelic) => (Array.isArray(relic.rewards) ? relic.rewards : [])
-const text = (value: unknown) => (typeof value === 'string' ? value.trim() : '')
-const numberOr0 = (value: unknown) => {
-  const n = Number(value)
-  return Number.isFinite(n) ? n : 0
-}
-
-/** The named sample relic when the table has it, else a full relic of the first era, else any with rewards. */
-export function chooseSampleRelic(list: readonly SampleRelic[]): SampleRelic | null {
-  const withRewards = list.filter((relic) => rewardsOf(relic).length > 0)
+/** The named sample relic when the table has it, else a full relic of the first era, else the first. */
+export function chooseSampleRelic(list: readonly RelicRecord[]): RelicRecord | null {
   return (
-    withRewards.find((relic) => text(relic.name) === SAMPLE_RELIC) ??
-    withRewards.find((relic) => (text(relic.tier) || text(relic.name).split(' ')[0]) === SAMPLE_ERA && rewardsOf(relic).length >= FULL_RELIC) ??
-    withRewards[0] ??
+    list.find((relic) => relic.name === SAMPLE_RELIC) ??
+    list.find((relic) => relic.tier === SAMPLE_ERA && relic.rewards.length >= FULL_RELIC) ??
+    list[0] ??
     null
   )
 }
 
-export function sampleSlugs(relic: SampleRelic): string[] {
-  return rewardsOf(relic).map((reward) => text(reward.marketSlug)).filter(Boolean).slice(0, QUOTE_LIMIT)
-}
-
-export function quotesPath(slugs: readonly string[]): string {
-  return `/api/market/quotes?slugs=${encodeURIComponent(slugs.join(','))}`
-}
-
-export function priceMap(answer: unknown): Map<string, number> {
-  const data = (answer as { data?: unknown } | null)?.data
-  const prices = new Map<string, number>()
-  for (const quote of Array.isArray(data) ? data : []) prices.set(text(quote?.slug), numberOr0(quote?.price))
-  return prices
+export function sampleSlugs(relic: RelicRecord): string[] {
+  return relic.rewards.map((reward) => reward.slug).filter(Boolean).slice(0, QUOTE_LIMIT)
 }
 
 /** Rows by rarity, rarest first; the first row at the highest price above 0 is the top one. */
-export function sampleRows(relic: SampleRelic, prices: ReadonlyMap<string, number>): SampleRow[] {
-  const rows = rewardsOf(relic).flatMap((reward): SampleRow[] => {
-    const name = text(reward.name) || text(reward.nameEn)
-    if (!name) return []
-    return [
-      {
-        name,
-        rarity: text(reward.rarity) || '普通',
-        chance: numberOr0(reward.chances?.[SAMPLE_REFINEMENT]),
-        price: prices.get(text(reward.marketSlug)) ?? 0,
-        ducats: numberOr0(reward.ducats),
-        top: false,
-      },
-    ]
-  })
+export function sampleRows(relic: RelicRecord, priceOfSlug: (slug: string) => number): SampleRow[] {
+  const rows = relic.rewards.map(
+    (reward): SampleRow => ({
+      name: reward.name,
+      rarity: reward.rarity,
+      chance: reward.chances[SAMPLE_REFINEMENT] ?? 0,
+      price: reward.slug ? priceOfSlug(reward.slug) : 0,
+      ducats: reward.ducats,
+      top: false,
+    }),
+  )
   rows.sort((a, b) => rarityRank(b.rarity) - rarityRank(a.rarity))
   const highest = Math.max(0, ...rows.map((row) => row.price))
   const top = rows.find((row) => row.price === highest)
@@ -88,8 +51,8 @@ export function sampleRows(relic: SampleRelic, prices: ReadonlyMap<string, numbe
   return rows
 }
 
-export function sampleFooter(relic: SampleRelic): string {
-  return `共 ${rewardsOf(relic).length} 项奖励 · 按稀有度排序 · 参考价为前 3 档卖单均价`
+export function sampleFooter(relic: RelicRecord): string {
+  return `共 ${relic.rewards.length} 项奖励 · 按稀有度排序 · 参考价为前 3 档卖单均价`
 }
 
 const GREETINGS: [number, string][] = [

@@ -9,29 +9,28 @@ function service() {
   ])
   let user: string | null = 'ann'
   const sent: string[] = []
-  const get = vi.fn(async () => {
+  const read = vi.fn(async (): Promise<ProfileState> => {
     if (user === null) throw new Error('401')
-    return { settings: { ...profiles.get(user) } } as ProfileState
-  }) as unknown as <T>(path: string) => Promise<T>
-  const put = vi.fn(async (path: string, body: unknown) => {
-    if (user === null) throw new Error('401')
-    const key = decodeURIComponent(path.split('/').pop() ?? '')
-    sent.push(`${user}:${key}=${JSON.stringify((body as { value: unknown }).value)}`)
-    profiles.get(user)![key] = (body as { value: unknown }).value
     return { settings: { ...profiles.get(user) } }
-  }) as unknown as <T>(path: string, body: unknown) => Promise<T>
-  const settings = createProfileSettings({ get, put, hasSession: () => user !== null, currentUser: () => user })
-  return { settings, sent, get, signIn: (who: string | null) => (user = who) }
+  })
+  const write = vi.fn(async (key: string, value: unknown): Promise<ProfileState> => {
+    if (user === null) throw new Error('401')
+    sent.push(`${user}:${key}=${JSON.stringify(value)}`)
+    profiles.get(user)![key] = value
+    return { settings: { ...profiles.get(user) } }
+  })
+  const settings = createProfileSettings({ read, write, hasSession: () => user !== null, currentUser: () => user })
+  return { settings, sent, read, signIn: (who: string | null) => (user = who) }
 }
 
 describe('profile settings', () => {
   beforeEach(() => localStorage.clear())
 
   it('reads the profile once, mirrors what it read, and sends writes in call order', async () => {
-    const { settings, sent, get } = service()
+    const { settings, sent, read } = service()
     const [era, history] = await Promise.all([settings.getProfileSetting('era', '古纪'), settings.getProfileSetting('history', [])])
     expect([era, history]).toEqual(['中纪', ['古纪 A1']])
-    expect(get).toHaveBeenCalledTimes(1)
+    expect(read).toHaveBeenCalledTimes(1)
     expect(localStorage.getItem(mirrorKey('ann', 'era'))).toBe('"中纪"')
     void settings.setProfileSetting('era', '后纪')
     await settings.setProfileSetting('refinement', '光辉')

@@ -11,8 +11,8 @@ export interface ProfileState {
 }
 
 export interface ProfileSettingsOptions {
-  get: <T>(path: string) => Promise<T>
-  put: <T>(path: string, body: unknown) => Promise<T>
+  read: () => Promise<ProfileState>
+  write: (key: string, value: unknown) => Promise<ProfileState>
   hasSession: () => boolean
   /** The signed-in user's id, null when signed out. */
   currentUser: () => string | null
@@ -25,7 +25,7 @@ export function mirrorKey(user: string | null, key: string): string {
   return user === null ? `${MIRROR_PREFIX}${key}` : `${MIRROR_PREFIX}user:${user}:${key}`
 }
 
-export function createProfileSettings({ get, put, hasSession, currentUser, storage = () => localStorage }: ProfileSettingsOptions) {
+export function createProfileSettings({ read, write, hasSession, currentUser, storage = () => localStorage }: ProfileSettingsOptions) {
   let owner: string | null = null
   let cached: ProfileState | null = null
   let reading: Promise<ProfileState | null> | null = null
@@ -76,7 +76,7 @@ export function createProfileSettings({ get, put, hasSession, currentUser, stora
     if (!hasSession()) return null
     if (!reading) {
       const user = owner
-      const current = get<ProfileState>('/api/profile/state').then(
+      const current = read().then(
         (state) => {
           // A read that outlived its user must not fill the next user's cache.
           if (currentUser() === user && reading === current) cached = state
@@ -116,7 +116,7 @@ export function createProfileSettings({ get, put, hasSession, currentUser, stora
       // A write queued before a change of user must not land in the next user's profile.
       if (currentUser() !== user) return
       try {
-        const state = await put<ProfileState>(`/api/profile/settings/${encodeURIComponent(key)}`, { value })
+        const state = await write(key, value)
         if (currentUser() === user) cached = state
       } catch {
         // The mirror already holds the value.

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import type { Quote } from './quote'
-import { createQuoteRequests, QUOTE_MIN_GAP_MS, QUOTE_RETRY_MS } from './quote_requests'
+import { createQuoteRequests, QUOTE_MIN_GAP_MS, QUOTE_RETRY_MS, type QuotesAnswer } from './quote_requests'
 
 interface Call {
   slugs: string[]
@@ -10,18 +10,11 @@ interface Call {
 
 function service() {
   const calls: Call[] = []
-  const get = vi.fn(
-    (path: string) =>
-      new Promise((resolve) => {
-        const query = new URL(path, 'http://x').searchParams
-        calls.push({
-          slugs: (query.get('slugs') ?? '').split(','),
-          refresh: query.get('refresh') === '1',
-          answer: (data) => resolve({ status: 'ok', data }),
-        })
-      }),
-  ) as unknown as <T>(path: string) => Promise<T>
-  return { calls, get }
+  const read = (slugs: readonly string[], refresh: boolean) =>
+    new Promise<QuotesAnswer>((resolve) => {
+      calls.push({ slugs: [...slugs], refresh, answer: (data) => resolve({ status: 'ok', data }) })
+    })
+  return { calls, read }
 }
 
 const fresh = (slugs: string[]) => slugs.map((slug) => ({ slug, price: 5, status: 'fresh' }))
@@ -31,10 +24,10 @@ describe('ensureQuotes', () => {
   afterEach(() => vi.useRealTimers())
 
   it('asks 130 slugs as two parallel requests of 60, then one of 10', async () => {
-    const { calls, get } = service()
+    const { calls, read } = service()
     const cache = new Map<string, Quote>()
     const slugs = Array.from({ length: 130 }, (_, i) => `item_${i}`)
-    const done = createQuoteRequests({ get, cache }).ensureQuotes([...slugs, 'ITEM_1', ''], { force: true })
+    const done = createQuoteRequests({ read, cache }).ensureQuotes([...slugs, 'ITEM_1', ''], { force: true })
     await vi.advanceTimersByTimeAsync(0)
     expect(calls.map((call) => call.slugs.length)).toEqual([60, 60])
     calls[0].answer(fresh(calls[0].slugs))
@@ -50,10 +43,10 @@ describe('ensureQuotes', () => {
   })
 
   it('follows a stale quote with retry passes and keeps later calls from asking it every second', async () => {
-    const { calls, get } = service()
+    const { calls, read } = service()
     const cache = new Map<string, Quote>()
     let clock = 0
-    const quotes = createQuoteRequests({ get, cache, now: () => clock })
+    const quotes = createQuoteRequests({ read, cache, now: () => clock })
     const first = quotes.ensureQuotes(['a', 'b'])
     await vi.advanceTimersByTimeAsync(0)
     calls[0].answer([{ slug: 'a', price: 3, status: 'stale' }, ...fresh(['b'])])
@@ -79,9 +72,9 @@ describe('ensureQuotes', () => {
   })
 
   it('asks a cached error again at once', async () => {
-    const { calls, get } = service()
+    const { calls, read } = service()
     const cache = new Map<string, Quote>()
-    const quotes = createQuoteRequests({ get, cache, now: () => 0 })
+    const quotes = createQuoteRequests({ read, cache, now: () => 0 })
     const first = quotes.ensureQuotes(['a'])
     await vi.advanceTimersByTimeAsync(0)
     calls[0].answer([{ slug: 'a', status: 'error', error: 'down' }])

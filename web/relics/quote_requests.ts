@@ -11,20 +11,20 @@ export const QUOTE_MIN_GAP_MS = 15_000
 const WAITING = new Set(['refreshing', 'stale', 'missing'])
 const ASK_AGAIN = new Set([...WAITING, 'error'])
 
-interface QuotesAnswer {
+export interface QuotesAnswer {
   status?: string
   data?: QuoteAnswer[]
 }
 
-export type GetJson = <T>(path: string) => Promise<T>
+export type ReadQuotes = (slugs: readonly string[], refresh: boolean) => Promise<QuotesAnswer>
 
 export interface QuoteRequestsOptions {
-  get: GetJson
+  read: ReadQuotes
   cache: Map<string, Quote>
   now?: () => number
 }
 
-export function createQuoteRequests({ get, cache, now = Date.now }: QuoteRequestsOptions) {
+export function createQuoteRequests({ read, cache, now = Date.now }: QuoteRequestsOptions) {
   const inFlight = new Set<string>()
   const pending = new Set<string>()
   const askedAt = new Map<string, number>()
@@ -36,11 +36,7 @@ export function createQuoteRequests({ get, cache, now = Date.now }: QuoteRequest
     for (let i = 0; i < slugs.length; i += QUOTE_CHUNK) chunks.push(slugs.slice(i, i + QUOTE_CHUNK))
     const answers: QuotesAnswer[] = []
     for (let i = 0; i < chunks.length; i += 2) {
-      const pair = chunks.slice(i, i + 2).map((chunk) => {
-        const query = new URLSearchParams({ slugs: chunk.join(',') })
-        if (force) query.set('refresh', '1')
-        return get<QuotesAnswer>(`/api/market/quotes?${query}`)
-      })
+      const pair = chunks.slice(i, i + 2).map((chunk) => read(chunk, force))
       answers.push(...(await Promise.all(pair)))
     }
     return {

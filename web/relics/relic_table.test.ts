@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createRelicLoader, mapRelics, type RelicState } from './relic_table'
+import { createRelicLoader, mapRelics, type RelicsAnswer, type RelicState } from './relic_table'
 import { POLL_MS } from './shared_load'
 
 const A1 = {
@@ -35,10 +35,10 @@ describe('loadRelics', () => {
 
   function setup(answers: (() => unknown)[]) {
     let calls = 0
-    const get = (async () => answers[Math.min(calls++, answers.length - 1)]()) as <T>(path: string) => Promise<T>
+    const read = async () => answers[Math.min(calls++, answers.length - 1)]() as RelicsAnswer
     const state: RelicState = { status: 'idle', fetchedAt: null, error: null, list: [] }
     const loaded = vi.fn()
-    return { state, loaded, load: createRelicLoader({ get, state, loaded }), calls: () => calls }
+    return { state, loaded, load: createRelicLoader({ read, state, loaded }), calls: () => calls }
   }
 
   it('stops after twelve waits on thirteen "loading" answers and reports ok with the last', async () => {

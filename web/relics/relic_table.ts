@@ -86,20 +86,20 @@ export function chanceAt(reward: RelicReward, refinement = DEFAULT_REFINEMENT): 
 }
 
 export interface RelicLoaderOptions {
-  get: <T>(path: string) => Promise<T>
+  read: () => Promise<RelicsAnswer>
   state: RelicState
   /** Runs after every load, to rebuild what is derived from the list. */
   loaded: (list: RelicRecord[]) => void
 }
 
 /** Overlapping calls share the load in progress unless forced. */
-export function createRelicLoader({ get, state, loaded }: RelicLoaderOptions) {
+export function createRelicLoader({ read, state, loaded }: RelicLoaderOptions) {
   return sharedLoad(async (): Promise<RelicState['status']> => {
     state.status = 'loading'
     state.error = null
     try {
       const answer = await pollWhileBuilding(
-        () => get<RelicsAnswer>('/api/relics'),
+        read,
         (building) => building.status === 'loading',
       )
       state.list = mapRelics(answer.data ?? [])

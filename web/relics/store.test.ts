@@ -1,7 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { nextTick } from 'vue'
-import { markSessionActive } from '../account'
+import { markSessionActive } from '../account/session'
 import { useAuthStore, type AuthUser } from '../account/auth'
 import { mirrorKey } from './profile_settings'
 import { useRelicStore } from './store'

@@ -3,7 +3,7 @@
 // of this folder.
 import { defineStore } from 'pinia'
 import { computed, reactive, shallowReactive, watch } from 'vue'
-import { api, hasSession } from '../account'
+import { hasSession } from '../account/session'
 import { useAuthStore } from '../account/auth'
 import { copyText } from '../shell/clipboard/clipboard'
 import { createAliasLoader, type AliasTable } from './aliases'
@@ -18,6 +18,7 @@ import { createProfileSettings } from './profile_settings'
 import type { Quote } from './quote'
 import { createQuoteRequests } from './quote_requests'
 import { createRelicLoader, type RelicRecord, type RelicState } from './relic_table'
+import { relicsApi } from './relics_api'
 import { compareRelicNames, resolveRelicName as resolveIn, suggestRelics as suggestIn } from './resolve'
 import { buildRewardIndex, findReward as findIn, findSet as findSetIn, type PartSet, type RewardEntry } from './reward_index'
 import { searchRewards as searchRewardsIn, searchSets as searchSetsIn } from './search'
@@ -38,17 +39,20 @@ export const useRelicStore = defineStore('relics', () => {
   const relicNames = computed(() => relicState.list.map((relic) => relic.name))
   const relicByName = computed(() => new Map<string, RelicRecord>(relicState.list.map((relic) => [relic.name, relic])))
 
-  const loadAliases = createAliasLoader(api.get, aliases)
-  const loadRelicTable = createRelicLoader({ get: api.get, state: relicState, loaded: (list) => buildRewardIndex(list, rewardIndex, setIndex) })
+  const loadAliases = createAliasLoader(relicsApi.aliases, aliases)
+  const loadRelicTable = createRelicLoader({ read: relicsApi.relics, state: relicState, loaded: (list) => buildRewardIndex(list, rewardIndex, setIndex) })
   function loadRelics({ force = false } = {}) {
     void loadAliases({ force })
     return loadRelicTable({ force })
   }
-  const loadMarketCatalog = createCatalogLoader({ get: api.get, state: catalogState, lookups })
-  const { ensureQuotes } = createQuoteRequests({ get: api.get, cache: quoteCache })
+  const loadMarketCatalog = createCatalogLoader({ read: relicsApi.catalog, state: catalogState, lookups })
+  /** The drop table and the catalogue, read once per page unless a read failed. */
+  const ensureTables = () =>
+    Promise.all([relicState.status === 'ok' ? relicState.status : loadRelics(), catalogState.status === 'ok' ? catalogState.status : loadMarketCatalog()])
+  const { ensureQuotes } = createQuoteRequests({ read: relicsApi.quotes, cache: quoteCache })
 
   const prices = createPrices(quoteCache, lookups.slugByNameKey)
-  const profile = createProfileSettings({ get: api.get, put: api.put, hasSession, currentUser })
+  const profile = createProfileSettings({ read: relicsApi.profileState, write: relicsApi.setProfileSetting, hasSession, currentUser })
   // A sign-out or a change of account drops the previous user's profile at once, not only
   // at the next read.
   watch(currentUser, profile.followUser)
@@ -80,6 +84,7 @@ export const useRelicStore = defineStore('relics', () => {
     loadRelics,
     loadAliases,
     loadMarketCatalog,
+    ensureTables,
     ensureQuotes,
     ...prices,
     chanceAt,

@@ -1,5 +1,5 @@
 // The service's social paths that the frame calls.
-import { api } from '../account'
+import { api } from '../account/api'
 import type { NotificationItem } from './social_store'
 
 export type NotificationTarget = { id: string } | { all: true }
@@ -8,7 +8,5 @@ export const socialApi = {
   notifications: () => api.get<{ unread: number; items: NotificationItem[] }>('/api/team/notifications'),
   markRead: (body: NotificationTarget) => api.post('/api/team/notifications/read', body),
   delNotifications: (body: NotificationTarget) => api.post('/api/team/notifications/delete', body),
-  knockResolve: (code: string, userId: string, approve: boolean) =>
-    api.post<{ ok: boolean; reason?: string }>(`/api/team/rooms/${code}/knock-resolve`, { userId, approve }),
   setState: (ingame: boolean) => api.post('/api/me/state', { ingame }),
 }

@@ -1,6 +1,6 @@
 // What changed between two views of a room that the members should be told about: joins,
 // leaves, a new host, mutes. Pure, so that the store only applies what comes out.
-import type { RecordId } from '../account/namespaces'
+import type { RecordId } from '../account/record_id'
 import type { Room, RoomMember } from './room_types'
 
 export interface MemberChange {

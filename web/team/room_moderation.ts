@@ -1,14 +1,9 @@
 // What the user holds against other players: pending reports, today's ratings and blocks.
 // Sets and maps are replaced, never changed in place, so that views reading them update.
 import { ref, type Ref } from 'vue'
-import { moderation } from '../account/namespaces'
 import { confirm, html } from '../shell/kit/confirm'
-import type { Room, RoomMember } from './room_types'
-
-interface ModerationRecord {
-  reports?: { target_id?: unknown; status?: unknown }[]
-  ratingsToday?: { items?: { rated_id?: unknown; score?: unknown }[] }
-}
+import type { ModerationRecord, Room, RoomMember } from './room_types'
+import { moderation } from './team_api'
 
 export interface ModerationContext {
   room: Ref<Room | null>
@@ -47,7 +42,7 @@ export function roomModeration(context: ModerationContext) {
 
   async function loadModeration(): Promise<void> {
     await Promise.all([
-      moderation.myModeration<ModerationRecord>().then(
+      moderation.mine().then(
         (record) => {
           reportedPending.value = pendingTargets(record ?? {})
           ratedToday.value = ratingsOf(record ?? {})

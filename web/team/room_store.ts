@@ -4,7 +4,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { useAuthStore } from '../account/auth'
-import type { RecordId } from '../account/namespaces'
+import type { RecordId } from '../account/record_id'
 import { normalizeError } from '../account/api_error'
 import { confirm, html } from '../shell/kit/confirm'
 import { setTrayRoom } from '../shell/bridge/desktop'

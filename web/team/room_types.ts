@@ -1,5 +1,5 @@
 // The records the service sends about rooms, as the pages read them.
-import type { RecordId } from '../account/namespaces'
+import type { RecordId } from '../account/record_id'
 import type { RecommendMode } from './vocab'
 
 export type RoundState = 'idle' | 'running' | 'completed'
@@ -128,4 +128,20 @@ export interface RoomSettingsBody {
 export interface ChatPage {
   messages?: RoomChatMessage[]
   full?: boolean
+}
+
+export interface ModerationRecord {
+  reports?: { target_id?: unknown; status?: unknown }[]
+  ratingsToday?: { items?: { rated_id?: unknown; score?: unknown }[] }
+}
+
+export interface BlockedUser {
+  id: RecordId
+  username: string
+  created_at: string
+}
+
+export interface BlockList {
+  limit: number
+  items: BlockedUser[]
 }

@@ -3,13 +3,15 @@
 // able to name another path.
 import { api } from '../account/api'
 import { ApiError } from '../account/api_error'
-import type { RecordId } from '../account/namespaces'
+import type { RecordId } from '../account/record_id'
 import { isRoomCode } from '../shell/clipboard/room_links'
 import type {
+  BlockList,
   ChatPage,
   CreateRoomBody,
   JoinCheck,
   LobbyAnswer,
+  ModerationRecord,
   RoomChatMessage,
   RoomSettingsBody,
   RoomState,
@@ -69,4 +71,18 @@ export const team = {
   muteMember: (code: string, userId: RecordId, muted: boolean) => postState(code, '/member-mute', { userId, muted }),
   goodbye: (code: string) => inRoom(code, (path) => api.post(path), '/goodbye'),
   warframes: () => api.get<{ data?: { name: string }[] }>('/api/team/warframes'),
+  knockResolve: (code: string, userId: string, approve: boolean) =>
+    inRoom(code, (path) => api.post<{ ok: boolean; reason?: string }>(path, { userId, approve }), '/knock-resolve'),
+}
+
+/** What the user holds against other players: blocks, ratings and reports. */
+export const moderation = {
+  blocks: () => api.get<BlockList>('/api/team/blocks'),
+  block: (targetId: RecordId) =>
+    api.post<{ already?: boolean; split?: 'left' | 'kicked' }>('/api/team/blocks', { targetId }),
+  unblock: (targetId: RecordId) => api.del('/api/team/blocks', { targetId }),
+  rate: (body: { roomId: RecordId; ratedId: RecordId; score: number }) => api.post('/api/team/ratings', body),
+  report: (body: object) => api.post<{ endorsed?: boolean }>('/api/team/reports', body),
+  /** The own moderation record. */
+  mine: () => api.get<ModerationRecord>('/api/team/moderation/mine'),
 }

@@ -120,7 +120,7 @@ export function useNotifyActions(closePanel: () => void) {
     if (!code || !userId) return Promise.resolve()
     return onRow(item, async () => {
       try {
-        const answer = await socialApi.knockResolve(code, userId, approve)
+        const answer = await team.knockResolve(code, userId, approve)
         const text = !approve ? '已婉拒' : answer.ok ? `已放行 ${name || '好友'}` : `放行失败：${answer.reason || '重试'}`
         showToast(text, answer.ok ? 'success' : 'error')
         markReadLocally(item)

@@ -3,7 +3,9 @@
 // window, which embedded mode leaves hidden until the page has rendered.
 import { createPinia } from 'pinia'
 import { createApp } from 'vue'
-import { checkHealth, initApi, useLoginRouter } from '../../account'
+import { checkHealth } from '../../account/health'
+import { useLoginRouter } from '../../account/session'
+import { initApi } from '../../account/transport'
 import { useAuthStore } from '../../account/auth'
 import { useRoomStore } from '../../team/room_store'
 import { team } from '../../team/team_api'

@@ -1,0 +1,2 @@
+/** Record ids, compared as text. */
+export type RecordId = string | number
