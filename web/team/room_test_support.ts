@@ -93,7 +93,7 @@ export async function loadRoomPage(answers: Record<string, Answer> = {}) {
   const { useAuthStore } = await import('../account/auth')
   useAuthStore().user = { ...ME }
   const { useRoomStore } = await import('./room_store')
-  await (await import('../shell/notify/notify_settings')).loadNotifySettings()
+  await (await import('../shell/notify/notify_settings')).useNotifySettings().load()
   const toasts = (await import('../shell/kit/toast')).useToastState()
   const store = useRoomStore()
   const invoked = (command: string) =>

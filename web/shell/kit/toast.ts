@@ -1,7 +1,6 @@
 // The page's one toast: a new one replaces the text at once and runs its own full time.
 import { reactive } from 'vue'
-import { useNotifySettings } from '../notify/notify_settings'
-import { playThroughGate } from '../notify/tones'
+import { pageNotifySettings, playThroughGate } from '../notify/tones'
 
 export type ToastKind = 'info' | 'success' | 'error'
 
@@ -20,7 +19,7 @@ export function useToastState(): ToastState {
 
 export function showToast(text: unknown, kind: ToastKind = 'info', duration = 2600): void {
   Object.assign(toast, { text: text === undefined || text === null ? '' : String(text), kind, visible: true })
-  if (document.visibilityState === 'visible') playThroughGate(useNotifySettings().tone)
+  if (document.visibilityState === 'visible') playThroughGate(pageNotifySettings()?.tone)
   clearTimeout(hideTimer)
   hideTimer = setTimeout(() => (toast.visible = false), duration)
 }

@@ -1,3 +1,4 @@
+import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { DING, recordingAudio, TICK } from './recording_audio'
 // Loaded once before any case, so that no case's time goes on its first transform;
@@ -11,11 +12,12 @@ let notes: number[] = []
 async function loadPage(stored: Record<string, unknown> = {}) {
   vi.resetModules()
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(`wf-app:${key}`, JSON.stringify(value))
+  setActivePinia(createPinia())
   const tones = await import('./tones')
-  const settings = await import('./notify_settings')
   const toast = await import('../kit/toast')
-  await settings.loadNotifySettings()
-  return { ...tones, ...settings, ...toast }
+  await (await import('./notify_settings')).useNotifySettings().load()
+  const { useAuthStore } = await import('../../account/auth')
+  return { ...tones, ...toast, auth: useAuthStore() }
 }
 
 beforeEach(() => {
@@ -68,23 +70,23 @@ describe('tones of notification kinds', () => {
 
   it('do-not-disturb in game silences toasts and notifications; the preview still plays', async () => {
     const page = await loadPage({ dnd_ingame: true })
-    let inGame = true
-    page.followInGame(() => inGame)
+    page.auth.inGame = true
     page.showToast('x')
     page.playCategoryTone('friend_msg')
     expect(notes).toEqual([])
     page.previewTone('tick')
     expect(notes).toEqual(TICK)
-    inGame = false
+    page.auth.inGame = false
     page.playCategoryTone('friend_msg')
     expect(notes).toEqual([...TICK, ...DING])
   })
 
-  it('an in-game reader that fails counts as not in game', async () => {
+  it('a page without stores makes no tone and never counts as in game', async () => {
     const page = await loadPage({ dnd_ingame: true })
-    page.followInGame(() => {
-      throw new Error('no store')
-    })
+    setActivePinia(undefined)
+    page.showToast('x')
+    page.playCategoryTone('friend_msg')
+    expect(notes).toEqual([])
     expect(page.isDndActive()).toBe(false)
   })
 })

@@ -1,3 +1,4 @@
+import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi } from '../bridge/fake_page_api'
 import { PAGE_API_GLOBAL } from '../bridge/page_api'
@@ -19,11 +20,13 @@ async function loadGate({ stored = {}, inShell = true }: { stored?: Record<strin
   for (const [key, value] of Object.entries(stored)) localStorage.setItem(`wf-app:${key}`, JSON.stringify(value))
   const fake = fakePageApi()
   if (inShell) Reflect.set(window, PAGE_API_GLOBAL, fake.api)
+  setActivePinia(createPinia())
   const gate = await import('./notify_gate')
   const tones = await import('./tones')
-  await (await import('./notify_settings')).loadNotifySettings()
+  const { useAuthStore } = await import('../../account/auth')
+  await (await import('./notify_settings')).useNotifySettings().load()
   const cards = () => fake.calls.filter((call) => call.member === 'core.invoke' && call.args[0] === 'notif_push').map((call) => call.args[1])
-  return { ...gate, ...tones, cards }
+  return { ...gate, ...tones, auth: useAuthStore(), cards }
 }
 
 beforeEach(() => {
@@ -80,7 +83,7 @@ describe('notification gate', () => {
     { case: 'do-not-disturb while in game', stored: { dnd_ingame: true, notify_mode: 'always' }, shown: false, cards: 0 },
   ])('$case: $cards card(s)', async ({ stored, shown, cards }) => {
     const page = await loadGate({ stored })
-    page.followInGame(() => true)
+    page.auth.inGame = true
     windowShown(shown)
     page.notifyDesktop('x', '', 'k', 'room')
     expect(page.cards()).toHaveLength(cards)

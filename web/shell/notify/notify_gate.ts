@@ -1,8 +1,7 @@
 // The notification gate: whether an event of the service becomes a pop-up card and a tone.
 // Checks run without waiting, so notifications arriving together keep their order.
 import { inShell, invokeShell } from '../bridge/desktop'
-import { loadNotifySettings, useNotifySettings } from './notify_settings'
-import { isDndActive, playCategoryTone } from './tones'
+import { isDndActive, pageNotifySettings, playCategoryTone } from './tones'
 
 const REPEAT_WINDOW_MS = 10_000
 const TONE_SPACING_MS = 1500
@@ -27,7 +26,7 @@ function kindWanted(kind: string): boolean {
 }
 
 function blockReason(kind: string): string | undefined {
-  const { notifyMode } = useNotifySettings()
+  const notifyMode = pageNotifySettings()?.notifyMode ?? 'hidden'
   if (isDndActive()) return 'dnd'
   if (notifyMode === 'off') return 'mode:off'
   if (notifyMode === 'hidden' && document.visibilityState === 'visible') return 'mode:hidden'
@@ -43,7 +42,7 @@ function swallow(reason: string, title: string, kind: string): void {
 
 export function notifyDesktop(title: string, body = '', key = title, kind = '', test = false, link = ''): void {
   if (!inShell) return
-  void loadNotifySettings()
+  void pageNotifySettings()?.load()
   const reason = blockReason(kind)
   if (reason && !test) return swallow(reason, title, kind)
   if (reason) console.debug(`[notify] 测试通知强制放行（真通知本会卡@${reason}）`, { title, kind })

@@ -1,3 +1,4 @@
+import { createPinia, setActivePinia } from 'pinia'
 import { describe, expect, it, vi } from 'vitest'
 import { soundCategoryOf, validNotifyMode, validTone, validToneMap } from './notify_settings'
 
@@ -39,12 +40,13 @@ describe('loading and storing', () => {
     localStorage.setItem('wf-app:sound_on', 'false')
     localStorage.setItem('wf-app:notify_foreground', 'true')
     localStorage.setItem('wf-app:sound_tones', 'not json')
-    const { loadNotifySettings, setCategoryTone, useNotifySettings } = await import('./notify_settings')
-    await loadNotifySettings()
-    expect(useNotifySettings()).toMatchObject({ loaded: true, soundOn: false, notifyMode: 'always', toneMap: {} })
-    await setCategoryTone('room', 'drop')
-    await setCategoryTone('trade', 'mute')
-    await setCategoryTone('room', '')
+    setActivePinia(createPinia())
+    const settings = (await import('./notify_settings')).useNotifySettings()
+    await Promise.all([settings.load(), settings.load()])
+    expect(settings).toMatchObject({ loaded: true, soundOn: false, notifyMode: 'always', toneMap: {} })
+    await settings.setCategoryTone('room', 'drop')
+    await settings.setCategoryTone('trade', 'mute')
+    await settings.setCategoryTone('room', '')
     expect(JSON.parse(localStorage.getItem('wf-app:sound_tones') ?? '')).toEqual({ trade: 'mute' })
     localStorage.clear()
   })

@@ -1,6 +1,7 @@
 // The notification and sound settings of one page: read once through their validators, so
 // that a stale or hand-edited settings file always loads as something the page can use.
-import { reactive } from 'vue'
+import { defineStore } from 'pinia'
+import { reactive, toRefs } from 'vue'
 import { settingsGet, settingsSet } from '../settings'
 
 export interface Tone {
@@ -76,19 +77,6 @@ const SETTING_KEYS: Record<SettingField, string> = {
   dndIngame: 'dnd_ingame',
 }
 
-const settings = reactive<NotifySettings>({
-  loaded: false,
-  soundOn: true,
-  tone: 'ding',
-  toneMap: {},
-  notifyMode: 'hidden',
-  dndIngame: false,
-})
-
-export function useNotifySettings(): NotifySettings {
-  return settings
-}
-
 const isTone = (value: unknown): value is string => NOTIFY_TONES.some((tone) => tone.key === value)
 
 export function validTone(value: unknown): string {
@@ -106,32 +94,49 @@ export function validNotifyMode(mode: unknown, legacyForeground: unknown): Notif
   return legacyForeground === true ? 'always' : 'hidden'
 }
 
-export async function loadNotifySettings(): Promise<void> {
-  if (settings.loaded) return
-  const [soundOn, tone, toneMap, mode, foreground, dnd] = await Promise.all([
-    settingsGet<unknown>(SETTING_KEYS.soundOn, true),
-    settingsGet<unknown>(SETTING_KEYS.tone, 'ding'),
-    settingsGet<unknown>(SETTING_KEYS.toneMap, {}),
-    settingsGet<unknown>(SETTING_KEYS.notifyMode, ''),
-    settingsGet<unknown>('notify_foreground', false),
-    settingsGet<unknown>(SETTING_KEYS.dndIngame, false),
-  ])
-  Object.assign(settings, {
-    soundOn: soundOn !== false,
-    tone: validTone(tone),
-    toneMap: validToneMap(toneMap),
-    notifyMode: validNotifyMode(mode, foreground),
-    dndIngame: dnd === true,
-    loaded: true,
+// The page's one record of these settings, read once: the gate, the tones and the settings
+// card all read it.
+export const useNotifySettings = defineStore('notifySettings', () => {
+  const settings = reactive<NotifySettings>({
+    loaded: false,
+    soundOn: true,
+    tone: 'ding',
+    toneMap: {},
+    notifyMode: 'hidden',
+    dndIngame: false,
   })
-}
+  let loading: Promise<void> | undefined
 
-export async function setNotifySetting<F extends SettingField>(field: F, value: NotifySettings[F]): Promise<void> {
-  settings[field] = value
-  await settingsSet(SETTING_KEYS[field], value)
-}
+  function load(): Promise<void> {
+    loading ??= Promise.all([
+      settingsGet<unknown>(SETTING_KEYS.soundOn, true),
+      settingsGet<unknown>(SETTING_KEYS.tone, 'ding'),
+      settingsGet<unknown>(SETTING_KEYS.toneMap, {}),
+      settingsGet<unknown>(SETTING_KEYS.notifyMode, ''),
+      settingsGet<unknown>('notify_foreground', false),
+      settingsGet<unknown>(SETTING_KEYS.dndIngame, false),
+    ]).then(([soundOn, tone, toneMap, mode, foreground, dnd]) => {
+      Object.assign(settings, {
+        soundOn: soundOn !== false,
+        tone: validTone(tone),
+        toneMap: validToneMap(toneMap),
+        notifyMode: validNotifyMode(mode, foreground),
+        dndIngame: dnd === true,
+        loaded: true,
+      })
+    })
+    return loading
+  }
 
-export async function setCategoryTone(category: string, tone: ToneChoice | ''): Promise<void> {
-  const { [category]: _replaced, ...others } = settings.toneMap
-  await setNotifySetting('toneMap', tone ? { ...others, [category]: tone } : others)
-}
+  async function set<F extends SettingField>(field: F, value: NotifySettings[F]): Promise<void> {
+    settings[field] = value
+    await settingsSet(SETTING_KEYS[field], value)
+  }
+
+  async function setCategoryTone(category: string, tone: ToneChoice | ''): Promise<void> {
+    const { [category]: _replaced, ...others } = settings.toneMap
+    await set('toneMap', tone ? { ...others, [category]: tone } : others)
+  }
+
+  return { ...toRefs(settings), load, set, setCategoryTone }
+})

@@ -1,5 +1,7 @@
 // The synthesised notification tones and the one gate every tone of a page passes: sound
 // on, not in game with do-not-disturb, and at most one tone per 700 ms.
+import { getActivePinia } from 'pinia'
+import { useAuthStore } from '../../account/auth'
 import { NOTIFY_TONES, soundCategoryOf, useNotifySettings } from './notify_settings'
 
 const TONE_GAP_MS = 700
@@ -10,19 +12,14 @@ const STOP_AFTER_S = 0.03
 
 let audio: AudioContext | undefined
 let lastToneAt = -Infinity
-let inGame: () => boolean = () => false
-
-/** The session store says here whether the game has the focus. */
-export function followInGame(read: () => boolean): void {
-  inGame = read
+/** The page's settings, or none on a page without stores (the snip overlay), which stays silent. */
+export function pageNotifySettings() {
+  return getActivePinia() ? useNotifySettings() : undefined
 }
 
+/** Do-not-disturb holds while the session store knows the game has the focus. */
 export function isDndActive(): boolean {
-  try {
-    return useNotifySettings().dndIngame && inGame()
-  } catch {
-    return false
-  }
+  return getActivePinia() !== undefined && useNotifySettings().dndIngame && useAuthStore().inGame
 }
 
 function synthesise(toneKey: string): void {
@@ -53,7 +50,7 @@ function synthesise(toneKey: string): void {
 
 /** Plays the tone unless the gate holds it back; undefined is no tone. */
 export function playThroughGate(toneKey: string | undefined): void {
-  if (toneKey === undefined || !useNotifySettings().soundOn || isDndActive()) return
+  if (toneKey === undefined || !pageNotifySettings()?.soundOn || isDndActive()) return
   const now = Date.now()
   if (now - lastToneAt < TONE_GAP_MS) return
   lastToneAt = now
@@ -61,7 +58,9 @@ export function playThroughGate(toneKey: string | undefined): void {
 }
 
 export function toneOfKind(kind: string): string | undefined {
-  const { toneMap, tone } = useNotifySettings()
+  const settings = pageNotifySettings()
+  if (!settings) return undefined
+  const { toneMap, tone } = settings
   const category = soundCategoryOf(kind)
   const chosen = category === undefined ? undefined : toneMap[category]
   return chosen === 'mute' ? undefined : (chosen ?? tone)

@@ -13,7 +13,7 @@ import App from './App.vue'
 import { inShell, installDesktopGuards, onBeforeQuit, showOwnWindow } from '../bridge/desktop'
 import { handleDeepLinks, installMainListeners } from './main_listeners'
 import { createAppRouter } from './router'
-import { loadNotifySettings } from '../notify/notify_settings'
+import { useNotifySettings } from '../notify/notify_settings'
 import { settingsGet } from '../settings'
 
 export async function bootstrapMainPage(): Promise<void> {
@@ -30,7 +30,7 @@ export async function bootstrapMainPage(): Promise<void> {
 
   void auth.fetch()
   void checkHealth()
-  void loadNotifySettings()
+  void useNotifySettings(pinia).load()
 
   if (inShell) {
     handleDeepLinks(router).catch(() => undefined)

@@ -4,7 +4,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { fakePageApi, type FakePageApiOptions } from '../bridge/fake_page_api'
 import { FakeEventSource, ME, stateOf } from '../../team/room_test_support'
+import { fakeService, reply } from '../bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../bridge/page_api'
+import { DING, recordingAudio } from '../notify/recording_audio'
 // Loaded once before any case, so that no case's time goes on its first transform;
 // each case then loads its own fresh copy.
 import './main_listeners'
@@ -32,6 +34,7 @@ const settled = () => new Promise((resolve) => setTimeout(resolve, 0))
 afterEach(() => {
   Reflect.deleteProperty(window, PAGE_API_GLOBAL)
   vi.unstubAllGlobals()
+  vi.restoreAllMocks()
 })
 
 describe('main page listeners', () => {
@@ -74,6 +77,36 @@ describe('main page listeners', () => {
     await settled()
     expect(auth.inGame).toBe(false)
     expect(posted).toEqual([{ ingame: true }, { ingame: false }])
+  })
+
+  it('keeps toasts and pop-up cards silent while the game has the focus, with do-not-disturb on', async () => {
+    const notes: number[] = []
+    vi.stubGlobal('AudioContext', recordingAudio(notes))
+    vi.spyOn(console, 'debug').mockImplementation(() => undefined)
+    vi.stubGlobal('fetch', fakeService({ 'POST /api/me/state': reply({ ok: true }) }).fetch)
+    localStorage.setItem('wf-app:dnd_ingame', 'true')
+    localStorage.setItem('wf-app:notify_mode', '"always"')
+    const { fake, router, listeners } = await mainPage()
+    const { notifyDesktop } = await import('../notify/notify_gate')
+    const { showToast } = await import('../kit/toast')
+    const { useNotifySettings } = await import('../notify/notify_settings')
+    await useNotifySettings().load()
+    await listeners.installMainListeners(router)
+    const cards = () => fake.calls.filter((call) => call.member === 'core.invoke' && call.args[0] === 'notif_push')
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true })
+
+    fake.deliver('ingame-changed', true)
+    await settled()
+    notifyDesktop('回合开始', '', 'round', 'room')
+    showToast('已复制')
+    expect([cards().length, notes.length]).toEqual([0, 0])
+
+    fake.deliver('ingame-changed', false)
+    await settled()
+    notifyDesktop('回合结束', '', 'round-end', 'room')
+    expect(cards()).toHaveLength(1)
+    expect(notes).toEqual(DING)
+    localStorage.clear()
   })
 
   it('tells a held room of the game focus at once', async () => {

@@ -1,0 +1,59 @@
+// The service as page tests meet it: a table of "METHOD /path" answers standing in for the
+// page's fetch. Every call is recorded; a path not in the table answers 404 as the service
+// does, so a mistyped path fails its test instead of passing on a friendly default.
+
+export interface ServiceCall {
+  method: string
+  path: string
+  /** The query as sent, with its "?", or "". */
+  query: string
+  body: unknown
+}
+
+export interface ServiceReply {
+  status: number
+  body?: unknown
+}
+
+/** A reply, a request the service never answers, or a reply made from the call. */
+export type ServiceAnswer = ServiceReply | 'hold' | ((call: ServiceCall) => ServiceReply | 'hold')
+
+export const reply = (body: unknown, status = 200): ServiceReply => ({ status, body })
+
+function bodyOf(init: RequestInit): unknown {
+  if (typeof init.body !== 'string') return undefined
+  try {
+    return JSON.parse(init.body) as unknown
+  } catch {
+    return init.body
+  }
+}
+
+/** Keys name a path without its query, or with its exact query when that matters. */
+export function fakeService(routes: Record<string, ServiceAnswer> = {}) {
+  const calls: ServiceCall[] = []
+  const table: Record<string, ServiceAnswer> = { ...routes }
+
+  async function fetch(input: RequestInfo | URL, init: RequestInit = {}): Promise<Response> {
+    const url = new URL(input instanceof Request ? input.url : String(input), 'http://service.invalid')
+    const call: ServiceCall = { method: (init.method ?? 'GET').toUpperCase(), path: url.pathname, query: url.search, body: bodyOf(init) }
+    calls.push(call)
+    const answer = table[`${call.method} ${call.path}${call.query}`] ?? table[`${call.method} ${call.path}`]
+    const settled = typeof answer === 'function' ? answer(call) : (answer ?? reply({ code: 'not_found', error: '接口不存在' }, 404))
+    if (settled === 'hold') return new Promise<Response>(() => undefined)
+    const text = settled.body === undefined ? '' : JSON.stringify(settled.body)
+    return new Response(text, { status: settled.status, headers: { 'content-type': 'application/json' } })
+  }
+
+  return {
+    fetch,
+    calls,
+    routes: table,
+    /** The calls to one path, whatever their query. */
+    callsTo: (method: string, path: string) => calls.filter((call) => call.method === method && call.path === path),
+    /** "METHOD /path?query" of every call, in order. */
+    sent: () => calls.map((call) => `${call.method} ${call.path}${call.query}`),
+  }
+}
+
+export type FakeService = ReturnType<typeof fakeService>
