@@ -29,7 +29,7 @@ describe('entering and leaving', () => {
   it('a member beats at once and every 45 s and shows the room in the tray', async () => {
     const page = await entered()
     expect(page.requests('POST', `${ROOM}/heartbeat`)).toHaveLength(1)
-    expect(page.sent.find((r) => r.path.includes('/heartbeat'))?.path).toBe(`${ROOM}/heartbeat?visible=0&ingame=0`)
+    expect(page.service.sent()).toContain(`POST ${ROOM}/heartbeat?visible=0&ingame=0`)
     await vi.advanceTimersByTimeAsync(45_000)
     expect(page.requests('POST', `${ROOM}/heartbeat`)).toHaveLength(2)
     expect(page.trayRooms().at(-1)).toEqual({ label: '光辉车 · ABC123', code: 'ABC123' })

@@ -1,19 +1,15 @@
 // A page for the room tests: inside the shell (so notifications and the tray are recorded),
-// served over http (so requests and streams go through fetch and EventSource), with a
-// service that answers from a table and event sources the test drives.
+// served over http (so requests and streams go through fetch and EventSource), with the fake
+// service answering from a table and event sources the test drives.
 import type { Window as TestWindow } from 'happy-dom'
 import { vi } from 'vitest'
 import { fakePageApi } from '../shell/bridge/fake_page_api'
+import { fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
+import HEARTBEAT from '../../tests/wire/team_heartbeat.json'
 import type { Room, RoomMember, RoomState } from './room_types'
 
-export interface SentRequest {
-  method: string
-  path: string
-  body: unknown
-}
-
-type Answer = { status: number; body?: unknown } | 'hold'
+const ROOM_PATH = '/api/team/rooms/ABC123'
 
 export class FakeEventSource {
   static made: FakeEventSource[] = []
@@ -69,7 +65,7 @@ function pageShown(visible: boolean) {
 }
 
 /** Loads a fresh page with a fresh room store; `answers` maps "METHOD /path" to an answer. */
-export async function loadRoomPage(answers: Record<string, Answer> = {}) {
+export async function loadRoomPage(answers: Record<string, ServiceAnswer> = {}) {
   vi.resetModules()
   ;(window as unknown as TestWindow).happyDOM.setURL('http://127.0.0.1:5173/team/ABC123')
   pageShown(false)
@@ -77,17 +73,9 @@ export async function loadRoomPage(answers: Record<string, Answer> = {}) {
   FakeEventSource.made = []
   const shell = fakePageApi()
   Reflect.set(window, PAGE_API_GLOBAL, shell.api)
-  const sent: SentRequest[] = []
-  const table: Record<string, Answer> = { ...answers }
+  const service = fakeService({ [`POST ${ROOM_PATH}/heartbeat`]: reply(HEARTBEAT), ...answers })
   vi.stubGlobal('EventSource', FakeEventSource)
-  vi.stubGlobal('fetch', async (input: string, init: RequestInit = {}) => {
-    const method = (init.method ?? 'GET').toUpperCase()
-    const path = String(input)
-    sent.push({ method, path, body: init.body === undefined ? undefined : JSON.parse(String(init.body)) })
-    const answer = table[`${method} ${path.split('?')[0]}`] ?? table[`${method} ${path}`] ?? { status: 200, body: {} }
-    if (answer === 'hold') return new Promise<Response>(() => undefined)
-    return new Response(JSON.stringify(answer.body ?? {}), { status: answer.status, headers: { 'content-type': 'application/json' } })
-  })
+  vi.stubGlobal('fetch', service.fetch)
   const { createPinia, setActivePinia } = await import('pinia')
   setActivePinia(createPinia())
   const { useAuthStore } = await import('../account/auth')
@@ -100,12 +88,11 @@ export async function loadRoomPage(answers: Record<string, Answer> = {}) {
     shell.calls.filter((call) => call.member === 'core.invoke' && call.args[0] === command).map((call) => call.args[1])
   return {
     store,
-    sent,
-    table,
+    service,
     toasts,
     notifications: () => invoked('notif_push') as { title: string; body: string }[],
     trayRooms: () => invoked('set_tray_room') as { label: string; code: string }[],
-    requests: (method: string, path: string) => sent.filter((r) => r.method === method && r.path.split('?')[0] === path),
+    requests: service.callsTo,
     stream: () => FakeEventSource.made[FakeEventSource.made.length - 1],
   }
 }

@@ -2,6 +2,8 @@
 // page's fetch. Every call is recorded; a path not in the table answers 404 as the service
 // does, so a mistyped path fails its test instead of passing on a friendly default.
 
+import NOT_FOUND from '../../../tests/wire/not_found.json'
+
 export interface ServiceCall {
   method: string
   path: string
@@ -15,8 +17,8 @@ export interface ServiceReply {
   body?: unknown
 }
 
-/** A reply, a request the service never answers, or a reply made from the call. */
-export type ServiceAnswer = ServiceReply | 'hold' | ((call: ServiceCall) => ServiceReply | 'hold')
+/** A reply, a request the service never answers, or a reply made from the call (when the test says). */
+export type ServiceAnswer = ServiceReply | 'hold' | ((call: ServiceCall) => ServiceReply | 'hold' | Promise<ServiceReply>)
 
 export const reply = (body: unknown, status = 200): ServiceReply => ({ status, body })
 
@@ -39,7 +41,7 @@ export function fakeService(routes: Record<string, ServiceAnswer> = {}) {
     const call: ServiceCall = { method: (init.method ?? 'GET').toUpperCase(), path: url.pathname, query: url.search, body: bodyOf(init) }
     calls.push(call)
     const answer = table[`${call.method} ${call.path}${call.query}`] ?? table[`${call.method} ${call.path}`]
-    const settled = typeof answer === 'function' ? answer(call) : (answer ?? reply({ code: 'not_found', error: '接口不存在' }, 404))
+    const settled = await (typeof answer === 'function' ? answer(call) : (answer ?? reply(NOT_FOUND, 404)))
     if (settled === 'hold') return new Promise<Response>(() => undefined)
     const text = settled.body === undefined ? '' : JSON.stringify(settled.body)
     return new Response(text, { status: settled.status, headers: { 'content-type': 'application/json' } })
