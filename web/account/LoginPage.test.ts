@@ -2,24 +2,26 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
+import REGISTERED from '../../tests/wire/auth_register.json'
+import VERIFIED from '../../tests/wire/auth_verify.json'
+import ME from '../../tests/wire/auth_me.json'
+import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
 import { settleConfirm, useConfirmState } from '../shell/kit/confirm'
 import { routes } from '../shell/start/routes'
 import LoginPage from './LoginPage.vue'
 
-// The service's answers by method and path; every request body is recorded.
-type Answer = { status: number; body: unknown }
-let answers: Record<string, Answer>
-let sent: Record<string, unknown>[]
+let service: FakeService
 
 beforeEach(() => {
-  answers = {}
-  sent = []
-  vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
-    sent.push({ [`${init.method} ${path}`]: init.body ? JSON.parse(String(init.body)) : null })
-    const answer = answers[`${init.method} ${path}`] ?? { status: 200, body: {} }
-    return new Response(JSON.stringify(answer.body), { status: answer.status })
+  service = fakeService({
+    'POST /api/auth/register': reply(REGISTERED),
+    'POST /api/auth/verify': reply(VERIFIED),
+    'GET /api/auth/me': reply(ME),
   })
+  vi.stubGlobal('fetch', service.fetch)
 })
+
+const bodiesTo = (path: string) => service.callsTo('POST', path).map((call) => call.body)
 
 afterEach(() => {
   vi.useRealTimers()
@@ -63,9 +65,7 @@ describe('sign-in page', () => {
     ['forgot', NEEDS_VERIFICATION, 'typed@x.y', '该账号尚未完成邮箱验证'],
     ['register', NEEDS_VERIFICATION, 'typed@x.y', '该邮箱已注册，请完成邮箱验证'],
   ])('a %s answered with needsVerification moves to verify', async (view, answer, email, text) => {
-    answers['POST /api/auth/login'] = answer
-    answers['POST /api/auth/forgot'] = answer
-    answers['POST /api/auth/register'] = answer
+    for (const path of ['login', 'forgot', 'register']) service.routes[`POST /api/auth/${path}`] = answer
     const { page, router, field, submit, banner, fillRegistration } = await loginPage(`?view=${view}&next=/friends`)
     if (view === 'register') await fillRegistration('pilot', ' typed@x.y ', 'secret')
     else await field(view === 'forgot' ? '注册邮箱' : '邮箱').setValue(' typed@x.y ')
@@ -100,7 +100,7 @@ describe('sign-in page', () => {
     vi.advanceTimersByTime(59_000)
     await flushPromises()
     expect(resend().text()).toBe('重新发送')
-    expect(sent).toContainEqual({ 'POST /api/auth/register': { email: 'p@x.y', password: 'secret!', username: 'pilot_1' } })
+    expect(bodiesTo('/api/auth/register')).toEqual([{ email: 'p@x.y', password: 'secret!', username: 'pilot_1' }])
   })
 
   it.each([
@@ -108,12 +108,10 @@ describe('sign-in page', () => {
     ['1234567', undefined],
     [' 123456 ', '123456'],
   ])('verify code %j is sent as %j', async (code, sentCode) => {
-    answers['GET /api/auth/me'] = { status: 200, body: { user: { id: '1', username: 'p', role: 'user' } } }
     const { field, submit, banner } = await loginPage('?view=verify&email=p@x.y')
     await field('邮箱验证码').setValue(code)
     await submit()
-    const verified = sent.flatMap((request) => ('POST /api/auth/verify' in request ? [request['POST /api/auth/verify']] : []))
-    expect(verified).toEqual(sentCode ? [{ email: 'p@x.y', code: sentCode }] : [])
+    expect(bodiesTo('/api/auth/verify')).toEqual(sentCode ? [{ email: 'p@x.y', code: sentCode }] : [])
     if (!sentCode) expect(banner()).toBe('请输入邮箱和 6 位验证码')
   })
 
@@ -124,6 +122,6 @@ describe('sign-in page', () => {
     await vi.waitFor(() => expect(useConfirmState().open).toBe(true))
     settleConfirm(false)
     await flushPromises()
-    expect(sent).toEqual([])
+    expect(service.calls).toEqual([])
   })
 })

@@ -1,21 +1,15 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import JOIN_CHECK from '../../tests/wire/team_join_check.json'
+import JOINED from '../../tests/wire/team_room_joined.json'
+import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
 import { useToastState } from '../shell/kit/toast'
 import { lobbyJoin } from './lobby_join'
 
-type Answer = { status: number; body: unknown }
-let answers: Record<string, () => Answer>
-let sent: string[]
-
-function serve(): void {
-  vi.stubGlobal('fetch', async (path: string, init: RequestInit = {}) => {
-    const key = `${init.method ?? 'GET'} ${path}`
-    sent.push(key)
-    const answer = answers[key]?.() ?? { status: 200, body: {} }
-    return new Response(JSON.stringify(answer.body), { status: answer.status })
-  })
-}
+const CHECK = 'GET /api/team/rooms/AB12CD/join-check'
+const JOIN = 'POST /api/team/rooms/join'
+let service: FakeService
 
 async function joinDialog() {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: {} }] })
@@ -28,9 +22,8 @@ async function joinDialog() {
 beforeEach(() => {
   vi.useFakeTimers({ now: 1_000_000 })
   setActivePinia(createPinia())
-  answers = {}
-  sent = []
-  serve()
+  service = fakeService({ [CHECK]: reply(JOIN_CHECK) })
+  vi.stubGlobal('fetch', service.fetch)
 })
 
 afterEach(() => {
@@ -38,7 +31,7 @@ afterEach(() => {
   vi.unstubAllGlobals()
 })
 
-const checks = () => sent.filter((s) => s.endsWith('/join-check'))
+const checks = () => service.sent().filter((call) => call.endsWith('/join-check'))
 
 describe('joining by code in the lobby', () => {
   it('typing a code one character at a time checks once, 250 ms after the sixth', async () => {
@@ -54,7 +47,7 @@ describe('joining by code in the lobby', () => {
   })
 
   it('an answer for a code no longer in the input is dropped', async () => {
-    answers['GET /api/team/rooms/AB12CD/join-check'] = () => ({ status: 200, body: { exists: false } })
+    service.routes[CHECK] = reply({ ...JOIN_CHECK, exists: false })
     const { join } = await joinDialog()
     join.typeCode('ab12cd')
     await vi.advanceTimersByTimeAsync(250)
@@ -64,7 +57,7 @@ describe('joining by code in the lobby', () => {
   })
 
   it('a lock only 5 s ahead counts down from 60 s, then checks again and locks again', async () => {
-    answers['GET /api/team/rooms/AB12CD/join-check'] = () => ({ status: 200, body: { exists: true, lockedUntilMs: Date.now() + 5_000 } })
+    service.routes[CHECK] = () => reply({ ...JOIN_CHECK, lockedUntilMs: Date.now() + 5_000 })
     const { join } = await joinDialog()
     join.typeCode('AB12CD')
     await vi.advanceTimersByTimeAsync(250)
@@ -73,14 +66,14 @@ describe('joining by code in the lobby', () => {
     await vi.advanceTimersByTimeAsync(59_000)
     expect(join.error.value).toBe('密码错误次数过多，房间码已锁定，请 1 秒后再试')
     await join.join()
-    expect(sent.filter((s) => s.startsWith('POST'))).toEqual([])
+    expect(service.callsTo('POST', '/api/team/rooms/join')).toEqual([])
     await vi.advanceTimersByTimeAsync(1_000)
     expect(checks()).toHaveLength(2)
     expect(join.error.value).toBe('密码错误次数过多，房间码已锁定，请 60 秒后再试')
   })
 
   it('a wrong password locks the code for the time the service gives', async () => {
-    answers['POST /api/team/rooms/join'] = () => ({ status: 403, body: { error: '锁定', code: 'ROOM_PASSWORD_LOCKED', lockedUntilMs: Date.now() + 90_000 } })
+    service.routes[JOIN] = () => reply({ error: '锁定', code: 'ROOM_PASSWORD_LOCKED', lockedUntilMs: Date.now() + 90_000 }, 403)
     const { join } = await joinDialog()
     join.code.value = 'AB12CD'
     await join.join()
@@ -88,7 +81,7 @@ describe('joining by code in the lobby', () => {
   })
 
   it('a 429 while joining only toasts; the dialog keeps its state', async () => {
-    answers['POST /api/team/rooms/join'] = () => ({ status: 429, body: { error: '操作太频繁' } })
+    service.routes[JOIN] = reply({ error: '操作太频繁' }, 429)
     const { join, router } = await joinDialog()
     join.code.value = 'AB12CD'
     join.showPassword.value = true
@@ -100,7 +93,7 @@ describe('joining by code in the lobby', () => {
   })
 
   it('a joined room leads to its page', async () => {
-    answers['POST /api/team/rooms/join'] = () => ({ status: 200, body: {} })
+    service.routes[JOIN] = reply(JOINED)
     const { join, router } = await joinDialog()
     join.code.value = 'ab12cd'
     await join.join()

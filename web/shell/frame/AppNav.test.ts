@@ -2,7 +2,9 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import STATUS from '../../../tests/wire/auth_status.json'
 import { useAuthStore, type AuthUser } from '../../account/auth'
+import { fakeService, reply } from '../bridge/fake_service'
 import { routes } from '../start/routes'
 import { useToastState } from '../kit/toast'
 import AppNav from './AppNav.vue'
@@ -63,19 +65,16 @@ describe('navigation bar', () => {
   })
 
   it.each([
-    [200, { status: 'busy' }, 'busy', '状态：忙碌', 'success'],
+    [200, STATUS, 'busy', '状态：忙碌', 'success'],
     [500, { error: '服务繁忙' }, 'online', '服务繁忙', 'error'],
   ])('choosing 忙碌 answered %i (%j) leaves %s and says %s', async (status, body, presence, toast, kind) => {
-    const sent: unknown[] = []
-    vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
-      sent.push([init.method, path, JSON.parse(String(init.body))])
-      return new Response(JSON.stringify(body), { status })
-    })
+    const service = fakeService({ 'PUT /api/auth/status': reply(body, status) })
+    vi.stubGlobal('fetch', service.fetch)
     const { bar } = await nav('/trade', pilot)
     await bar.get('.account__button').trigger('click')
     await bar.findAll('[role="menuitemradio"]').find((item) => item.text() === '忙碌')!.trigger('click')
     await flushPromises()
-    expect(sent).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
+    expect(service.calls.map((call) => [call.method, call.path, call.body])).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
     expect(useAuthStore().user?.manualStatus).toBe(presence)
     expect(useToastState()).toMatchObject({ text: toast, kind })
   })

@@ -2,27 +2,29 @@ import { mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
+import NOTIFICATIONS from '../../../tests/wire/notifications.json'
+import JOINED from '../../../tests/wire/team_room_joined.json'
 import { useSocialStore, type NotificationItem } from '../../social/social_store'
+import { fakeService, reply, type FakeService } from '../bridge/fake_service'
+import { useToastState } from '../kit/toast'
 import { routes } from '../start/routes'
 import NotifyPanel from './NotifyPanel.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'
 
-// The service's side, as a table of answers by method and path; every request is recorded.
-type Answer = { status: number; body: unknown }
-let answers: Record<string, Answer>
-let requests: string[]
+let service: FakeService
 
 beforeEach(() => {
-  answers = {}
-  requests = []
-  vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
-    const key = `${init.method} ${path}`
-    requests.push(init.body ? `${key} ${String(init.body)}` : key)
-    const answer = answers[key] ?? { status: 200, body: {} }
-    return new Response(JSON.stringify(answer.body), { status: answer.status })
+  service = fakeService({
+    'POST /api/team/notifications/read': reply({ ok: true }),
+    'POST /api/team/notifications/delete': reply({ ok: true }),
+    // The room page a join leads to stays on its loading state.
+    'GET /api/relics': 'hold',
   })
+  vi.stubGlobal('fetch', service.fetch)
 })
+
+const bodiesTo = (method: string, path: string) => service.callsTo(method, path).map((call) => call.body)
 
 afterEach(() => {
   vi.unstubAllGlobals()
@@ -37,7 +39,7 @@ async function openPanel(items: NotificationItem[], unread: number) {
   setActivePinia(createPinia())
   const router: Router = createRouter({ history: createMemoryHistory(), routes })
   await router.push('/trade')
-  answers['GET /api/team/notifications'] = { status: 200, body: { items, unread } }
+  service.routes['GET /api/team/notifications'] = reply({ ...NOTIFICATIONS, items, unread })
   const panel = mount(NotifyPanel, { global: { plugins: [router] }, attachTo: document.body })
   await panel.get('button[aria-label^="通知"]').trigger('click')
   await vi.waitFor(() => expect(panel.findAll('.notify__row')).toHaveLength(items.length))
@@ -62,7 +64,7 @@ describe('notification panel', () => {
   ])('a row linking to %j is marked read and leads to %s', async (link, path) => {
     const { panel, router, store } = await openPanel([item('7', { link })], 1)
     await panel.get('.notify__row').trigger('click')
-    await vi.waitFor(() => expect(requests).toContain('POST /api/team/notifications/read {"id":"7"}'))
+    await vi.waitFor(() => expect(bodiesTo('POST', '/api/team/notifications/read')).toEqual([{ id: '7' }]))
     expect(store.unread).toBe(0)
     await vi.waitFor(() => expect(router.currentRoute.value.fullPath).toBe(path))
   })
@@ -72,27 +74,50 @@ describe('notification panel', () => {
     await panel.get('[aria-label="删除这条通知"]').trigger('click')
     expect(store.unread).toBe(0)
     expect(store.notifyItems).toEqual([])
-    await vi.waitFor(() => expect(requests).toContain('POST /api/team/notifications/delete {"id":"3"}'))
+    await vi.waitFor(() => expect(bodiesTo('POST', '/api/team/notifications/delete')).toEqual([{ id: '3' }]))
   })
 
   it.each([
-    ['ABC123', 500, '/team/ABC123', ['POST /api/team/rooms/join {"code":"ABC123"}']],
-    ['ABC123', 200, '/team/ABC123', ['POST /api/team/rooms/join {"code":"ABC123"}']],
+    ['ABC123', 500, '/team/ABC123', [{ code: 'ABC123' }]],
+    ['ABC123', 200, '/team/ABC123', [{ code: 'ABC123' }]],
     ['../admin', 200, '/trade', []],
     ['abc123', 200, '/trade', []],
   ])('join with code %j (service %i) leads to %s', async (code, status, path, joins) => {
-    answers['POST /api/team/rooms/join'] = { status, body: status === 200 ? {} : { error: '房间已满' } }
+    service.routes['POST /api/team/rooms/join'] = status === 200 ? reply(JOINED) : reply({ error: '房间已满' }, status)
     const { panel, router } = await openPanel([item('5', { data: { action: 'join', code } })], 1)
     await panel.get('.notify__actions button').trigger('click')
     await vi.waitFor(() => expect(router.currentRoute.value.fullPath).toBe(path))
-    expect(requests.filter((request) => request.includes('/join'))).toEqual(joins)
+    expect(bodiesTo('POST', '/api/team/rooms/join')).toEqual(joins)
+  })
+
+  it.each([
+    { action: 'knock', buttons: ['同意', '拒绝'] },
+    { action: 'join', buttons: ['加入'] },
+    { action: 'invite', buttons: [] },
+    { action: 'anything', buttons: [] },
+  ])('a row with the action $action offers $buttons', async ({ action, buttons }) => {
+    const data = { action, code: 'ABC123', userId: '2', name: 'bob' } as NotificationItem['data']
+    const { panel } = await openPanel([item('6', { data })], 1)
+    expect(panel.findAll('.notify__row button:not(.notify__delete)').map((button) => button.text())).toEqual(buttons)
+  })
+
+  it.each([
+    { approve: true, answer: { ok: true }, toast: '已放行 bob', kind: 'success' },
+    { approve: true, answer: { ok: false, reason: '房间已满' }, toast: '放行失败：房间已满', kind: 'error' },
+    { approve: false, answer: { ok: true }, toast: '已婉拒', kind: 'success' },
+  ])('answering a knock ($approve) sends the choice and says $toast', async ({ approve, answer, toast, kind }) => {
+    service.routes['POST /api/team/rooms/ABC123/knock-resolve'] = reply(answer)
+    const { panel } = await openPanel([item('8', { data: { action: 'knock', code: 'ABC123', userId: '2', name: 'bob' } })], 1)
+    await panel.findAll('.notify__actions button').find((button) => button.text() === (approve ? '同意' : '拒绝'))!.trigger('click')
+    await vi.waitFor(() => expect(useToastState()).toMatchObject({ text: toast, kind }))
+    expect(bodiesTo('POST', '/api/team/rooms/ABC123/knock-resolve')).toEqual([{ userId: '2', approve }])
   })
 
   it('clearing fails: the items come back and the list is reloaded', async () => {
-    answers['POST /api/team/notifications/delete'] = { status: 500, body: { error: '服务繁忙' } }
+    service.routes['POST /api/team/notifications/delete'] = reply({ error: '服务繁忙' }, 500)
     const { panel, store } = await openPanel([item('1'), item('2', { is_read: true })], 1)
     await panel.findAll('.notify__head button').find((button) => button.text() === '清空')!.trigger('click')
-    await vi.waitFor(() => expect(requests.filter((request) => request === 'GET /api/team/notifications')).toHaveLength(2))
+    await vi.waitFor(() => expect(service.callsTo('GET', '/api/team/notifications')).toHaveLength(2))
     expect(store.notifyItems.map((kept) => kept.id)).toEqual(['1', '2'])
     expect(store.unread).toBe(1)
   })

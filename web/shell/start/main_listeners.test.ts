@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { fakePageApi, type FakePageApiOptions } from '../bridge/fake_page_api'
 import { FakeEventSource, ME, stateOf } from '../../team/room_test_support'
+import HEARTBEAT from '../../../tests/wire/team_heartbeat.json'
 import { fakeService, reply } from '../bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../bridge/page_api'
 import { DING, recordingAudio } from '../notify/recording_audio'
@@ -63,11 +64,8 @@ describe('main page listeners', () => {
   })
 
   it('follows the game focus and tells the service', async () => {
-    const posted: unknown[] = []
-    vi.stubGlobal('fetch', async (_path: string, init: RequestInit) => {
-      posted.push(JSON.parse(String(init.body)))
-      return new Response('{}', { status: 200 })
-    })
+    const service = fakeService({ 'POST /api/me/state': reply({ ok: true }) })
+    vi.stubGlobal('fetch', service.fetch)
     const { fake, router, listeners, auth } = await mainPage({ absent: ['http'] })
     await listeners.installMainListeners(router)
     fake.deliver('ingame-changed', true)
@@ -76,7 +74,7 @@ describe('main page listeners', () => {
     fake.deliver('ingame-changed', false)
     await settled()
     expect(auth.inGame).toBe(false)
-    expect(posted).toEqual([{ ingame: true }, { ingame: false }])
+    expect(service.callsTo('POST', '/api/me/state').map((call) => call.body)).toEqual([{ ingame: true }, { ingame: false }])
   })
 
   it('keeps toasts and pop-up cards silent while the game has the focus, with do-not-disturb on', async () => {
@@ -110,12 +108,9 @@ describe('main page listeners', () => {
   })
 
   it('tells a held room of the game focus at once', async () => {
-    const beats: string[] = []
+    const service = fakeService({ 'POST /api/team/rooms/ABC123/heartbeat': reply(HEARTBEAT) })
     vi.stubGlobal('EventSource', FakeEventSource)
-    vi.stubGlobal('fetch', async (path: string) => {
-      if (path.includes('/heartbeat')) beats.push(path)
-      return new Response('{}', { status: 200 })
-    })
+    vi.stubGlobal('fetch', service.fetch)
     ;(window as unknown as TestWindow).happyDOM.setURL('http://127.0.0.1:5173/team/ABC123')
     const { fake, router, listeners, auth } = await mainPage()
     auth.user = { ...ME }
@@ -125,7 +120,8 @@ describe('main page listeners', () => {
     fake.deliver('ingame-changed', true)
     await settled()
     // The beat of entering, then the one the focus change sends.
-    expect(beats.map((path) => new URL(path, location.origin).searchParams.get('ingame'))).toEqual(['0', '1'])
+    const beats = service.callsTo('POST', '/api/team/rooms/ABC123/heartbeat')
+    expect(beats.map((call) => new URLSearchParams(call.query).get('ingame'))).toEqual(['0', '1'])
   })
 
   it.each([
