@@ -3,6 +3,8 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { useAuthStore, type AuthUser } from '../../account/auth'
+import { useRoomStore } from '../../team/room_store'
+import { roomOf } from '../../team/room_test_support'
 import { routes } from '../routes'
 import { useToastState } from '../toast'
 import AppNav from './AppNav.vue'
@@ -78,5 +80,25 @@ describe('navigation bar', () => {
     expect(sent).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
     expect(useAuthStore().user?.manualStatus).toBe(presence)
     expect(useToastState()).toMatchObject({ text: toast, kind })
+  })
+
+  it.each([
+    { case: 'seated in a room', observing: false, sent: ['POST /api/team/rooms/ABC123/goodbye', 'POST /api/auth/logout'] },
+    { case: 'observing a room', observing: true, sent: ['POST /api/auth/logout'] },
+  ])('signing out $case says goodbye to the room before the session ends', async ({ observing, sent }) => {
+    const requests: string[] = []
+    vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
+      requests.push(`${init.method} ${path}`)
+      return new Response('{}', { status: 200 })
+    })
+    const { bar, router } = await nav('/team/ABC123', pilot)
+    const room = useRoomStore()
+    room.room = roomOf()
+    room.observing = observing
+    await bar.get('.account__button').trigger('click')
+    await bar.findAll('[role="menuitem"]').find((item) => item.text() === '退出登录')!.trigger('click')
+    await flushPromises()
+    expect(requests).toEqual(sent)
+    expect([useAuthStore().user, router.currentRoute.value.path]).toEqual([null, '/login'])
   })
 })
