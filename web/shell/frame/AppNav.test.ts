@@ -8,6 +8,7 @@ import { roomOf } from '../../team/room_test_support'
 import { routes } from '../routes'
 import { useToastState } from '../toast'
 import AppNav from './AppNav.vue'
+import PageShell from './PageShell.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'
 
@@ -80,6 +81,21 @@ describe('navigation bar', () => {
     expect(sent).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
     expect(useAuthStore().user?.manualStatus).toBe(presence)
     expect(useToastState()).toMatchObject({ text: toast, kind })
+  })
+
+  it('turns compact as the page frame scrolls its content, not the document', async () => {
+    setActivePinia(createPinia())
+    const router = createRouter({ history: createMemoryHistory(), routes })
+    await router.push('/trade')
+    const shell = mount(PageShell, { global: { plugins: [router] }, attachTo: document.body })
+    const area = shell.get<HTMLElement>('[data-test=page-scroll]').element
+    const scrollTo = async (top: number) => {
+      area.scrollTop = top
+      area.dispatchEvent(new Event('scroll'))
+      await shell.vm.$nextTick()
+      return shell.get('[data-test=app-nav]').classes('app-nav--compact')
+    }
+    expect([await scrollTo(100), await scrollTo(50), await scrollTo(30)]).toEqual([true, true, false])
   })
 
   it.each([
