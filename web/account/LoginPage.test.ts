@@ -115,6 +115,30 @@ describe('sign-in page', () => {
     if (!sentCode) expect(banner()).toBe('请输入邮箱和 6 位验证码')
   })
 
+  it('an address that is no address is refused before the terms open', async () => {
+    // The confirmation is one per page module: none left open by an earlier case.
+    settleConfirm(false)
+    const { page, fillRegistration, banner } = await loginPage('?view=register')
+    await fillRegistration('pilot', 'pilot.example.com', 'secret')
+    await page.get('form').trigger('submit')
+    await flushPromises()
+    expect(banner()).toBe('邮箱格式不正确')
+    expect(useConfirmState().open).toBe(false)
+    expect(service.sent()).toEqual([])
+  })
+
+  it('after a reset the sign-in form holds the address just reset', async () => {
+    service.routes['POST /api/auth/reset'] = reply({ ok: true })
+    const { page, field, submit, banner } = await loginPage('?view=reset&email=p@x.y')
+    await field('邮箱验证码').setValue('123456')
+    await field('新密码').setValue('secret2')
+    await field('确认新密码').setValue('secret2')
+    await submit()
+    expect(bodiesTo('/api/auth/reset')).toEqual([{ email: 'p@x.y', code: '123456', password: 'secret2' }])
+    expect([page.get('h1').text(), banner()]).toEqual(['欢迎回来', '密码已更新，请使用新密码登录'])
+    expect((field('邮箱').element as HTMLInputElement).value).toBe('p@x.y')
+  })
+
   it('a declined terms dialog sends nothing', async () => {
     const { page, fillRegistration } = await loginPage('?view=register')
     await fillRegistration('pilot', 'p@x.y', 'secret')

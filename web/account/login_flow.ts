@@ -165,6 +165,8 @@ export function useLoginFlow() {
       } catch (error) {
         return say(failureText(error), 'error')
       }
+      // The user signs in with the address just reset, not one typed before.
+      loginForm.email = email
       switchTo('login', email, '密码已更新，请使用新密码登录', 'success')
     })
   }

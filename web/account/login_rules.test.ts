@@ -34,6 +34,12 @@ describe('registration checks', () => {
 
   it.each([
     [{ email: '  ' }, '请输入邮箱'],
+    [{ email: 'pilot.example.com' }, '邮箱格式不正确'],
+    [{ email: 'pilot@' }, '邮箱格式不正确'],
+    [{ email: '@example.com' }, '邮箱格式不正确'],
+    [{ email: 'pi@lot@example.com' }, '邮箱格式不正确'],
+    [{ email: 'pi lot@example.com' }, '邮箱格式不正确'],
+    [{ email: ' pilot@example.com ', password: 'x' }, PASSWORD_TEXT],
     [{ confirm: 'other1' }, '两次输入的密码不一致'],
     [{ username: 'x', email: '' }, GAME_ID_TEXT],
   ])('%j -> %s (checks in order)', (change, problem) => {

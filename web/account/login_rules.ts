@@ -12,10 +12,13 @@ export function loginView(value: unknown): LoginView {
 const GAME_ID = /^[A-Za-z][A-Za-z0-9_]{2,15}$/
 const PASSWORD = /^[\x21-\x7e]{6,128}$/
 const CODE = /^[0-9]{6}$/
+// The service's own rule: one "@" with something on either side, no blank or control character.
+const EMAIL = /^[^@\x00-\x20\x7f]+@[^@\x00-\x20\x7f]+$/
 
 export const isGameId = (text: string): boolean => GAME_ID.test(text)
 export const isRegistrationPassword = (text: string): boolean => PASSWORD.test(text)
 export const isEmailCode = (text: string): boolean => CODE.test(text)
+export const isEmailAddress = (text: string): boolean => EMAIL.test(text)
 
 export interface RegisterForm {
   username: string
@@ -28,6 +31,7 @@ export interface RegisterForm {
 export function registerProblem(form: RegisterForm): string | undefined {
   if (!isGameId(form.username.trim())) return '游戏 ID 需以字母开头，3-16 位，仅支持字母、数字和下划线'
   if (form.email.trim() === '') return '请输入邮箱'
+  if (!isEmailAddress(form.email.trim())) return '邮箱格式不正确'
   if (!isRegistrationPassword(form.password)) return '密码需为 6 到 128 位字母、数字或符号'
   if (form.password !== form.confirm) return '两次输入的密码不一致'
   return undefined

@@ -13,7 +13,7 @@ const LOBBY: LobbyAnswer = {
     { code: 'BBBBBB', name: '我的车', era: '中纪', memberCount: 4, isMine: true },
     { code: 'CCCCCC', name: '锁了', era: '后纪', memberCount: 1, joinLocked: true },
     { code: 'DDDDDD', name: '看过', era: '安魂', kind: 'storm', memberCount: 2 },
-    { code: 'EEEEEE', name: '空车', era: '先锋', memberCount: 1 },
+    { code: 'EEEEEE', name: '空车', era: '先锋', memberCount: 1, hasPassword: true },
   ],
   myRoom: { code: 'BBBBBB' },
 }
@@ -66,6 +66,19 @@ describe('the lobby', () => {
       ['EEEEEE', '加入', false],
     ])
     expect(document.body.textContent).toContain('房间码 DDDDDD · 九重天 · 安魂')
+  })
+
+  it('the password column tells a room with a password from one without', async () => {
+    const lobby = await openLobby('/team')
+    const cells = lobby.view.findAll('tbody tr').map((row) => [row.attributes('data-code'), row.get('[data-test=room-password]').text()])
+    expect(cells).toEqual([
+      ['AAAAAA', '不需要密码'],
+      ['BBBBBB', '不需要密码'],
+      ['CCCCCC', '不需要密码'],
+      ['DDDDDD', '不需要密码'],
+      ['EEEEEE', '加密'],
+    ])
+    expect(lobby.view.find('tr[data-code=EEEEEE] [data-test=room-password] svg').exists()).toBe(true)
   })
 
   it('loads again every minute while shown, not while hidden', async () => {

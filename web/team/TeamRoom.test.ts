@@ -113,6 +113,21 @@ describe('the room page', () => {
     if (toast) expect(page.toasts.text).toBe(toast)
   })
 
+  it.each([
+    { case: 'a member', host: '2', title: '确定离开这个房间吗？', body: '离开后座位会让给其他玩家，可凭房间码重新加入', notice: '已离开房间' },
+    { case: 'the host', host: '1', title: '确定解散这个房间吗？', body: '关闭后所有成员会被立即移出，无法进行恢复', notice: '房间已解散' },
+  ])('$case leaving is asked what it means, then leaves for the lobby', async ({ host, title, body, notice }) => {
+    const state = stateOf({ hostUserId: host }, [member('1'), member('2')])
+    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: state }, [`POST ${ROOM}/leave`]: { status: 200, body: { ok: true } } })
+    const { settleConfirm, useConfirmState } = await import('../shell/kit/confirm')
+    await page.view.get('[data-test=room-leave]').trigger('click')
+    expect(useConfirmState()).toMatchObject({ open: true, title, html: body })
+    settleConfirm(true)
+    await flushPromises()
+    expect(page.requests('POST', `${ROOM}/leave`)).toHaveLength(1)
+    expect([page.toasts.text, page.router.currentRoute.value.fullPath]).toEqual([notice, '/team'])
+  })
+
   it('drop buttons open only while a round runs and no drop is reported, until 修改', async () => {
     const running = stateOf({ roundState: 'running', roundNumber: 1 }, [member('1', { relic: '古纪 A1', dropName: 'A1 枪管' })])
     const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: running } })

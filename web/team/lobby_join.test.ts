@@ -92,6 +92,18 @@ describe('joining by code in the lobby', () => {
     expect(router.currentRoute.value.fullPath).toBe('/team')
   })
 
+  it.each([
+    { case: 'a character no code has', typed: 'zue!az', shown: 'ZUEAZ', error: '房间码只能包含字母和数字' },
+    { case: 'too few characters', typed: 'zue', shown: 'ZUE', error: '请输入 6 位房间码' },
+    { case: 'blanks around a pasted short code', typed: ' ab12 ', shown: 'AB12', error: '请输入 6 位房间码' },
+  ])('joining with $case says what is wrong and sends nothing', async ({ typed, shown, error }) => {
+    const { join } = await joinDialog()
+    join.typeCode(typed)
+    await join.join()
+    expect([join.code.value, join.error.value]).toEqual([shown, error])
+    expect(service.sent()).toEqual([])
+  })
+
   it('a joined room leads to its page', async () => {
     service.routes[JOIN] = reply(JOINED)
     const { join, router } = await joinDialog()

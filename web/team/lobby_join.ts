@@ -7,7 +7,7 @@ import { errorMessage } from '../shell/format/error_message'
 import { showToast } from '../shell/kit/toast'
 import { joinFailure } from './join_failure'
 import { joinLock } from './join_lock'
-import { checkOutcome, cleanCode } from './lobby_rules'
+import { checkOutcome, cleanCode, CODE_CHARS_TEXT, hasStrayCodeChars } from './lobby_rules'
 import { team } from './team_api'
 
 export const CHECK_DELAY_MS = 250
@@ -23,6 +23,8 @@ export function lobbyJoin(router: Router) {
   const busy = ref(false)
   const lock = joinLock(error, () => void check(code.value))
   let checkTimer: ReturnType<typeof setTimeout> | undefined
+  // The input drops what no code has; the user is told, or a short code would seem a mystery.
+  let strayTyped = false
 
   function clearNotes(): void {
     error.value = ''
@@ -32,6 +34,7 @@ export function lobbyJoin(router: Router) {
 
   function openJoin(given = ''): void {
     code.value = given
+    strayTyped = false
     password.value = ''
     showPassword.value = false
     clearNotes()
@@ -50,6 +53,8 @@ export function lobbyJoin(router: Router) {
   function typeCode(text: string): void {
     code.value = cleanCode(text)
     clearNotes()
+    strayTyped = hasStrayCodeChars(text)
+    if (strayTyped) error.value = CODE_CHARS_TEXT
     showPassword.value = false
     clearTimeout(checkTimer)
     if (code.value.length === 6) {
@@ -88,7 +93,7 @@ export function lobbyJoin(router: Router) {
   async function join(): Promise<void> {
     const wanted = code.value.trim().toUpperCase()
     if (!/^[A-Z0-9]{6}$/.test(wanted)) {
-      error.value = '请输入 6 位房间码'
+      error.value = strayTyped ? CODE_CHARS_TEXT : '请输入 6 位房间码'
       return
     }
     if (lock.locked.value || busy.value) return

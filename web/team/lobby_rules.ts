@@ -101,6 +101,9 @@ export function createRequest(form: CreateForm): { body: CreateRoomBody } | { er
 }
 
 export const cleanCode = (text: string) => text.toUpperCase().replace(/[^A-Z0-9]/g, '').slice(0, 6)
+export const CODE_CHARS_TEXT = '房间码只能包含字母和数字'
+/** Whether typing held a character no code has (blanks around a pasted code aside). */
+export const hasStrayCodeChars = (text: string) => /[^A-Za-z0-9]/.test(text.trim())
 export const cleanPassword = (text: string) => text.replace(/[^A-Za-z0-9]/g, '').slice(0, PASSWORD_MAX)
 
 export type CheckOutcome =

@@ -412,6 +412,15 @@ export const useRoomStore = defineStore('room', () => {
     exit(notice)
   }
 
+  // The member goes (the application quits, the account signs out) but keeps the seat: the
+  // room shows the member away at once, and nothing more is sent, since the session may end.
+  async function sayGoodbye(): Promise<void> {
+    if (!room.value || observing.value) return
+    const held = code()
+    stopStreams()
+    await team.goodbye(held).catch(() => undefined)
+  }
+
   function setMovePick(userId: RecordId | null): void {
     movePick.value = userId === null ? null : String(userId)
   }
@@ -441,6 +450,7 @@ export const useRoomStore = defineStore('room', () => {
     enter,
     exit,
     expectExit,
+    sayGoodbye,
     applyRoomState,
     serverNow,
     connectEvents,

@@ -4,10 +4,13 @@ import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import STATUS from '../../../tests/wire/auth_status.json'
 import { useAuthStore, type AuthUser } from '../../account/auth'
+import { useRoomStore } from '../../team/room_store'
+import { roomOf } from '../../team/room_test_support'
 import { fakeService, reply } from '../bridge/fake_service'
 import { routes } from '../start/routes'
 import { useToastState } from '../kit/toast'
 import AppNav from './AppNav.vue'
+import PageShell from './PageShell.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'
 
@@ -77,5 +80,40 @@ describe('navigation bar', () => {
     expect(service.calls.map((call) => [call.method, call.path, call.body])).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
     expect(useAuthStore().user?.manualStatus).toBe(presence)
     expect(useToastState()).toMatchObject({ text: toast, kind })
+  })
+
+  it('turns compact as the page frame scrolls its content, not the document', async () => {
+    setActivePinia(createPinia())
+    const router = createRouter({ history: createMemoryHistory(), routes })
+    await router.push('/trade')
+    const shell = mount(PageShell, { global: { plugins: [router] }, attachTo: document.body })
+    const area = shell.get<HTMLElement>('[data-test=page-scroll]').element
+    const scrollTo = async (top: number) => {
+      area.scrollTop = top
+      area.dispatchEvent(new Event('scroll'))
+      await shell.vm.$nextTick()
+      return shell.get('[data-test=app-nav]').classes('app-nav--compact')
+    }
+    expect([await scrollTo(100), await scrollTo(50), await scrollTo(30)]).toEqual([true, true, false])
+  })
+
+  it.each([
+    { case: 'seated in a room', observing: false, sent: ['POST /api/team/rooms/ABC123/goodbye', 'POST /api/auth/logout'] },
+    { case: 'observing a room', observing: true, sent: ['POST /api/auth/logout'] },
+  ])('signing out $case says goodbye to the room before the session ends', async ({ observing, sent }) => {
+    const requests: string[] = []
+    vi.stubGlobal('fetch', async (path: string, init: RequestInit) => {
+      requests.push(`${init.method} ${path}`)
+      return new Response('{}', { status: 200 })
+    })
+    const { bar, router } = await nav('/team/ABC123', pilot)
+    const room = useRoomStore()
+    room.room = roomOf()
+    room.observing = observing
+    await bar.get('.account__button').trigger('click')
+    await bar.findAll('[role="menuitem"]').find((item) => item.text() === '退出登录')!.trigger('click')
+    await flushPromises()
+    expect(requests).toEqual(sent)
+    expect([useAuthStore().user, router.currentRoute.value.path]).toEqual([null, '/login'])
   })
 })

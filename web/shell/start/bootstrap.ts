@@ -38,7 +38,7 @@ export async function bootstrapMainPage(): Promise<void> {
   }
   // A member who quits leaves the room's seat free at once instead of fading to away.
   const room = useRoomStore(pinia)
-  onBeforeQuit(() => (room.room && !room.observing ? team.goodbye(room.room.code) : undefined))
+  onBeforeQuit(() => room.sayGoodbye())
   // Shown once the first frame is painted; a page loaded into a hidden window gets no
   // animation frames, so it shows its window at once.
   if (inShell && document.visibilityState === 'hidden') void showOwnWindow()
