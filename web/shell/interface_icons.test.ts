@@ -12,12 +12,12 @@ function pages(dir: string): string[] {
   return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
     const path = join(dir, entry.name)
     if (entry.isDirectory()) return pages(path)
-    return /\.(vue|html)$/.test(entry.name) ? [path] : []
+    return /\.(vue|html|ts)$/.test(entry.name) && !entry.name.endsWith('.test.ts') ? [path] : []
   })
 }
 
 describe('interface icons', () => {
-  it('no page, component or document shows an emoji or symbol character', () => {
+  it('no page, component, document or text table holds an emoji or symbol character', () => {
     const found = pages(WEB).flatMap((path) =>
       readFileSync(path, 'utf8')
         .split('\n')

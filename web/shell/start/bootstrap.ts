@@ -36,7 +36,7 @@ export async function bootstrapMainPage(): Promise<void> {
     handleDeepLinks(router).catch(() => undefined)
     installMainListeners(router).catch(() => undefined)
   }
-  // A member who quits leaves the room's seat free at once instead of fading to away.
+  // A member who quits shows as away at once, instead of once the heartbeat has lapsed.
   const room = useRoomStore(pinia)
   onBeforeQuit(() => room.sayGoodbye())
   // Shown once the first frame is painted; a page loaded into a hidden window gets no
