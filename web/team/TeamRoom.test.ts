@@ -2,29 +2,27 @@ import { mount, flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
-import { loadRoomPage, member, stateOf } from './room_test_support'
+import ALIASES from '../../tests/wire/aliases.json'
+import CATALOG from '../../tests/wire/market_catalog.json'
+import RELICS from '../../tests/wire/relics.json'
+import NOT_MEMBER from '../../tests/wire/team_not_member.json'
+import WARFRAMES from '../../tests/wire/team_warframes.json'
+import { reply, type ServiceReply } from '../shell/bridge/fake_service'
+import { FakeEventSource, loadRoomPage, member, stateOf } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamRoom.vue'
 
 const ROOM = '/api/team/rooms/ABC123'
-const RELICS = {
-  status: 200,
-  body: {
-    status: 'ok',
-    data: ['A1', 'A2', 'B1'].map((code) => ({
-      name: `古纪 ${code}`,
-      tier: '古纪',
-      relicName: code,
-      rewards: [
-        { name: `${code} 枪管`, rarity: '稀有', chances: {} },
-        { name: `${code} 蓝图`, rarity: '普通', chances: {} },
-      ],
-    })),
-  },
-}
+const A1 = RELICS.data.find((relic) => relic.name === '古纪 A1')!
 
-async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0]) {
-  const page = await loadRoomPage({ 'GET /api/relics': RELICS, 'GET /api/team/warframes': { status: 200, body: { data: [] } }, ...answers })
+async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0], { settled = true } = {}) {
+  const page = await loadRoomPage({
+    'GET /api/relics': reply(RELICS),
+    'GET /api/aliases': reply(ALIASES),
+    'GET /api/market/catalog': reply(CATALOG),
+    'GET /api/team/warframes': reply(WARFRAMES),
+    ...answers,
+  })
   const { default: TeamRoom } = await import('./TeamRoom.vue')
   const router = createRouter({
     history: createMemoryHistory(),
@@ -36,8 +34,14 @@ async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0
   await router.push(path)
   const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
   await flushPromises()
-  await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
+  if (settled) await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
   return { ...page, router, view }
+}
+
+function later() {
+  let release: (answer: ServiceReply) => void = () => undefined
+  const held = new Promise<ServiceReply>((resolve) => (release = resolve))
+  return { answer: () => held, release }
 }
 
 beforeEach(() => {
@@ -65,12 +69,12 @@ describe('the room page', () => {
   })
 
   it('enters a lower-case code as a member and shows the seats', async () => {
-    const state = stateOf({}, [member('1', { relic: '古纪 A1' }), member('2', { name: '卡门', relic: '古纪 B1', refinement: '光辉' })])
+    const state = stateOf({}, [member('1', { relic: '古纪 A1' }), member('2', { name: '卡门', relic: '中纪 B1', refinement: '光辉' })])
     const page = await openPage('/team/abc123', { [`GET ${ROOM}`]: { status: 200, body: state } })
     expect(page.store.room?.code).toBe('ABC123')
     expect(page.view.get('[data-test=room-name]').text()).toBe('光辉车')
     expect(page.view.get<HTMLInputElement>('[data-test=relic-input]').element.value).toBe('A1')
-    expect(page.view.get('[data-test=peer-relic]').text()).toBe('核桃 古纪 B1 · 光辉')
+    expect(page.view.get('[data-test=peer-relic]').text()).toBe('核桃 中纪 B1 · 光辉')
     expect(page.view.findAll('[data-test=seat-empty]')).toHaveLength(2)
     expect(page.view.get('[data-test=round-continue]').text()).toBe('继续')
   })
@@ -96,7 +100,7 @@ describe('the room page', () => {
 
   it.each([
     { case: 'an unknown code restores the held relic', typed: 'Z9', input: 'A1', slot: [], toast: '未找到匹配"Z9"的核桃，已恢复' },
-    { case: 'another code is chosen', typed: 'a2', input: 'A2', slot: [{ relic: '古纪 A2' }], toast: '' },
+    { case: 'another code is chosen', typed: 'w1', input: 'W1', slot: [{ relic: '古纪 W1' }], toast: '' },
     { case: 'the same code sends nothing', typed: 'A1', input: 'A1', slot: [], toast: '' },
     { case: 'an emptied input clears the relic', typed: '  ', input: '', slot: [{ relic: '' }], toast: '' },
   ])('leaving the relic input: $case', async ({ typed, input, slot, toast }) => {
@@ -129,11 +133,39 @@ describe('the room page', () => {
   })
 
   it('drop buttons open only while a round runs and no drop is reported, until 修改', async () => {
-    const running = stateOf({ roundState: 'running', roundNumber: 1 }, [member('1', { relic: '古纪 A1', dropName: 'A1 枪管' })])
+    const running = stateOf({ roundState: 'running', roundNumber: 1 }, [member('1', { relic: '古纪 A1', dropName: A1.rewards[0].name })])
     const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: running } })
     const drops = () => page.view.get('[data-test=drops]').findAll('button.team-choice').map((b) => (b.element as HTMLButtonElement).disabled)
-    expect(drops()).toEqual([true, true])
+    expect(drops()).toEqual(A1.rewards.map(() => true))
     await page.view.get('[data-test=drops]').get('button.wf-button').trigger('click')
-    expect(drops()).toEqual([false, false])
+    expect(drops()).toEqual(A1.rewards.map(() => false))
+  })
+
+  it('reads the drop table and the market catalogue once, through the relic store, for every visit', async () => {
+    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: reply(stateOf()) })
+    await page.router.push('/team')
+    await page.router.push('/team/ABC123')
+    await vi.waitFor(() => expect(page.requests('GET', ROOM)).toHaveLength(2))
+    expect(page.requests('GET', '/api/relics')).toHaveLength(1)
+    expect(page.requests('GET', '/api/market/catalog')).toHaveLength(1)
+  })
+
+  // The user left the page while it was still loading: whatever answers then enters nothing.
+  it.each([
+    { case: 'the drop table', held: 'GET /api/relics', room: reply(stateOf()) },
+    { case: 'the room', held: `GET ${ROOM}`, room: reply(stateOf()) },
+    { case: 'the join', held: 'POST /api/team/rooms/join', room: reply(NOT_MEMBER, 403) },
+  ])('leaving the page while $case loads enters nothing afterwards', async ({ held, room }) => {
+    const slow = later()
+    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: room, [held]: slow.answer }, { settled: false })
+    await vi.waitFor(() => expect(page.requests(held.split(' ')[0], held.split(' ')[1])).toHaveLength(1))
+    await page.router.push('/team')
+    slow.release(held === 'GET /api/relics' ? reply(RELICS) : reply(stateOf()))
+    await flushPromises()
+    await vi.advanceTimersByTimeAsync(60_000)
+    expect(page.store.room).toBeNull()
+    expect(page.requests('POST', `${ROOM}/heartbeat`)).toEqual([])
+    expect(FakeEventSource.made).toEqual([])
+    expect(page.trayRooms().filter((entry) => entry.code !== '')).toEqual([])
   })
 })

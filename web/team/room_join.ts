@@ -10,7 +10,8 @@ import type { useRoomStore } from './room_store'
 import { rememberInSession, roomPasswordKey } from './storage_keys'
 import { team } from './team_api'
 
-export function roomJoin(store: ReturnType<typeof useRoomStore>, router: Router) {
+/** `visit` names the page's current visit; a join answered after the visit ended enters nothing. */
+export function roomJoin(store: ReturnType<typeof useRoomStore>, router: Router, visit: () => number) {
   const open = ref(false)
   const code = ref('')
   const roomName = ref('')
@@ -41,13 +42,16 @@ export function roomJoin(store: ReturnType<typeof useRoomStore>, router: Router)
     error.value = ''
     busy.value = true
     const sent = password.value
+    const mine = visit()
     try {
       const answer = await team.join(sent ? { code: code.value, password: sent } : { code: code.value })
       if (sent) rememberInSession(roomPasswordKey(code.value), sent)
+      if (mine !== visit()) return
       lock.stop()
       open.value = false
       store.enter(answer)
     } catch (failure) {
+      if (mine !== visit()) return
       const effect = joinFailure(failure, 'room')
       if (effect.lockUntil !== undefined) {
         showPassword.value = false

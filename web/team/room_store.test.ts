@@ -1,5 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
+import GONE from '../../tests/wire/team_room_gone.json'
+import HEARTBEAT from '../../tests/wire/team_heartbeat.json'
+import LEFT from '../../tests/wire/team_leave.json'
+import NOT_MEMBER from '../../tests/wire/team_not_member.json'
+import REFUSAL from '../../tests/wire/team_refusal.json'
+import { reply, type ServiceReply } from '../shell/bridge/fake_service'
 import { FakeEventSource, loadRoomPage, member, settle, stateOf } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './room_store'
@@ -273,6 +279,29 @@ describe('room actions', () => {
     if (toast) expect(page.toasts.text).toBe(toast)
   })
 
+  // A host acting on a member who has just left, or on what only the host may do, is refused
+  // inside a room still held; only a room that is gone on its own read ends it.
+  it.each([
+    { case: 'kick refused 409', act: 'kick', path: 'kick', answer: reply(REFUSAL, 409), read: reply(stateOf()), inRoom: true, toast: REFUSAL.error },
+    { case: 'kick of one who left, 404 on the member', act: 'kick', path: 'kick', answer: reply(REFUSAL, 404), read: reply(stateOf()), inRoom: true, toast: REFUSAL.error },
+    { case: 'move refused as host-only', act: 'move', path: 'move-seat', answer: reply({ code: 'ROOM_HOST_ONLY', error: '仅房主可操作' }, 409), read: reply(stateOf()), inRoom: true, toast: '仅房主可操作' },
+    { case: 'role refused as fixed', act: 'role', path: 'slot-role', answer: reply({ code: 'ROOM_ROLE_FIXED', error: '该位置职责已固定' }, 409), read: reply(stateOf()), inRoom: true, toast: '该位置职责已固定' },
+    { case: 'kick in a room that is gone', act: 'kick', path: 'kick', answer: reply(GONE, 404), read: reply(GONE, 404), inRoom: false, toast: '' },
+    { case: 'kick by one no longer a member', act: 'kick', path: 'kick', answer: reply(NOT_MEMBER, 403), read: reply(NOT_MEMBER, 403), inRoom: false, toast: '' },
+  ])('$case', async ({ act, path, answer, read, inRoom, toast }) => {
+    const page = await entered({ [`POST ${ROOM}/${path}`]: answer, [`GET ${ROOM}`]: read }, stateOf({}, [member('1'), member('2')]))
+    if (act === 'kick') await page.store.kickMember('2')
+    if (act === 'move') await page.store.postSeat('moveSeat', { slot: 1, userId: '2' })
+    if (act === 'role') await page.store.postSeat('slotRole', { slot: 1, role: '输出' })
+    expect(page.store.inRoom).toBe(inRoom)
+    expect(page.toasts.text).toBe(inRoom ? toast : '')
+    expect(page.store.exitNotice).toBe(inRoom ? '' : '房间已关闭或你已不在房间中')
+    // A held room goes on beating; a gone one is quiet.
+    const beats = page.requests('POST', `${ROOM}/heartbeat`).length
+    await vi.advanceTimersByTimeAsync(45_000)
+    expect(page.requests('POST', `${ROOM}/heartbeat`)).toHaveLength(inRoom ? beats + 1 : beats)
+  })
+
   it('muting everyone answered 404 toasts and keeps the room; settings answered 404 let it go', async () => {
     const page = await entered(
       { [`POST ${ROOM}/chat-mute`]: { status: 404, body: { error: '不存在' } }, [`POST ${ROOM}/settings`]: { status: 404 } },
@@ -290,6 +319,51 @@ describe('room actions', () => {
     await page.store.leaveRoom()
     expect(page.requests('POST', `${ROOM}/leave`)).toHaveLength(1)
     expect(page.store.exitNotice).toBe('已离开房间')
+  })
+})
+
+describe('answers that arrive late', () => {
+  function later() {
+    let answer: (reply: ServiceReply) => void = () => undefined
+    const held = new Promise<ServiceReply>((resolve) => (answer = resolve))
+    return { answer: () => held, release: answer }
+  }
+
+  it('a room read answered after leaving does not hold the room again', async () => {
+    const read = later()
+    const page = await entered({ [`GET ${ROOM}`]: read.answer, [`POST ${ROOM}/leave`]: reply(LEFT) })
+    page.stream().fail()
+    await settle()
+    await page.store.leaveRoom()
+    read.release(reply(stateOf({ name: '迟到的' })))
+    await settle()
+    expect(page.store.room).toBeNull()
+    const beats = page.requests('POST', `${ROOM}/heartbeat`).length
+    await vi.advanceTimersByTimeAsync(90_000)
+    expect(page.requests('POST', `${ROOM}/heartbeat`)).toHaveLength(beats)
+  })
+
+  it.each([
+    { case: 'after leaving', then: 'leave', answer: reply(stateOf({ name: '迟到的' })), room: null },
+    { case: 'after entering another room', then: 'enter', answer: reply(stateOf({ name: '迟到的' })), room: 'XYZ789' },
+    { case: 'refused after entering another room', then: 'enter', answer: reply(GONE, 404), room: 'XYZ789' },
+  ])('an action answered $case changes nothing', async ({ then, answer, room }) => {
+    const slot = later()
+    const page = await entered({
+      [`POST ${ROOM}/slot`]: slot.answer,
+      [`POST ${ROOM}/leave`]: reply(LEFT),
+      [`GET ${ROOM}`]: reply(GONE, 404),
+      'POST /api/team/rooms/XYZ789/heartbeat': reply(HEARTBEAT),
+    })
+    const pushed = page.store.pushSlot({ relic: '古纪 A1' })
+    await settle()
+    if (then === 'leave') await page.store.leaveRoom()
+    else page.store.enter(stateOf({ code: 'XYZ789', name: '新车' }))
+    slot.release(answer)
+    await pushed
+    expect(page.store.room?.code ?? null).toBe(room)
+    expect(page.store.room?.name ?? null).toBe(room ? '新车' : null)
+    expect(page.toasts.text).not.toBe('房间已关闭或你已不在房间中')
   })
 })
 

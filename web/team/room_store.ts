@@ -89,8 +89,15 @@ export const useRoomStore = defineStore('room', () => {
     return Date.now() + serverOffset.value
   }
 
+  // An answer or frame about any room but the one held (one left meanwhile, or none held any
+  // more) is dropped: only entering takes a new room.
   function applyRoomState(state: RoomState | null | undefined): void {
-    if (!state?.room) return
+    if (!state?.room || !room.value || state.room.code !== room.value.code) return
+    takeRoomState(state)
+  }
+
+  function takeRoomState(state: RoomState): void {
+    if (!state.room) return
     room.value = state.room
     if (state.observing !== undefined) observing.value = Boolean(state.observing)
     members.value = Array.isArray(state.members) ? state.members : []
@@ -106,7 +113,7 @@ export const useRoomStore = defineStore('room', () => {
     observing.value = Boolean(state.observing)
     expectedExitNotice = null
     exitNotice.value = ''
-    applyRoomState(state)
+    takeRoomState(state)
     sysRoomId.value = room.value ? String(room.value.id) : ''
     recentLeavers.value = []
     moderation.clearModeration()
@@ -240,10 +247,12 @@ export const useRoomStore = defineStore('room', () => {
       sseDown.value = true
       showToast('实时连接已断开，正在自动重连…', 'error')
     }
+    const held = code()
     try {
-      onSseState(await team.state(code()))
+      const state = await team.state(held)
+      if (code() === held) onSseState(state)
     } catch (error) {
-      if (isGone(error)) exit(ROOM_GONE)
+      if (isGone(error) && code() === held) exit(ROOM_GONE)
     }
   }
 
@@ -259,10 +268,11 @@ export const useRoomStore = defineStore('room', () => {
 
   async function beat(): Promise<void> {
     if (!room.value || observing.value) return
+    const held = code()
     try {
-      await team.heartbeat(code(), anyTabVisible(), auth.inGame)
+      await team.heartbeat(held, anyTabVisible(), auth.inGame)
     } catch (error) {
-      if (isGone(error) && room.value) exit(ROOM_GONE)
+      if (isGone(error) && code() === held) exit(ROOM_GONE)
     }
   }
 
@@ -342,17 +352,33 @@ export const useRoomStore = defineStore('room', () => {
     lines.forEach(chat.pushSysEvent)
   }
 
-  // ---- room actions: a 403 or 404 means the room is gone or the user is out of it
+  // ---- room actions: a refusal (409, or anything else but 403/404) is said and the room kept.
+  // A 403 or 404 may be about the room or about what the action named (a member who has just
+  // left); only a read of the room itself tells that the room is gone or the user out of it.
   async function roomAction(send: (roomCode: string) => Promise<RoomState>, fallback: string, success = ''): Promise<boolean> {
     if (!room.value) return true
+    const held = code()
     try {
-      applyRoomState(await send(code()))
+      const state = await send(held)
+      if (code() !== held) return false
+      applyRoomState(state)
       if (success) showToast(success, 'success')
       return true
     } catch (error) {
-      if (isGone(error)) exit(ROOM_GONE)
+      const gone = isGone(error) && (await roomIsGone(held))
+      if (code() !== held) return false
+      if (gone) exit(ROOM_GONE)
       else showToast(errorMessage(error, fallback), 'error')
       return false
+    }
+  }
+
+  async function roomIsGone(held: string): Promise<boolean> {
+    try {
+      applyRoomState(await team.state(held))
+      return false
+    } catch (error) {
+      return isGone(error)
     }
   }
 
