@@ -11,7 +11,7 @@ import { team } from './team_api'
 export const LOBBY_REFRESH_MS = 60_000
 const MIN_SPIN_MS = 500
 
-export function lobbyList() {
+export function useLobbyList() {
   const rooms = ref<LobbyRoom[]>([])
   const myRoom = ref<{ code: string } | null>(null)
   const loading = ref(false)
