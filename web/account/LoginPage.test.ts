@@ -6,7 +6,7 @@ import REGISTERED from '../../tests/wire/auth_register.json'
 import VERIFIED from '../../tests/wire/auth_verify.json'
 import ME from '../../tests/wire/auth_me.json'
 import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
-import { settleConfirm, useConfirmState } from '../shell/kit/confirm'
+import { resetConfirm, settleConfirm, useConfirmState } from '../shell/kit/confirm'
 import { routes } from '../shell/start/routes'
 import LoginPage from './LoginPage.vue'
 
@@ -24,6 +24,7 @@ beforeEach(() => {
 const bodiesTo = (path: string) => service.callsTo('POST', path).map((call) => call.body)
 
 afterEach(() => {
+  resetConfirm()
   vi.useRealTimers()
   vi.unstubAllGlobals()
 })

@@ -4,7 +4,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import JOIN_CHECK from '../../tests/wire/team_join_check.json'
 import JOINED from '../../tests/wire/team_room_joined.json'
 import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
-import { useToastState } from '../shell/kit/toast'
+import { resetToast, useToastState } from '../shell/kit/toast'
 import { useLobbyJoin } from './use_lobby_join'
 
 const CHECK = 'GET /api/team/rooms/AB12CD/join-check'
@@ -27,6 +27,7 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  resetToast()
   vi.useRealTimers()
   vi.unstubAllGlobals()
 })

@@ -6,7 +6,7 @@ import STATUS from '../../../tests/wire/auth_status.json'
 import { useAuthStore, type AuthUser } from '../../account/auth'
 import { fakeService, reply } from '../bridge/fake_service'
 import { routes } from '../start/routes'
-import { useToastState } from '../kit/toast'
+import { resetToast, useToastState } from '../kit/toast'
 import AppNav from './AppNav.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'
@@ -33,6 +33,7 @@ async function nav(path: string, user: AuthUser | null) {
 }
 
 afterEach(() => {
+  resetToast()
   vi.unstubAllGlobals()
   document.body.innerHTML = ''
 })
