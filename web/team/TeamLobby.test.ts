@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import { loadRoomPage } from './room_test_support'
+import { MIN_SPIN_MS } from './use_lobby_list'
 import type { LobbyAnswer } from './room_types'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamLobby.vue'
@@ -32,8 +33,11 @@ async function openLobby(path: string, observed = '') {
   await router.push(path)
   const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
   await flushPromises()
-  // Done when the first load has settled: its spinner turns for half a second at least.
-  await vi.waitFor(() => expect(view.find('.lobby-list__refresh--spin').exists()).toBe(false))
+  // Done when the first load has settled: its spinner turns for half a second at least, on
+  // the test's clock, which moves only when told (waiting on the real one races a busy machine).
+  await vi.advanceTimersByTimeAsync(MIN_SPIN_MS)
+  await flushPromises()
+  expect(view.find('.lobby-list__refresh--spin').exists()).toBe(false)
   return { ...page, router, view }
 }
 
