@@ -2,7 +2,6 @@
 // and the event-stream opener, exactly as the pages import them.
 export { ApiError, normalizeError } from '../../web/account/api_error'
 export { api, apiRequest } from '../../web/account/api'
-export { checkHealth, healthState } from '../../web/account/health'
 export { hasSession, markSessionActive, onSessionEnded } from '../../web/account/session'
 export { apiBase, apiFetch, appVersion, initApi, inShell, servedOverHttp, setApiBase, siteOrigin } from '../../web/account/transport'
 export { openEventStream } from '../../web/shell/bridge/event_stream'

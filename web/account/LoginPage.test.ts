@@ -5,8 +5,9 @@ import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import REGISTERED from '../../tests/wire/auth_register.json'
 import VERIFIED from '../../tests/wire/auth_verify.json'
 import ME from '../../tests/wire/auth_me.json'
+import UNVERIFIED from '../../tests/wire/auth_login_unverified.json'
 import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
-import { settleConfirm, useConfirmState } from '../shell/kit/confirm'
+import { resetConfirm, settleConfirm, useConfirmState } from '../shell/kit/confirm'
 import { routes } from '../shell/start/routes'
 import LoginPage from './LoginPage.vue'
 
@@ -24,6 +25,7 @@ beforeEach(() => {
 const bodiesTo = (path: string) => service.callsTo('POST', path).map((call) => call.body)
 
 afterEach(() => {
+  resetConfirm()
   vi.useRealTimers()
   vi.unstubAllGlobals()
 })
@@ -47,7 +49,8 @@ async function loginPage(query = '') {
   return { page, router, field, submit, fillRegistration, banner: () => page.find('[role="status"]').text() }
 }
 
-const NEEDS_VERIFICATION = { status: 403, body: { error: '请先验证邮箱', needsVerification: true, email: 'svc@x.y' } }
+// The service names the address that still waits for its code.
+const NEEDS_VERIFICATION = reply({ ...UNVERIFIED, email: 'svc@x.y' }, 403)
 
 describe('sign-in page', () => {
   it.each([

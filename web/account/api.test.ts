@@ -1,4 +1,5 @@
 import type { Window as TestWindow } from 'happy-dom'
+import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi, type FakeAnswer, type FakePageApi } from '../shell/bridge/fake_page_api'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
@@ -38,12 +39,14 @@ async function loadClient({ url, shell, answer = () => new Response('{}'), unrea
     fake.api.http.fetch = vi.fn(respond)
     Reflect.set(window, PAGE_API_GLOBAL, fake.api)
   }
+  setActivePinia(createPinia())
+  const { useHealthStore } = await import('./health')
   const client = {
     ...(await import('./transport')),
     ...(await import('./api')),
     ...(await import('./api_error')),
-    ...(await import('./health')),
     ...(await import('./session')),
+    health: useHealthStore(),
   }
   return { client, pageFetch, shellFetch: fake?.api.http.fetch as typeof pageFetch | undefined }
 }
@@ -140,11 +143,11 @@ describe('answers and failures', () => {
     { case: '409 with empty error', answer: json(409, { error: '', code: 'TAKEN' }), message: '请求失败（409）', status: 409, payload: { error: '', code: 'TAKEN' } },
   ])('$case', async ({ answer, message, status, payload }) => {
     const { client } = await loadClient({ url: `${SERVICE}/`, answer })
-    client.healthState.up = false
+    client.health.up = false
     const error = await client.api.get('/api/x').catch((e: unknown) => e)
     expect(error).toBeInstanceOf(client.ApiError)
     expect(error).toMatchObject({ message, status, payload })
-    expect(client.healthState.up).toBe(true)
+    expect(client.health.up).toBe(true)
   })
 
   it('an unreachable service gives status 0 and marks it down', async () => {
@@ -152,7 +155,7 @@ describe('answers and failures', () => {
     const error = await client.api.get('/api/x').catch((e: unknown) => e)
     expect(error).toMatchObject({ message: '无法连接服务器', status: 0, payload: { code: 'SERVER_UNREACHABLE' } })
     expect(client.normalizeError(error).code).toBe('SERVER_UNREACHABLE')
-    expect(client.healthState.up).toBe(false)
+    expect(client.health.up).toBe(false)
   })
 
   it.each([
@@ -210,15 +213,15 @@ describe('a 401', () => {
   })
 })
 
-describe('checkHealth', () => {
+describe('the health probe', () => {
   it.each([
     { case: '2xx', answer: () => new Response('ok'), unreachable: false, up: true },
     { case: '503', answer: () => new Response('down', { status: 503 }), unreachable: false, up: false },
     { case: 'no answer', answer: undefined, unreachable: true, up: false },
   ])('$case: up $up', async ({ answer, unreachable, up }) => {
     const { client, pageFetch } = await loadClient({ url: `${SERVICE}/`, answer, unreachable })
-    await expect(client.checkHealth()).resolves.toBe(up)
-    expect(client.healthState).toEqual({ up, checking: false })
+    await expect(client.health.check()).resolves.toBe(up)
+    expect(client.health).toMatchObject({ up, checking: false })
     expect(pageFetch.mock.calls.map(([input]) => input)).toEqual(['/healthz'])
   })
 
@@ -226,10 +229,10 @@ describe('checkHealth', () => {
     let finish: (answer: Response) => void = () => undefined
     const { client, pageFetch } = await loadClient({ url: `${SERVICE}/` })
     pageFetch.mockImplementationOnce(() => new Promise<Response>((resolve) => (finish = resolve)))
-    client.healthState.up = false
-    const first = client.checkHealth()
-    await expect(client.checkHealth()).resolves.toBe(false)
-    expect(client.healthState.checking).toBe(true)
+    client.health.up = false
+    const first = client.health.check()
+    await expect(client.health.check()).resolves.toBe(false)
+    expect(client.health.checking).toBe(true)
     finish(new Response('ok'))
     await expect(first).resolves.toBe(true)
     expect(pageFetch).toHaveBeenCalledTimes(1)

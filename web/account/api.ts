@@ -1,7 +1,7 @@
 // JSON requests to the service: every failure becomes an ApiError, every outcome updates the
 // health flag, and a 401 on a held session or a change ends at the sign-in page.
 import { ApiError, unreachable } from './api_error'
-import { healthState } from './health'
+import { reportReachable } from './health'
 import { handleUnauthorized } from './session'
 import { apiFetch } from './transport'
 
@@ -26,10 +26,10 @@ export async function apiRequest<T = unknown>(path: string, init: RequestInit = 
   try {
     answer = await apiFetch(path, { ...init, headers })
   } catch {
-    healthState.up = false
+    reportReachable(false)
     throw unreachable()
   }
-  healthState.up = true
+  reportReachable(true)
   const body = await decodedBody(answer)
   if (!answer.ok) {
     if (answer.status === 401) handleUnauthorized((init.method ?? 'GET').toUpperCase())

@@ -1,21 +1,26 @@
 import { flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import SENT_LOBBY from '../../tests/wire/team_lobby.json'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import { loadRoomPage } from './room_test_support'
-import type { LobbyAnswer } from './room_types'
+import { MIN_SPIN_MS } from './use_lobby_list'
+import type { LobbyAnswer, LobbyRoom } from './room_types'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamLobby.vue'
 
+// Rows as the service lists them, each another room.
+const row = (fields: Partial<LobbyRoom>): LobbyRoom => ({ ...(SENT_LOBBY.rooms[0] as LobbyRoom), isMine: false, ...fields })
 const LOBBY: LobbyAnswer = {
+  ...SENT_LOBBY,
   rooms: [
-    { code: 'AAAAAA', name: '满员车', era: '古纪', memberCount: 4, maxMembers: 4 },
-    { code: 'BBBBBB', name: '我的车', era: '中纪', memberCount: 4, isMine: true },
-    { code: 'CCCCCC', name: '锁了', era: '后纪', memberCount: 1, joinLocked: true },
-    { code: 'DDDDDD', name: '看过', era: '安魂', kind: 'storm', memberCount: 2 },
-    { code: 'EEEEEE', name: '空车', era: '先锋', memberCount: 1, hasPassword: true },
+    row({ code: 'AAAAAA', name: '满员车', era: '古纪', memberCount: 4, maxMembers: 4 }),
+    row({ code: 'BBBBBB', name: '我的车', era: '中纪', memberCount: 4, isMine: true }),
+    row({ code: 'CCCCCC', name: '锁了', era: '后纪', memberCount: 1, joinLocked: true }),
+    row({ code: 'DDDDDD', name: '看过', era: '安魂', kind: 'storm', memberCount: 2 }),
+    row({ code: 'EEEEEE', name: '空车', era: '先锋', memberCount: 1, hasPassword: true }),
   ],
-  myRoom: { code: 'BBBBBB' },
+  myRoom: { ...SENT_LOBBY.myRoom, code: 'BBBBBB' },
 }
 
 async function openLobby(path: string, observed = '') {
@@ -32,8 +37,11 @@ async function openLobby(path: string, observed = '') {
   await router.push(path)
   const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
   await flushPromises()
-  // Done when the first load has settled: its spinner turns for half a second at least.
-  await vi.waitFor(() => expect(view.find('.lobby-list__refresh--spin').exists()).toBe(false))
+  // Done when the first load has settled: its spinner turns for half a second at least, on
+  // the test's clock, which moves only when told (waiting on the real one races a busy machine).
+  await vi.advanceTimersByTimeAsync(MIN_SPIN_MS)
+  await flushPromises()
+  expect(view.find('.lobby-list__refresh--spin').exists()).toBe(false)
   return { ...page, router, view }
 }
 

@@ -64,6 +64,7 @@ export function roomChat(context: ChatContext) {
     chatUnread.value = 0
     chatFull.value = false
     chatEnd.value = false
+    chatLoading.value = false
     chatLoadingMore.value = false
   }
 
@@ -85,11 +86,16 @@ export function roomChat(context: ChatContext) {
     chat.value = mergedChat(chat.value, chatSeen.value, list.filter(hasId))
   }
 
+  // Chat answered for a room left meanwhile belongs to no room shown now.
+  const stillIn = (held: string) => code.value === held
+
   async function loadChat(): Promise<void> {
     if (!room.value || !context.isCustom.value || chatLoading.value) return
     chatLoading.value = true
+    const held = code.value
     try {
-      const answer = await team.messages(code.value, { limit: CHAT_PAGE })
+      const answer = await team.messages(held, { limit: CHAT_PAGE })
+      if (!stillIn(held)) return
       const messages = answer?.messages ?? []
       chat.value = []
       chatSeen.value = new Set()
@@ -100,15 +106,17 @@ export function roomChat(context: ChatContext) {
     } catch {
       // The previous chat stays.
     } finally {
-      chatLoading.value = false
+      if (stillIn(held)) chatLoading.value = false
     }
   }
 
   async function loadEarlierChat(): Promise<void> {
     if (!room.value || !context.isCustom.value || chatLoadingMore.value || chatEnd.value || chat.value.length === 0) return
     chatLoadingMore.value = true
+    const held = code.value
     try {
-      const answer = await team.messages(code.value, { before: chat.value[0].createdAt, limit: CHAT_PAGE })
+      const answer = await team.messages(held, { before: chat.value[0].createdAt, limit: CHAT_PAGE })
+      if (!stillIn(held)) return
       const earlier = earlierMessages(chat.value, answer?.messages ?? [])
       for (const message of earlier) chatSeen.value.add(String(message.id))
       chat.value = [...earlier, ...chat.value]
@@ -117,15 +125,17 @@ export function roomChat(context: ChatContext) {
     } catch {
       // Nothing earlier this time.
     } finally {
-      chatLoadingMore.value = false
+      if (stillIn(held)) chatLoadingMore.value = false
     }
   }
 
   async function catchUpChat(): Promise<void> {
     if (!room.value || !context.isCustom.value) return
     if (chat.value.length === 0) return loadChat()
+    const held = code.value
     try {
-      const answer = await team.messagesAfter(code.value, chat.value[chat.value.length - 1].createdAt || undefined, CHAT_CATCH_UP)
+      const answer = await team.messagesAfter(held, chat.value[chat.value.length - 1].createdAt || undefined, CHAT_CATCH_UP)
+      if (!stillIn(held)) return
       for (const message of answer?.messages ?? []) onChatMessage(message)
     } catch {
       // The next catch-up tries again.
@@ -153,8 +163,10 @@ export function roomChat(context: ChatContext) {
     if (context.chatMuteReason.value) return showToast(context.chatMuteReason.value, 'error')
     if (!room.value || chatSending.value) return
     chatSending.value = true
+    const held = code.value
     try {
-      const answer = await team.sendMessage(code.value, body)
+      const answer = await team.sendMessage(held, body)
+      if (!stillIn(held)) return
       if (answer?.message) onChatMessage(answer.message)
       else await loadChat()
     } catch (error) {

@@ -3,6 +3,7 @@ import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import GONE from '../../tests/wire/team_room_gone.json'
 import HEARTBEAT from '../../tests/wire/team_heartbeat.json'
 import LEFT from '../../tests/wire/team_leave.json'
+import MESSAGES from '../../tests/wire/team_messages.json'
 import NOT_MEMBER from '../../tests/wire/team_not_member.json'
 import REFUSAL from '../../tests/wire/team_refusal.json'
 import { reply, type ServiceReply } from '../shell/bridge/fake_service'
@@ -384,6 +385,28 @@ describe('room chat', () => {
     page.stream().frame('state', stateOf({ era: '古纪', kind: 'starchart' }, [member('1')]))
     expect(page.store.chat).toEqual([])
     expect(page.store.chatKey).toBe('')
+  })
+
+  it.each([
+    { case: 'after leaving', then: 'leave' },
+    { case: 'after entering another custom room', then: 'enter' },
+  ])('the chat answered $case stays out of the page', async ({ then }) => {
+    let release: (answer: ServiceReply) => void = () => undefined
+    const held = new Promise<ServiceReply>((resolve) => (release = resolve))
+    const page = await inChat({
+      [`GET ${ROOM}/messages`]: () => held,
+      [`POST ${ROOM}/leave`]: reply(LEFT),
+      'POST /api/team/rooms/XYZ789/heartbeat': reply(HEARTBEAT),
+      'GET /api/team/rooms/XYZ789/messages': reply({ ...MESSAGES, messages: [] }),
+    })
+    if (then === 'leave') await page.store.leaveRoom()
+    else page.store.enter(stateOf({ ...custom, code: 'XYZ789' }, [member('1'), member('2')]))
+    await settle()
+    release(reply({ ...MESSAGES, messages: [msg('old', '3', '上一个房间的')] }))
+    await settle()
+    expect(page.store.chat).toEqual([])
+    // The room entered meanwhile loads its own chat, not held up by the old load.
+    expect(page.requests('GET', '/api/team/rooms/XYZ789/messages')).toHaveLength(then === 'enter' ? 1 : 0)
   })
 
   it('ignores messages without id or seen before, and keeps the newest 300', async () => {

@@ -6,7 +6,9 @@ import { vi } from 'vitest'
 import { fakePageApi } from '../shell/bridge/fake_page_api'
 import { fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
+import AUTH_ME from '../../tests/wire/auth_me.json'
 import HEARTBEAT from '../../tests/wire/team_heartbeat.json'
+import ROOM_STATE from '../../tests/wire/team_room_state.json'
 import type { Room, RoomMember, RoomState } from './room_types'
 
 const ROOM_PATH = '/api/team/rooms/ABC123'
@@ -46,14 +48,18 @@ export class FakeEventSource {
   }
 }
 
-export const ME = { id: '1', uid: 1, username: 'alice', name: 'alice', email: '', emailVerified: true, role: 'user', permissions: [], manualStatus: 'online' }
+// The signed-in user, the room and its members as the service sends them, with the room code
+// and names the tests use; a member's last sign of life is the test's to give.
+export const ME = { ...AUTH_ME.user }
+
+const SENT_MEMBER = ROOM_STATE.members[0] as RoomMember
 
 export function member(userId: string, fields: Partial<RoomMember> = {}): RoomMember {
-  return { userId, name: `u${userId}`, slot: Number(userId) - 1, relic: '', refinement: '', dropName: '', role: '', ...fields }
+  return { ...SENT_MEMBER, userId, name: `u${userId}`, slot: Number(userId) - 1, manualStatus: 'online', lastSeenAt: null, ...fields }
 }
 
 export function roomOf(fields: Partial<Room> = {}): Room {
-  return { id: 7, code: 'ABC123', name: '光辉车', kind: 'starchart', era: '古纪', hostUserId: '1', maxMembers: 4, roundState: 'idle', roundNumber: 0, ...fields }
+  return { ...(ROOM_STATE.room as Room), code: 'ABC123', ...fields }
 }
 
 export function stateOf(room: Partial<Room> = {}, members: RoomMember[] = [member('1')], extra: Partial<RoomState> = {}): RoomState {

@@ -2,29 +2,21 @@ import { flushPromises, mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import AUTH_ME from '../../../tests/wire/auth_me.json'
 import STATUS from '../../../tests/wire/auth_status.json'
 import { useAuthStore, type AuthUser } from '../../account/auth'
 import { useRoomStore } from '../../team/room_store'
 import { roomOf } from '../../team/room_test_support'
 import { fakeService, reply } from '../bridge/fake_service'
 import { routes } from '../start/routes'
-import { useToastState } from '../kit/toast'
+import { resetToast, useToastState } from '../kit/toast'
 import AppNav from './AppNav.vue'
 import PageShell from './PageShell.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'
 
-const pilot: AuthUser = {
-  id: '7',
-  uid: 7,
-  username: 'Pilot',
-  name: 'Pilot',
-  email: 'p@x.y',
-  emailVerified: true,
-  role: 'user',
-  permissions: [],
-  manualStatus: 'online',
-}
+// The signed-in user as the service reports it, named as these cases read it.
+const pilot: AuthUser = { ...AUTH_ME.user, username: 'Pilot', name: 'Pilot', manualStatus: 'online' }
 
 async function nav(path: string, user: AuthUser | null) {
   setActivePinia(createPinia())
@@ -36,6 +28,7 @@ async function nav(path: string, user: AuthUser | null) {
 }
 
 afterEach(() => {
+  resetToast()
   vi.unstubAllGlobals()
   document.body.innerHTML = ''
 })

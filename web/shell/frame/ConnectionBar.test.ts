@@ -1,6 +1,6 @@
 import type { Window as TestWindow } from 'happy-dom'
 import { mount } from '@vue/test-utils'
-import { createPinia } from 'pinia'
+import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fakePageApi } from '../bridge/fake_page_api'
 import { fakeService } from '../bridge/fake_service'
@@ -18,12 +18,14 @@ async function connectionBar() {
   const shell = fakePageApi()
   shell.api.http.fetch = service.fetch
   Reflect.set(window, PAGE_API_GLOBAL, shell.api)
-  const { healthState } = await import('../../account/health')
+  const pinia = createPinia()
+  setActivePinia(pinia)
+  const { useHealthStore } = await import('../../account/health')
   const { apiBase, siteOrigin } = await import('../../account/transport')
   const { useToastState } = await import('../kit/toast')
-  healthState.up = false
+  useHealthStore().up = false
   const { default: ConnectionBar } = await import('./ConnectionBar.vue')
-  const bar = mount(ConnectionBar, { global: { plugins: [createPinia()] }, attachTo: document.body })
+  const bar = mount(ConnectionBar, { global: { plugins: [pinia] }, attachTo: document.body })
   await bar.findAll('button').find((button) => button.text() === '修改服务器地址')!.trigger('click')
   return { bar, service, apiBase, siteOrigin, toast: useToastState() }
 }

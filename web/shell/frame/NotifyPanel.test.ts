@@ -6,7 +6,7 @@ import NOTIFICATIONS from '../../../tests/wire/notifications.json'
 import JOINED from '../../../tests/wire/team_room_joined.json'
 import { useSocialStore, type NotificationItem } from '../../social/social_store'
 import { fakeService, reply, type FakeService } from '../bridge/fake_service'
-import { useToastState } from '../kit/toast'
+import { resetToast, useToastState } from '../kit/toast'
 import { routes } from '../start/routes'
 import NotifyPanel from './NotifyPanel.vue'
 // The team pages are real pages behind their routes: transformed once before any case.
@@ -27,6 +27,7 @@ beforeEach(() => {
 const bodiesTo = (method: string, path: string) => service.callsTo(method, path).map((call) => call.body)
 
 afterEach(() => {
+  resetToast()
   vi.unstubAllGlobals()
   document.body.innerHTML = ''
 })

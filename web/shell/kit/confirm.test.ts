@@ -1,9 +1,18 @@
-import { describe, expect, it } from 'vitest'
-import { confirm, html, settleConfirm, useConfirmState } from './confirm'
+import { afterEach, describe, expect, it } from 'vitest'
+import { confirm, html, resetConfirm, settleConfirm, useConfirmState } from './confirm'
 
 const HOSTILE = '<img src=x onerror=alert(1)>'
 
+afterEach(resetConfirm)
+
 describe('confirm', () => {
+  it('a reset answers an open dialog "no" and leaves none', async () => {
+    const asked = confirm('解散房间？', '确定吗', { okText: '解散', danger: true })
+    resetConfirm()
+    await expect(asked).resolves.toBe(false)
+    expect(useConfirmState()).toMatchObject({ open: false, title: '', html: '', okText: '确认', danger: false, resolve: undefined })
+  })
+
   it('a second confirmation settles the first with false', async () => {
     const first = confirm('移除好友？')
     const second = confirm('退出房间？', '', { okText: '退出', danger: true })

@@ -52,6 +52,12 @@ export function settleConfirm(result: boolean): void {
   settle?.(result)
 }
 
+/** No dialog, an open one answered "no": tests share the page's one dialog and start each case from here. */
+export function resetConfirm(): void {
+  settleConfirm(false)
+  Object.assign(state, { title: '', html: '', okText: '确认', cancelText: '取消', danger: false })
+}
+
 /** The body is text, shown as is, or markup built with `html`. */
 export function confirm(title: string, body: string | SafeHtml = '', options: ConfirmOptions = {}): Promise<boolean> {
   if (state.resolve) settleConfirm(false)

@@ -23,3 +23,10 @@ export function showToast(text: unknown, kind: ToastKind = 'info', duration = 26
   clearTimeout(hideTimer)
   hideTimer = setTimeout(() => (toast.visible = false), duration)
 }
+
+/** No toast and no timer left: tests share the page's one toast and start each case from here. */
+export function resetToast(): void {
+  clearTimeout(hideTimer)
+  hideTimer = undefined
+  Object.assign(toast, { text: '', kind: 'info', visible: false })
+}

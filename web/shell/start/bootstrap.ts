@@ -3,7 +3,7 @@
 // window, which embedded mode leaves hidden until the page has rendered.
 import { createPinia } from 'pinia'
 import { createApp } from 'vue'
-import { checkHealth } from '../../account/health'
+import { useHealthStore } from '../../account/health'
 import { useLoginRouter } from '../../account/session'
 import { initApi } from '../../account/transport'
 import { useAuthStore } from '../../account/auth'
@@ -29,7 +29,7 @@ export async function bootstrapMainPage(): Promise<void> {
   installDesktopGuards()
 
   void auth.fetch()
-  void checkHealth()
+  void useHealthStore(pinia).check()
   void useNotifySettings(pinia).load()
 
   if (inShell) {

@@ -2,15 +2,15 @@
 // input is left, and the service told only of a real change.
 import { computed, ref } from 'vue'
 import { showToast } from '../shell/kit/toast'
-import { pickList } from './pick_list'
+import { usePickList } from './use_pick_list'
 import type { RoomPage } from './room_page'
 import { relicSuggestionNames, stripRoomEra, suggestionRow } from './room_rules'
 
-export function relicInput(page: RoomPage) {
+export function useRelicInput(page: RoomPage) {
   const { store, relics } = page
   const text = ref('')
   const editing = ref(false)
-  const list = pickList()
+  const list = usePickList()
   const era = () => store.room?.era || '古纪'
   const mine = () => store.myMember?.relic ?? ''
   const strip = (name: string) => stripRoomEra(name, store.room?.era)

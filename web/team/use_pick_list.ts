@@ -2,7 +2,7 @@
 // active row round the list, Enter takes the active row while the list shows rows.
 import { ref } from 'vue'
 
-export function pickList() {
+export function usePickList() {
   const open = ref(false)
   const active = ref(0)
 

@@ -4,7 +4,7 @@ import { reactive, ref } from 'vue'
 import { useRoute, useRouter } from 'vue-router'
 import { confirm } from '../shell/kit/confirm'
 import { useAuthStore } from './auth'
-import { useCooldown } from './cooldown'
+import { useCooldown } from './use_cooldown'
 import { accountApi } from './account_api'
 import {
   afterSignIn,

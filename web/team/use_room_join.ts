@@ -11,7 +11,7 @@ import { rememberInSession, roomPasswordKey } from './storage_keys'
 import { team } from './team_api'
 
 /** `visit` names the page's current visit; a join answered after the visit ended enters nothing. */
-export function roomJoin(store: ReturnType<typeof useRoomStore>, router: Router, visit: () => number) {
+export function useRoomJoin(store: ReturnType<typeof useRoomStore>, router: Router, visit: () => number) {
   const open = ref(false)
   const code = ref('')
   const roomName = ref('')

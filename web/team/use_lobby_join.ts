@@ -12,7 +12,7 @@ import { team } from './team_api'
 
 export const CHECK_DELAY_MS = 250
 
-export function lobbyJoin(router: Router) {
+export function useLobbyJoin(router: Router) {
   const open = ref(false)
   const code = ref('')
   const password = ref('')

@@ -1,14 +1,14 @@
 // A warframe picker over the room's warframe list: the own seat's role, and the host's
 // required role of a seat in a custom room.
 import { computed, ref } from 'vue'
-import { pickList } from './pick_list'
+import { usePickList } from './use_pick_list'
 import type { RoomPage } from './room_page'
 import { warframeSuggestions } from './room_rules'
 
-export function roleInput(page: RoomPage, picked: (name: string) => void) {
+export function useRoleInput(page: RoomPage, picked: (name: string) => void) {
   const text = ref('')
   const editing = ref(false)
-  const list = pickList()
+  const list = usePickList()
   const rows = computed(() => (list.open.value ? warframeSuggestions(page.warframeList.value, text.value) : []))
 
   function type(value: string): void {

@@ -9,7 +9,7 @@ import { createRequest, newCreateForm, prefillCreateForm } from './lobby_rules'
 import { rememberInSession, roomPasswordKey } from './storage_keys'
 import { team } from './team_api'
 
-export function lobbyCreate(router: Router) {
+export function useLobbyCreate(router: Router) {
   const open = ref(false)
   const form = reactive(newCreateForm())
   const error = ref('')

@@ -4,8 +4,8 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import JOIN_CHECK from '../../tests/wire/team_join_check.json'
 import JOINED from '../../tests/wire/team_room_joined.json'
 import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
-import { useToastState } from '../shell/kit/toast'
-import { lobbyJoin } from './lobby_join'
+import { resetToast, useToastState } from '../shell/kit/toast'
+import { useLobbyJoin } from './use_lobby_join'
 
 const CHECK = 'GET /api/team/rooms/AB12CD/join-check'
 const JOIN = 'POST /api/team/rooms/join'
@@ -14,7 +14,7 @@ let service: FakeService
 async function joinDialog() {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: {} }] })
   await router.push('/team')
-  const join = lobbyJoin(router)
+  const join = useLobbyJoin(router)
   join.openJoin()
   return { join, router }
 }
@@ -27,6 +27,7 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  resetToast()
   vi.useRealTimers()
   vi.unstubAllGlobals()
 })
