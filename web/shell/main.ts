@@ -5,8 +5,9 @@ import { windowLabel } from './desktop'
 import './global.css'
 import SnipOverlay from './SnipOverlay.vue'
 import { applyTheme, readThemeMode } from './theme'
+import { WINDOW_LABELS } from './window_labels'
 
-if (windowLabel() === 'snip') {
+if (windowLabel() === WINDOW_LABELS.snip) {
   // The shell's snip overlay: the overlay alone, without router, stores or title bar.
   createApp(SnipOverlay).mount('#app')
 } else {

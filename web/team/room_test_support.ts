@@ -103,7 +103,7 @@ export async function loadRoomPage(answers: Record<string, Answer> = {}) {
     sent,
     table,
     toasts,
-    notifications: () => invoked('notif_push') as { title: string; body: string }[],
+    notifications: () => invoked('notif_push') as { title: string; body: string; link: string }[],
     trayRooms: () => invoked('set_tray_room') as { label: string; code: string }[],
     requests: (method: string, path: string) => sent.filter((r) => r.method === method && r.path.split('?')[0] === path),
     stream: () => FakeEventSource.made[FakeEventSource.made.length - 1],
