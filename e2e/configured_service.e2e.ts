@@ -4,7 +4,8 @@
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import { describe, expect, it } from 'vitest'
-import { clickOn, createRoomThroughPage, sampleShown, signInThroughPage, typeInto } from './support/main_page'
+import { clickOn, createRoomThroughPage, sampleShown, signInThroughPage } from './support/main_page'
+import { inPage } from './support/page_calls'
 import { signUp } from './support/outbox'
 import { elementShown, pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
@@ -12,7 +13,7 @@ import { deadPort, type RunningService } from './support/service'
 import { APP_PAGE, MAIN_TITLE } from './support/shell'
 import { useStage } from './support/stage'
 import { startSessionBus, startTrayWatcher, type TrayWatcher } from './support/tray'
-import { mapState, shownWindow, shownWindowsOf, windowManagerState, xdotool } from './support/x11'
+import { clickAt, focus, geometry, mapState, shownWindow, shownWindowsOf, stackedAbove, windowManagerState } from './support/x11'
 
 const stage = useStage()
 const run = promisify(execFile)
@@ -51,14 +52,15 @@ describe('embedded mode with the service on its own port', () => {
     expect(await session.executeScript('return document.querySelector(".connection-bar") === null')).toBe(true)
   })
 
-  it('loads the landing sample by itself once the user has given the address', async () => {
-    const service = await stage.startService()
-    const { session } = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: `http://127.0.0.1:${await deadPort()}` }, page: APP_PAGE })
+  it('loads the landing sample by itself once the service answers a retry', async () => {
+    const port = await deadPort()
+    const { session } = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: `http://127.0.0.1:${port}` }, page: APP_PAGE })
     await elementShown(session, '.connection-bar', 'the connection bar')
-    await clickOn(session, '.connection-bar [aria-expanded]')
-    await elementShown(session, '.connection-bar__edit input', 'the address field')
-    await typeInto(session, '.connection-bar__edit input', service.origin)
-    await session.executeScript("document.querySelector('.connection-bar__edit input').form.requestSubmit()")
+    const footer = () => session.executeScript<string>("return document.querySelector('[data-test=sample-footer]').textContent")
+    await waitFor(async () => (await footer()) === '数据链中断 · 可手动重试' || undefined, 'the sample to fail')
+    await stage.startService(`127.0.0.1:${port}`)
+    // The bar's first button: 重试.
+    await clickOn(session, '.connection-bar button')
     await sampleShown(session)
   })
 })
@@ -76,6 +78,7 @@ describe('thin shell on the service on its own port', () => {
     const { session } = shell
     await pageLoaded(session, `${service.origin}/`)
     const main = await waitFor(() => shownWindow(stage.display, MAIN_TITLE, shell.pid), 'the main window to show')
+    await sampleShown(session)
     await signInThroughPage(session, email, 'frame-secret', '/team')
     const code = await createRoomThroughPage(session, '光辉车')
     await waitFor(() => trayRoom(tray), 'the tray to name the room')
@@ -83,6 +86,8 @@ describe('thin shell on the service on its own port', () => {
 
     await clickOn(session, '.title-bar [aria-label=窗口置顶]')
     await waitFor(async () => (await netWmState(main)).includes('_NET_WM_STATE_ABOVE') || undefined, 'the window to stay on top')
+    await clickOn(session, '.title-bar [aria-label=取消置顶]')
+    await waitFor(async () => !(await netWmState(main)).includes('_NET_WM_STATE_ABOVE') || undefined, 'the window to stay on top no more')
 
     await clickOn(session, '.title-bar [aria-label=好友列表]')
     const friends = await waitFor(() => shownWindow(stage.display, '好友列表', shell.pid), 'the friends window')
@@ -90,20 +95,36 @@ describe('thin shell on the service on its own port', () => {
     await clickOn(session, '.title-bar [aria-label="最大化/还原"]')
     await waitFor(async () => (await netWmState(main)).includes('_NET_WM_STATE_MAXIMIZED_HORZ') || undefined, 'the window to maximise')
 
-    await clickOn(session, '.title-bar [aria-label=最小化]')
-    await waitFor(async () => (await windowManagerState(stage.display, main)).iconic || undefined, 'the window to minimise')
-    await xdotool(stage.display, ['windowactivate', '--sync', main])
-
-    // Put away to the tray: the page no longer shows, so a room event becomes a pop-up.
+    // Put away to the tray, and back from the tray's first item.
     await session.executeScript('localStorage.removeItem("wf_close_action")')
     await clickOn(session, '.title-bar__close')
     await elementShown(session, '.close-dialog__option', 'the close dialog')
     await clickOn(session, '.close-dialog__option')
     await waitFor(async () => (await mapState(stage.display, main)) === 'IsUnMapped' || undefined, 'the window to go to the tray')
+    await tray.click('显示主窗口')
+    await waitFor(async () => (await mapState(stage.display, main)) === 'IsViewable' || undefined, 'the window to come back')
 
+    // Minimised, the page no longer shows: a room event becomes a pop-up, and a click on it
+    // brings the window back to the room.
+    await clickOn(session, '.title-bar [aria-label=最小化]')
+    await waitFor(async () => (await windowManagerState(stage.display, main)).iconic || undefined, 'the window to minimise')
+    const listening = await inPage(session, "window.__navs = []; await shell.event.listen('app://notif-nav', (e) => window.__navs.push(e.payload))")
+    expect(listening).not.toHaveProperty('error')
     await joinAsSecondMember(service, code)
     // The pop-up has no title to find it by: it is the shell's one other shown window.
-    const others = async () => (await shownWindowsOf(stage.display, shell.pid)).filter((window) => window !== friends)
-    await waitFor(async () => (await others()).length === 1 || undefined, 'the pop-up of the new member')
+    const popup = await waitFor(
+      async () => (await shownWindowsOf(stage.display, shell.pid)).find((window) => window !== friends && window !== main),
+      'the pop-up of the new member',
+    )
+    const at = await geometry(stage.display, popup)
+    await clickAt(stage.display, at.x + at.width / 2, at.y + at.height - 10 - 44)
+    await waitFor(async () => (await focus(stage.display)).active === main || undefined, 'the main window to take the focus')
+    expect(await windowManagerState(stage.display, main)).toEqual({ iconic: false, hidden: false })
+    expect(await stackedAbove(stage.display, main, friends)).toBe(true)
+    const navs = await waitFor(async () => {
+      const heard = await session.executeScript<string[]>('return window.__navs')
+      return heard.length ? heard : undefined
+    }, 'the room link')
+    expect(navs).toEqual([`/team/${code}`])
   })
 })
