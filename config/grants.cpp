@@ -75,7 +75,8 @@ std::string allow(std::string_view set_key, std::string_view command) {
 
 Group shell_windows(std::string_view service_origin, std::string_view http_origin) {
   namespace n = command_names;
-  Group group{labels({window_labels::chat, window_labels::main, window_labels::notify}), shell_window_contexts(service_origin, http_origin),
+  Group group{labels({window_labels::chat, window_labels::main, window_labels::notify}),
+              shell_window_contexts(service_origin, http_origin),
               {{"core:default"}}};
   const auto actions = std::span(n::window).subspan(n::window_query_count, n::window_action_count);
   for (auto action : actions) group.entries.push_back({allow("core:window", action)});

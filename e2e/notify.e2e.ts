@@ -5,7 +5,7 @@
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import { beforeAll, describe, expect, it } from 'vitest'
-import { answer, inPage } from './support/page_calls'
+import { answer, inPage, invoke } from './support/page_calls'
 import { pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { deadPort } from './support/service'
@@ -106,6 +106,22 @@ describe('notification pop-up', () => {
     }
     await layout(-3)
     await gone(popup)
+  })
+
+  // The pop-up page loads only after the main page: a card pushed while the main page is
+  // still starting waits for it instead of getting lost.
+  it('shows a card pushed as soon as the main page can push one', async () => {
+    const shell = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: webUrl } })
+    const pushed = await waitFor(async () => {
+      const settled = await invoke(shell.session, 'notif_push', { title: 'early', body: '', kind: '', link: '' }).catch(() => undefined)
+      return settled && 'value' in settled ? settled : undefined
+    }, 'the main page to push a card')
+    expect(pushed).toEqual({ value: null })
+    // The card lives five seconds, perhaps before the main window shows.
+    await waitFor(async () => {
+      const main = await shownWindow(stage.display, MAIN_TITLE, shell.pid)
+      return (await shownWindowsOf(stage.display, shell.pid)).find((window) => window !== main)
+    }, 'the pop-up window to show the early card')
   })
 
   // As a player meets it: the main window minimised while another program has the focus.

@@ -42,7 +42,6 @@ void set_default_window_icon(const AssetTable& assets) {
 Shell::Shell() : impl_(std::make_unique<Impl>()) {}
 Shell::~Shell() = default;
 
-
 void Shell::add_plugin(std::unique_ptr<Plugin> plugin) { impl_->plugins.push_back(std::move(plugin)); }
 void Shell::on_invoke(InvokeHandler handler) { impl_->dispatcher.set_own_commands(std::move(handler)); }
 void Shell::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
@@ -135,24 +134,27 @@ void Shell::emit_to(std::string_view label, std::string_view event, const nlohma
   }
   Window* target = window(label);
   if (!target) return;
-  Window::Impl& held = target->impl();
-  if (!held.first_load_finished) {
-    if (held.held_events.size() == kHeldEventLimit) held.held_events.pop_front();
-    held.held_events.emplace_back(event, payload.dump());
-    return;
-  }
-  impl_->deliver_to(*target, event, payload.dump());
+  auto& held = target->impl().held_events;
+  if (target->impl().first_load_finished) return impl_->deliver_to(*target, event, payload.dump());
+  if (held.size() == kHeldEventLimit) held.pop_front();
+  held.emplace_back(event, payload.dump());
 }
 
 void Shell::Impl::deliver_to(Window& target, std::string_view event, const std::string& payload) {
   for (const auto& listener : listeners.targets(event, target.label())) target.deliver_event(listener.document, event, payload);
 }
 
-void Shell::Impl::page_loaded(Window& window) {
-  Window::Impl& loaded = window.impl();
-  if (!std::exchange(loaded.first_load_finished, true)) {
-    for (const auto& [event, payload] : std::exchange(loaded.held_events, {})) deliver_to(window, event, payload);
+void Shell::Impl::release_held_events(Window& target) {
+  auto& held = target.impl().held_events;
+  for (auto& [event, payload] : std::exchange(held, {})) {
+    if (listeners.targets(event, target.label()).empty()) held.emplace_back(std::move(event), std::move(payload));
+    else deliver_to(target, event, payload);
   }
+}
+
+void Shell::Impl::page_loaded(Window& window) {
+  window.impl().first_load_finished = true;
+  release_held_events(window);
   for (auto& hook : page_loaded_hooks) hook(window.label());
 }
 
@@ -185,6 +187,10 @@ void Shell::Impl::window_event(Window& window, WindowEvent& event) {
 
 void Shell::Impl::document_changed(const std::string& label) {
   listeners.forget_window(label);
+  // What still waits was meant for the window's first page, which is gone.
+  for (auto& window : windows) {
+    if (window->label() == label && window->impl().first_load_finished) window->impl().held_events.clear();
+  }
   for (auto& hook : document_changed_hooks) hook(label);
 }
 

@@ -72,8 +72,8 @@ class Shell {
 
   // Payloads keep the key order they were built in: some records are specified in order.
   void emit(std::string_view event, const nlohmann::ordered_json& payload);
-  // Until the window's first page has finished loading, the event waits for it (the oldest
-  // of too many is dropped); a window that does not exist hears nothing.
+  // Until the window's first page has finished loading, the event waits for that page to
+  // listen for it (the oldest of too many is dropped); a window that does not exist hears nothing.
   void emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload);
 
   // Ends the event loop with the code; safe from any thread.

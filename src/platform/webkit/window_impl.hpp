@@ -29,7 +29,7 @@ struct Window::Impl {
   // The page a window built without loading it waits to load.
   std::optional<std::string> waiting_page;
   // Events sent to the window before its first page has finished loading, name and payload:
-  // they reach the listeners that page has registered by then.
+  // each waits until that page listens for it, and is dropped when the page goes.
   bool first_load_finished = false;
   std::deque<std::pair<std::string, std::string>> held_events;
 
