@@ -1,10 +1,12 @@
 #include "config/app_context.hpp"
 #include "config/permissions.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "config/identity.hpp"
 #include "config/origins.hpp"
+#include "config/window_labels.hpp"
 #include "src/platform/commands/url_pattern.hpp"
 
 namespace cv {
@@ -13,24 +15,30 @@ namespace {
 constexpr std::string_view kShellDevServer = "http://localhost:5174";
 constexpr std::string_view kShellDevSocket = "ws://localhost:5174";
 
-// A source with a path admits that one path only; the service's pages fetch all over its origin.
-std::vector<std::string> with_service(std::vector<std::string> sources, const std::string& service) {
-  if (!service.empty()) sources.insert(sources.begin() + 3, pinned_origin(service));
+// After the local service's two sources, each service origin not already listed. A source
+// with a path admits that one path only; the service's pages fetch all over its origin.
+std::vector<std::string> with_services(std::vector<std::string> sources,
+                                       std::initializer_list<std::string_view> services) {
+  auto at = sources.begin() + 3;
+  for (auto service : services) {
+    auto origin = service_origin_of(service);
+    if (origin && std::ranges::find(sources, *origin) == sources.end()) at = sources.insert(at, std::move(*origin)) + 1;
+  }
   return sources;
 }
 
 }  // namespace
 
-ContentPolicy production_policy(const std::string& service) {
+ContentPolicy production_policy(std::string_view service, std::string_view configured) {
   return ContentPolicy{
       {"default-src", {"'self'"}},
       {"script-src", {"'self'"}},
       {"style-src", {"'self'", "'unsafe-inline'"}},
       {"img-src", {"'self'", "data:", "blob:"}},
       {"font-src", {"'self'", "data:"}},
-      {"connect-src", with_service({"'self'", std::string(local_service_origin), std::string(local_service_by_name),
-                                    "ipc:", "http://ipc.localhost"},
-                                   service)},
+      {"connect-src", with_services({"'self'", std::string(local_service_origin), std::string(local_service_by_name),
+                                     "ipc:", "http://ipc.localhost"},
+                                    {service, configured})},
       {"object-src", {"'none'"}},
       {"base-uri", {"'self'"}},
       {"frame-ancestors", {"'none'"}},
@@ -57,7 +65,7 @@ ContentPolicy development_policy() {
 
 WindowTemplate main_window_template(const AppIdentity& identity) {
   WindowTemplate t;
-  t.label = "main";
+  t.label = window_labels::main;
   t.create = false;
   t.url = "index.html";
   t.drag_drop_enabled = false;
@@ -89,14 +97,15 @@ AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scr
       .version = "1.0.2",
       .identifier = context.identity.id,
       .windows = {main_window_template(context.identity)},
-      .csp_production = production_policy(service),
+      .csp_production = production_policy(service, http_origin),
       .csp_development = development_policy(),
       .allow_csp_modification = true,
       .page_api_enabled = true,
       .deep_link_schemes = {"corvel"},
   };
   // The pop-up windows place themselves.
-  context.untracked_geometry = {"chat", "notify", "snip"};
+  context.untracked_geometry = {std::string(window_labels::chat), std::string(window_labels::notify),
+                                std::string(window_labels::snip)};
   context.assets = &assets;
   context.product = ProductInfo{
       .name = context.identity.display_name,
@@ -107,6 +116,7 @@ AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scr
   };
   context.permissions = build_permission_tables(service, http_origin);
   context.page_api = &scripts;
+  context.service_origin = http_origin;
   return context;
 }
 

@@ -11,8 +11,9 @@ namespace cv {
 // Origins the build was configured with; the service origin is empty unless set.
 std::string built_in_service_origin();
 
-// The stored pages' content policy; `service` is the built-in service origin (may be empty).
-ContentPolicy production_policy(const std::string& service);
+// The stored pages' content policy. `service`: the built-in service origin (may be empty);
+// `configured`: the service origin the shell talks to at run time, the service as well.
+ContentPolicy production_policy(std::string_view service, std::string_view configured);
 
 // `settings`: read from the environment at start. `http_origin`: the service origin the
 // shell talks to at run time (see `web_url`).

@@ -5,6 +5,7 @@
 #include "config/origins.hpp"
 #include "config/permission_sets.hpp"
 #include "config/permissions.hpp"
+#include "config/window_labels.hpp"
 #include "src/platform/commands/url_pattern.hpp"
 
 namespace cv {
@@ -29,17 +30,32 @@ struct Group {
 
 // The configured address with its explicit or default port ("https://svc.example/base" ->
 // "https://svc.example:443/base"): a pattern without a port admits every port.
-std::string pin_port(std::string_view address) {
-  const auto url = parse_url(address);
-  if (!url || !url->hierarchical || !url->port) return std::string(address);
-  return pinned_origin(address) + (url->path == "/" ? std::string() : url->path);
+std::optional<std::string> pin_port(std::string_view address) {
+  const auto origin = service_origin_of(address);
+  if (!origin) return std::nullopt;
+  const std::string path = parse_url(address)->path;
+  return *origin + (path == "/" ? std::string() : path);
 }
 
-std::vector<GrantContext> shell_window_contexts(std::string_view service_origin) {
+bool covers(const std::vector<std::string>& patterns, std::string_view address) {
+  const std::string probe = std::string(address) + "/";
+  return std::ranges::any_of(patterns, [&](const std::string& text) {
+    const auto pattern = UrlPattern::parse(text);
+    return pattern && pattern->matches(probe);
+  });
+}
+
+// The built-in service origin and the configured one are both the service: each is a remote
+// context, by its origin alone (pages anywhere under a service address that carries a path
+// are its pages), unless an earlier context already covers it.
+std::vector<GrantContext> shell_window_contexts(std::string_view service_origin, std::string_view http_origin) {
+  std::vector<std::string> remote(std::begin(dev_origins), std::end(dev_origins));
+  for (auto service : {service_origin, http_origin}) {
+    auto origin = service_origin_of(service);
+    if (origin && !covers(remote, *origin)) remote.push_back(std::move(*origin));
+  }
   std::vector<GrantContext> contexts;
-  for (auto origin : dev_origins) contexts.push_back({false, std::string(origin)});
-  // The origin alone: pages anywhere under a service address that carries a path are its pages.
-  if (!service_origin.empty()) contexts.push_back({false, pinned_origin(service_origin)});
+  for (auto& origin : remote) contexts.push_back({false, std::move(origin)});
   contexts.push_back({true, {}});
   return contexts;
 }
@@ -49,13 +65,19 @@ constexpr std::string_view shell_window_own[] = {
     "notif_push",  "set_tray_badge", "set_tray_room", "snip_region",      "web_url",      "wf_quit"};
 constexpr std::string_view snip_window_own[] = {"snip_take_image", "snip_submit", "snip_cancel"};
 
+std::vector<std::string> labels(std::initializer_list<std::string_view> names) {
+  return {names.begin(), names.end()};
+}
+
 std::string allow(std::string_view set_key, std::string_view command) {
   return std::string(set_key) + ":" + permission_identifier("allow", command);
 }
 
-Group shell_windows(std::string_view service_origin) {
+Group shell_windows(std::string_view service_origin, std::string_view http_origin) {
   namespace n = command_names;
-  Group group{{"chat", "main", "notify"}, shell_window_contexts(service_origin), {{"core:default"}}};
+  Group group{labels({window_labels::chat, window_labels::main, window_labels::notify}),
+              shell_window_contexts(service_origin, http_origin),
+              {{"core:default"}}};
   const auto actions = std::span(n::window).subspan(n::window_query_count, n::window_action_count);
   for (auto action : actions) group.entries.push_back({allow("core:window", action)});
   for (std::string_view plugin : {"autostart", "deep_link", "http", "log", "opener", "store"})
@@ -66,7 +88,7 @@ Group shell_windows(std::string_view service_origin) {
 }
 
 Group snip_window() {
-  Group group{{"snip"}, {{true, {}}}, {}};
+  Group group{labels({window_labels::snip}), {{true, {}}}, {}};
   for (auto command : snip_window_own) group.entries.push_back({permission_identifier("allow", command)});
   return group;
 }
@@ -76,12 +98,8 @@ Group snip_window() {
 Scope http_scope(std::string_view http_origin) {
   Scope scope;
   for (auto origin : dev_origins) scope.allow.push_back(std::string(origin) + "/*");
-  const std::string probe = std::string(http_origin) + "/";
-  const bool covered = std::ranges::any_of(scope.allow, [&](const std::string& text) {
-    const auto pattern = UrlPattern::parse(text);
-    return pattern && pattern->matches(probe);
-  });
-  if (!http_origin.empty() && !covered) scope.allow.push_back(pin_port(http_origin) + "/*");
+  const auto pinned = pin_port(http_origin);
+  if (pinned && !covers(scope.allow, http_origin)) scope.allow.push_back(*pinned + "/*");
   return scope;
 }
 
@@ -112,7 +130,7 @@ PermissionTables build_permission_tables(std::string_view service_origin, std::s
   PermissionTables tables;
   tables.sets = build_permission_sets();
   const Scope http = http_scope(http_origin);
-  resolve_group(tables, shell_windows(service_origin), http);
+  resolve_group(tables, shell_windows(service_origin, http_origin), http);
   resolve_group(tables, snip_window(), http);
   return tables;
 }

@@ -7,7 +7,9 @@
 namespace cv {
 
 // `service_origin`: the built-in https origin of the service (may be empty).
-// `http_origin`: the origin the shell talks to at run time, added to the HTTP scopes.
+// `http_origin`: the configured service origin the shell talks to at run time. Both are the
+// service: the shell windows' pages on either origin get the grants; the configured one is
+// also added to the HTTP scopes. Anything but a plain http(s) address adds nothing.
 PermissionTables build_permission_tables(std::string_view service_origin, std::string_view http_origin);
 
 }  // namespace cv

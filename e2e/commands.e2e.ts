@@ -13,7 +13,7 @@ import { shownWindow } from './support/x11'
 
 const run = promisify(execFile)
 
-// The service's origin is a loopback port other than the development one: not in any grant.
+// The shell is pointed at the service on a loopback port of its own.
 const stage = useStage({
   service: true,
   shell: { mode: 'embed', env: ({ service }) => ({ CV_WEB_URL: service.origin }), page: APP_PAGE },
@@ -171,8 +171,10 @@ describe('a document and the next one in the same window', () => {
 
 describe('on an origin without a grant', () => {
   it('has the page API but every command is refused', async () => {
-    const { session, service } = stage
-    await openNewDocument(session, `${service.origin}/`)
+    const { session } = stage
+    // The same service on another port is not the service the shell was pointed at.
+    const other = await stage.startService()
+    await openNewDocument(session, `${other.origin}/`)
     expect(await windowLabel(session)).toBe('main')
     expect(await invoke(session, 'web_url')).toEqual({ error: 'Command web_url not allowed by ACL' })
     expect(await invoke(session, 'event.listen', { event: 'x' })).toEqual({

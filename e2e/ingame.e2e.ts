@@ -1,22 +1,19 @@
 // The in-game watcher in the real shell: when a window of a process whose image is the game's
 // takes the focus, the page hears "ingame-changed" true within one check (5 s) and a little
 // more; when the focus leaves it, false.
-import { execFile, spawn, type ChildProcess } from 'node:child_process'
+import { execFile } from 'node:child_process'
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs'
 import { tmpdir } from 'node:os'
-import { join, resolve } from 'node:path'
+import { join } from 'node:path'
 import { promisify } from 'node:util'
 import { describe, expect, it } from 'vitest'
 import { inPage } from './support/page_calls'
-import { stopChild, waitFor } from './support/processes'
+import { waitFor } from './support/processes'
 import { APP_PAGE, MAIN_TITLE } from './support/shell'
 import { useStage } from './support/stage'
-import { shownWindow } from './support/x11'
+import { BARE_X_WINDOW, shownWindow, startPlainWindow, type PlainWindow } from './support/x11'
 
 const run = promisify(execFile)
-const ROOT = resolve(import.meta.dirname, '..')
-// A plain X window that sets no _NET_WM_PID: the shell finds its process through the X server.
-const BARE_X_WINDOW = process.env.CV_BARE_X_WINDOW ?? join(ROOT, 'build/bare_x_window')
 const ONE_CHECK_AND_A_MARGIN_MS = 6_000
 
 const stage = useStage({
@@ -24,34 +21,23 @@ const stage = useStage({
   shell: { mode: 'embed', env: ({ service }) => ({ CV_WEB_URL: service.origin }), page: APP_PAGE },
 })
 
-interface Game {
-  window: string
-  stop(): Promise<void>
-}
-
 // A copy of the bare window program under the game's image name, in a folder of its own.
-async function startGame(imageName: string): Promise<Game> {
+async function startGame(imageName: string): Promise<PlainWindow> {
   const folder = mkdtempSync(join(tmpdir(), 'corvel-game-'))
   const image = join(folder, imageName)
   copyFileSync(BARE_X_WINDOW, image)
-  const child: ChildProcess = spawn(image, [], { env: stage.display.env, stdio: ['ignore', 'pipe', 'inherit'] })
-  const stop = async () => {
-    await stopChild(child)
-    rmSync(folder, { recursive: true, force: true })
-  }
+  const removeFolder = () => rmSync(folder, { recursive: true, force: true })
   try {
-    const window = await new Promise<string>((done, fail) => {
-      let text = ''
-      child.once('error', fail)
-      child.once('exit', (code) => fail(new Error(`${imageName} exited with ${code}`)))
-      child.stdout!.on('data', (chunk: Buffer) => {
-        text += chunk.toString()
-        if (text.includes('\n')) done(text.trim())
-      })
-    })
-    return { window, stop }
+    const game = await startPlainWindow(stage.display, image)
+    return {
+      window: game.window,
+      async stop() {
+        await game.stop()
+        removeFolder()
+      },
+    }
   } catch (error) {
-    await stop()
+    removeFolder()
     throw error
   }
 }

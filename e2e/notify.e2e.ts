@@ -5,13 +5,13 @@
 import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import { beforeAll, describe, expect, it } from 'vitest'
-import { answer, inPage } from './support/page_calls'
+import { answer, inPage, invoke } from './support/page_calls'
 import { pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { deadPort } from './support/service'
 import { APP_PAGE, MAIN_TITLE, type RunningShell } from './support/shell'
 import { useStage } from './support/stage'
-import { clickAt, focus, geometry, mapState, shownWindow, shownWindowsOf } from './support/x11'
+import { clickAt, focus, geometry, mapState, shownWindow, shownWindowsOf, stackedAbove, startPlainWindow, windowManagerState } from './support/x11'
 
 const NOTIF_PAGE = 'app://localhost/notif.html'
 // The stage's screen is 1920 x 1080 with no panels: the work area is all of it.
@@ -108,13 +108,40 @@ describe('notification pop-up', () => {
     await gone(popup)
   })
 
+  // The pop-up page loads only after the main page: a card pushed while the main page is
+  // still starting waits for it instead of getting lost.
+  it('shows a card pushed as soon as the main page can push one', async () => {
+    const shell = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: webUrl } })
+    const pushed = await waitFor(async () => {
+      const settled = await invoke(shell.session, 'notif_push', { title: 'early', body: '', kind: '', link: '' }).catch(() => undefined)
+      return settled && 'value' in settled ? settled : undefined
+    }, 'the main page to push a card')
+    expect(pushed).toEqual({ value: null })
+    // The card lives five seconds, perhaps before the main window shows.
+    await waitFor(async () => {
+      const main = await shownWindow(stage.display, MAIN_TITLE, shell.pid)
+      return (await shownWindowsOf(stage.display, shell.pid)).find((window) => window !== main)
+    }, 'the pop-up window to show the early card')
+  })
+
+  // As a player meets it: the main window minimised while another program has the focus.
   it('brings a minimised main window forward on a click and hands its page the link', async () => {
     const windows = await launchWithPopup()
     const { session } = windows.shell
     const listening = `window.__navs = []
       await shell.event.listen('app://notif-nav', (e) => window.__navs.push(e.payload))`
     await inPage(session, listening)
+    const other = await startPlainWindow(stage.display)
+    stage.own(other.stop)
+    await run('xdotool', ['windowactivate', '--sync', other.window], { env: stage.display.env })
+    const inOther = await geometry(stage.display, other.window)
+    await clickAt(stage.display, inOther.x + 20, inOther.y + 20)
     await run('xdotool', ['windowminimize', '--sync', windows.main], { env: stage.display.env })
+    await waitFor(async () => {
+      const state = await windowManagerState(stage.display, windows.main)
+      return state.iconic && state.hidden ? state : undefined
+    }, 'the window manager to minimise the main window')
+    expect(await stackedAbove(stage.display, windows.main, other.window)).toBe(false)
 
     await push(windows, 'linked', '/friends')
     const popup = await shownPopup(windows)
@@ -125,6 +152,9 @@ describe('notification pop-up', () => {
     const mainActive = async () => (await focus(stage.display)).active === windows.main || undefined
     await waitFor(mainActive, 'the main window to take the focus')
     expect(await mapState(stage.display, windows.main)).toBe('IsViewable')
+    expect(await windowManagerState(stage.display, windows.main)).toEqual({ iconic: false, hidden: false })
+    expect(await stackedAbove(stage.display, windows.main, other.window)).toBe(true)
+    expect((await focus(stage.display)).input).not.toBe(popup)
     const navs = await waitFor(async () => {
       const heard = await session.executeScript<string[]>('return window.__navs')
       return heard.length ? heard : undefined

@@ -1,9 +1,10 @@
 // Looking at and acting on top-level windows from outside the program, as a user's desktop
 // would: find by title, read whether mapped, and ask the window manager to close one.
-import { execFile } from 'node:child_process'
+import { execFile, spawn, type ChildProcess } from 'node:child_process'
+import { join, resolve } from 'node:path'
 import { promisify } from 'node:util'
 import type { Display } from './display'
-import { waitFor } from './processes'
+import { stopChild, waitFor } from './processes'
 
 const run = promisify(execFile)
 
@@ -170,5 +171,56 @@ export async function dragPointer(
     }, 'the drag to arrive')
   } finally {
     await tool(display, 'xdotool', ['mouseup', '1'])
+  }
+}
+
+export interface WindowManagerState {
+  /** ICCCM's WM_STATE says Iconic: the window manager has minimised the window. */
+  iconic: boolean
+  /** _NET_WM_STATE holds _NET_WM_STATE_HIDDEN. */
+  hidden: boolean
+}
+
+/** What the window manager has recorded about the window, as a pager or taskbar reads it. */
+export async function windowManagerState(display: Display, window: string): Promise<WindowManagerState> {
+  const own = await tool(display, 'xprop', ['-id', window, 'WM_STATE', '_NET_WM_STATE'])
+  return { iconic: /window state: Iconic/.test(own), hidden: /_NET_WM_STATE_HIDDEN/.test(own) }
+}
+
+/** Whether the window manager stacks `upper` above `lower` (_NET_CLIENT_LIST_STACKING, bottom first). */
+export async function stackedAbove(display: Display, upper: string, lower: string): Promise<boolean> {
+  const root = await tool(display, 'xprop', ['-root', '_NET_CLIENT_LIST_STACKING'])
+  const stacking = /#\s*(.*)$/m.exec(root)?.[1].split(',').map((id) => Number.parseInt(id.trim(), 16)) ?? []
+  const [at, below] = [stacking.indexOf(Number(upper)), stacking.indexOf(Number(lower))]
+  if (at < 0 || below < 0) throw new Error(`windows ${upper} and ${lower} are not both stacked: ${root}`)
+  return at > below
+}
+
+/** A program with one plain X window that sets no _NET_WM_PID; tests run copies under other names. */
+export const BARE_X_WINDOW = process.env.CV_BARE_X_WINDOW ?? join(resolve(import.meta.dirname, '../..'), 'build/bare_x_window')
+
+export interface PlainWindow {
+  window: string
+  stop(): Promise<void>
+}
+
+/** Starts `image` (a copy of the plain window program) and waits for its shown window's id. */
+export async function startPlainWindow(display: Display, image = BARE_X_WINDOW): Promise<PlainWindow> {
+  const child: ChildProcess = spawn(image, [], { env: display.env, stdio: ['ignore', 'pipe', 'inherit'] })
+  const stop = () => stopChild(child)
+  try {
+    const window = await new Promise<string>((done, fail) => {
+      let text = ''
+      child.once('error', fail)
+      child.once('exit', (code) => fail(new Error(`${image} exited with ${code}`)))
+      child.stdout!.on('data', (chunk: Buffer) => {
+        text += chunk.toString()
+        if (text.includes('\n')) done(text.trim())
+      })
+    })
+    return { window, stop }
+  } catch (error) {
+    await stop()
+    throw error
   }
 }

@@ -1,6 +1,7 @@
 #include "src/lib/main_window.hpp"
 
 #include "config/shell_events.hpp"
+#include "config/window_labels.hpp"
 #include "src/ingame/watcher.hpp"
 #include "src/lib/chat_window.hpp"
 #include "src/lib/notify_window.hpp"
@@ -22,35 +23,39 @@ status setup_app(Shell& shell) {
   auto main = shell.build_window(std::move(options));
   if (!main) return fail(main.error());
   if (thin) (*main)->show();
-  (void)ensure_notify_window(shell);
-  (void)ensure_chat_window(shell);
+  // The hidden windows exist from here on, but their pages wait for the main page's, which
+  // the user is waiting for: loading them alongside slows its start by a fifth.
+  prepare_notify_window(shell);
+  prepare_chat_window(shell);
+  shell.on_page_loaded([&shell](const std::string& label) {
+    if (label != window_labels::main) return;
+    for (auto hidden : {window_labels::notify, window_labels::chat}) {
+      if (Window* window = shell.window(hidden)) window->start_page();
+    }
+  });
   if (auto tray = create_tray(shell); !tray) return tray;
   return spawn_ingame_watcher(shell);
 }
 
-void on_app_window_event(Window& window, WindowEvent& event) {
+void on_app_window_event(Shell& shell, Window& window, WindowEvent& event) {
   switch (event.kind) {
     case WindowEventKind::close_requested:
-      if (window.label() == "main") {
+      if (window.label() == window_labels::main) {
         event.prevent_close();
         window.hide();
       }
       break;
     case WindowEventKind::destroyed:
-      if (window.label() == "snip") cancel_pending_snip();
+      if (window.label() == window_labels::snip) cancel_pending_snip();
       break;
     case WindowEventKind::focused:
-      if (window.label() == "main") Shell::current().emit(shell_events::win_focus, true);
+      if (window.label() == window_labels::main) shell.emit(shell_events::win_focus, true);
       break;
   }
 }
 
 void show_main_window(Shell& shell) {
-  if (Window* main = shell.window("main")) {
-    main->unminimize();
-    main->show();
-    main->focus();
-  }
+  if (Window* main = shell.window(window_labels::main)) main->bring_forward();
 }
 
 void on_second_instance(Shell& shell, std::vector<std::string>, std::string) { show_main_window(shell); }

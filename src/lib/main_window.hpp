@@ -11,7 +11,7 @@ namespace cv {
 inline constexpr const char* kUserAgent = "CorvelLab/1.0 (+WebView2)";
 
 status setup_app(Shell& shell);
-void on_app_window_event(Window& window, WindowEvent& event);
+void on_app_window_event(Shell& shell, Window& window, WindowEvent& event);
 void on_second_instance(Shell& shell, std::vector<std::string> args, std::string cwd);
 // Brings the main window forward, if there is one: unminimised, shown and focused.
 void show_main_window(Shell& shell);

@@ -1,18 +1,17 @@
 #include "src/lib/notify_window.hpp"
 
 #include "config/shell_events.hpp"
+#include "config/window_labels.hpp"
 #include "src/lib/notify_layout.hpp"
 
 namespace cv {
 namespace {
 
-constexpr const char* kNotifyLabel = "notify";
-
 // A frameless strip above every window that never takes the focus; its page draws the cards
 // on a transparent background. Built hidden: the page shows it once it has a card.
 WindowTemplate notify_template() {
   WindowTemplate t;
-  t.label = kNotifyLabel;
+  t.label = window_labels::notify;
   t.url = "notif.html";
   t.title = "";
   t.width = kNotifWidth;
@@ -31,19 +30,30 @@ WindowTemplate notify_template() {
   return t;
 }
 
+result<Window*> build_notify_window(Shell& shell, bool load_page) {
+  WindowOptions options;
+  options.layout = notify_template();
+  options.load_page = load_page;
+  return shell.build_window(std::move(options));
+}
+
 }  // namespace
 
 result<Window*> ensure_notify_window(Shell& shell) {
-  if (Window* built = shell.window(kNotifyLabel)) return built;
-  WindowOptions options;
-  options.layout = notify_template();
-  return shell.build_window(std::move(options));
+  Window* built = shell.window(window_labels::notify);
+  if (!built) return build_notify_window(shell, true);
+  built->start_page();
+  return built;
+}
+
+void prepare_notify_window(Shell& shell) {
+  if (!shell.window(window_labels::notify)) (void)build_notify_window(shell, false);
 }
 
 status notif_push(Shell& shell, const NotifCard& card) {
   if (auto window = ensure_notify_window(shell); !window) return fail(window.error());
   nlohmann::ordered_json payload{{"title", card.title}, {"body", card.body}, {"kind", card.kind}, {"link", card.link}};
-  shell.emit_to(kNotifyLabel, shell_events::notif_card, payload);
+  shell.emit_to(window_labels::notify, shell_events::notif_card, payload);
   return ok();
 }
 
@@ -63,12 +73,10 @@ status notif_layout(Shell& shell, std::int32_t count) {
 }
 
 status notif_navigate(Shell& shell, const std::string& link) {
-  Window* main = shell.window("main");
+  Window* main = shell.window(window_labels::main);
   if (!main) return ok();
-  main->show();
-  main->unminimize();
-  main->focus();
-  shell.emit_to("main", shell_events::notif_nav, link);
+  main->bring_forward();
+  shell.emit_to(window_labels::main, shell_events::notif_nav, link);
   return ok();
 }
 

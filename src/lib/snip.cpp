@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "config/window_labels.hpp"
 #include "src/lib/snip_state.hpp"
 #include "src/platform/main_thread.hpp"
 #include "src/platform/system/png_encoder.hpp"
@@ -13,7 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kOverlayLabel = "snip";
 // Long enough for the window manager to take the calling window off the screen.
 constexpr auto kHideSettleTime = 350ms;
 constexpr auto kChoiceLimit = 90s;
@@ -61,7 +61,7 @@ result<SnipCapture> snip_capture() {
 // The overlay covers the primary monitor exactly, in logical pixels.
 WindowTemplate overlay_layout(const SnipCapture& capture) {
   WindowTemplate layout;
-  layout.label = kOverlayLabel;
+  layout.label = window_labels::snip;
   layout.url = "index.html";
   layout.title = "";
   layout.x = capture.x / capture.scale;
@@ -76,7 +76,7 @@ WindowTemplate overlay_layout(const SnipCapture& capture) {
 }
 
 void destroy_overlay(Shell& shell) {
-  if (Window* overlay = shell.window(kOverlayLabel)) overlay->destroy();
+  if (Window* overlay = shell.window(window_labels::snip)) overlay->destroy();
 }
 
 // Main thread. The overlay of an older snip that is still closing makes way for this one.

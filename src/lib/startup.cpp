@@ -85,7 +85,7 @@ int run() {
   shell.add_plugin(log_plugin());
   shell.on_invoke([&shell](const Invocation& call) { return handle_invoke(shell, call); });
   shell.on_setup(setup_app);
-  shell.on_window_event(on_app_window_event);
+  shell.on_window_event([&shell](Window& window, WindowEvent& event) { on_app_window_event(shell, window, event); });
 
   auto context = build_configuration(std::move(settings));
   if (!context) return fail_start(context.error());

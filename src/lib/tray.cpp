@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "config/shell_events.hpp"
+#include "config/window_labels.hpp"
 #include "src/lib/main_window.hpp"
 #include "src/lib/quit_timer.hpp"
 #include "src/lib/tray_menu_model.hpp"
@@ -35,12 +36,12 @@ std::string stored_room() {
 }
 
 void run_in_main_page(Shell& shell, std::string_view script) {
-  if (Window* main = shell.window("main")) main->run_script(std::string(script));
+  if (Window* main = shell.window(window_labels::main)) main->run_script(std::string(script));
 }
 
 void on_tray_click(Shell& shell, std::string_view id) {
   if (id == tray_item::quit) {
-    if (shell.window("main")) shell.emit(shell_events::before_quit, nullptr);
+    if (shell.window(window_labels::main)) shell.emit(shell_events::before_quit, nullptr);
     return quit_after_delay(shell);
   }
   if (id == tray_item::room) {

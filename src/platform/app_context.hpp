@@ -76,6 +76,8 @@ struct AppContext {
   ProductInfo product;
   PermissionTables permissions;
   const PageApiScripts* page_api = nullptr;
+  // The service the pages talk to, handed to every page API object as plain data.
+  std::string service_origin;
 };
 
 }  // namespace cv

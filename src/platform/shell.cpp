@@ -5,11 +5,14 @@
 #include "src/platform/log.hpp"
 #include "src/platform/main_thread.hpp"
 #include "src/platform/webkit/shell_impl.hpp"
+#include "src/platform/webkit/window_impl.hpp"
 
 namespace cv {
 namespace {
 
-Shell* running_shell = nullptr;
+// Events a window can hold for its first page: a page that never loads must not grow them
+// without end.
+constexpr std::size_t kHeldEventLimit = 64;
 
 bool on_main_thread() { return g_main_context_is_owner(g_main_context_default()); }
 
@@ -39,8 +42,6 @@ void set_default_window_icon(const AssetTable& assets) {
 Shell::Shell() : impl_(std::make_unique<Impl>()) {}
 Shell::~Shell() = default;
 
-Shell& Shell::current() { return *running_shell; }
-
 void Shell::add_plugin(std::unique_ptr<Plugin> plugin) { impl_->plugins.push_back(std::move(plugin)); }
 void Shell::on_invoke(InvokeHandler handler) { impl_->dispatcher.set_own_commands(std::move(handler)); }
 void Shell::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
@@ -49,13 +50,15 @@ void Shell::on_window_created(std::function<void(Window&)> hook) { impl_->window
 void Shell::on_document_changed(std::function<void(const std::string&)> hook) {
   impl_->document_changed_hooks.push_back(std::move(hook));
 }
+void Shell::on_page_loaded(std::function<void(const std::string&)> hook) {
+  impl_->page_loaded_hooks.push_back(std::move(hook));
+}
 void Shell::on_exit(std::function<void()> hook) { impl_->exit_hooks.push_back(std::move(hook)); }
 void Shell::register_command(std::string key, CommandBody body) { impl_->dispatcher.add(std::move(key), std::move(body)); }
 
 const AppContext& Shell::context() const { return impl_->context; }
 
 result<int> Shell::run(AppContext context) {
-  running_shell = this;
   impl_->context = std::move(context);
   // Once, before any thread draws tokens or nonces from it.
   if (sodium_init() < 0) return fail("error while running application: the random source cannot start");
@@ -90,10 +93,12 @@ result<Window*> Shell::build_window(WindowOptions options) {
   if (window(options.layout.label)) return fail("a window labelled " + options.layout.label + " already exists");
   const std::string address = page_address(options.layout.url);
   const bool visible = options.layout.visible;
+  const bool load_page = options.load_page;
   impl_->windows.push_back(create_window(*impl_, std::move(options)));
   Window& built = *impl_->windows.back();
   for (auto& hook : impl_->window_created_hooks) hook(built);
-  built.load(address);
+  if (load_page) built.load(address);
+  else built.impl().waiting_page = address;
   if (visible) built.show();
   return &built;
 }
@@ -127,10 +132,30 @@ void Shell::emit_to(std::string_view label, std::string_view event, const nlohma
       emit_to(label, event, payload);
     });
   }
-  const std::string text = payload.dump();
-  for (const auto& target : impl_->listeners.targets(event, label)) {
-    if (auto* w = window(target.label)) w->deliver_event(target.document, event, text);
+  Window* target = window(label);
+  if (!target) return;
+  auto& held = target->impl().held_events;
+  if (target->impl().first_load_finished) return impl_->deliver_to(*target, event, payload.dump());
+  if (held.size() == kHeldEventLimit) held.pop_front();
+  held.emplace_back(event, payload.dump());
+}
+
+void Shell::Impl::deliver_to(Window& target, std::string_view event, const std::string& payload) {
+  for (const auto& listener : listeners.targets(event, target.label())) target.deliver_event(listener.document, event, payload);
+}
+
+void Shell::Impl::release_held_events(Window& target) {
+  auto& held = target.impl().held_events;
+  for (auto& [event, payload] : std::exchange(held, {})) {
+    if (listeners.targets(event, target.label()).empty()) held.emplace_back(std::move(event), std::move(payload));
+    else deliver_to(target, event, payload);
   }
+}
+
+void Shell::Impl::page_loaded(Window& window) {
+  window.impl().first_load_finished = true;
+  release_held_events(window);
+  for (auto& hook : page_loaded_hooks) hook(window.label());
 }
 
 void Shell::request_exit(int code) {
@@ -162,6 +187,10 @@ void Shell::Impl::window_event(Window& window, WindowEvent& event) {
 
 void Shell::Impl::document_changed(const std::string& label) {
   listeners.forget_window(label);
+  // What still waits was meant for the window's first page, which is gone.
+  for (auto& window : windows) {
+    if (window->label() == label && window->impl().first_load_finished) window->impl().held_events.clear();
+  }
   for (auto& hook : document_changed_hooks) hook(label);
 }
 

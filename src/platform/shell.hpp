@@ -45,9 +45,6 @@ class Shell {
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
 
-  // The running shell; valid between run() and its return.
-  static Shell& current();
-
   void add_plugin(std::unique_ptr<Plugin> plugin);
   void on_invoke(InvokeHandler handler);
   void on_setup(SetupHook hook);
@@ -58,6 +55,8 @@ class Shell {
   void on_window_created(std::function<void(Window&)> hook);
   // Runs when a window starts showing a new document (navigation, reload) or is destroyed.
   void on_document_changed(std::function<void(const std::string& label)> hook);
+  // Runs each time a window's page has finished loading.
+  void on_page_loaded(std::function<void(const std::string& label)> hook);
   // Runs once the event loop has ended, before run() returns, while every window is still
   // there: the last chance to write what waits for a delay.
   void on_exit(std::function<void()> hook);
@@ -73,6 +72,8 @@ class Shell {
 
   // Payloads keep the key order they were built in: some records are specified in order.
   void emit(std::string_view event, const nlohmann::ordered_json& payload);
+  // Until the window's first page has finished loading, the event waits for that page to
+  // listen for it (the oldest of too many is dropped); a window that does not exist hears nothing.
   void emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload);
 
   // Ends the event loop with the code; safe from any thread.

@@ -27,6 +27,12 @@ void Window::maximize() { gtk_window_maximize(gtk_window()); }
 void Window::unmaximize() { gtk_window_unmaximize(gtk_window()); }
 void Window::toggle_maximize() { is_maximized() ? unmaximize() : maximize(); }
 void Window::focus() { gtk_window_present(gtk_window()); }
+
+void Window::bring_forward() {
+  show();
+  unminimize();
+  focus();
+}
 void Window::request_attention() { gtk_window_set_urgency_hint(gtk_window(), TRUE); }
 
 void Window::start_dragging() {
@@ -97,7 +103,14 @@ std::string Window::title() const {
   return t ? t : "";
 }
 
-void Window::load(const std::string& url) { webkit_web_view_load_uri(impl_->view, url.c_str()); }
+void Window::load(const std::string& url) {
+  impl_->waiting_page.reset();
+  webkit_web_view_load_uri(impl_->view, url.c_str());
+}
+
+void Window::start_page() {
+  if (auto page = impl_->waiting_page) load(*page);
+}
 
 std::optional<std::string> Window::url() const {
   const char* uri = webkit_web_view_get_uri(impl_->view);

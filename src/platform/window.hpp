@@ -19,6 +19,8 @@ struct WindowOptions {
   std::optional<std::string> user_agent;
   // Asked before every navigation of the window's page; false cancels it.
   std::function<bool(const std::string& url)> navigation_filter;
+  // False: the window is built without loading its page, which waits for start_page().
+  bool load_page = true;
 };
 
 class Window {
@@ -42,6 +44,8 @@ class Window {
   void unmaximize();
   void toggle_maximize();
   void focus();
+  // Shown, unminimised, raised and focused, as when the user picks the window from the taskbar.
+  void bring_forward();
   void start_dragging();
   void request_attention();
   void set_always_on_top(bool on);
@@ -70,6 +74,8 @@ class Window {
   Rect outer_rect() const;
 
   void load(const std::string& url);
+  // Loads the window's own page if it was built without it and nothing else was loaded since.
+  void start_page();
   // The address of the page shown or loading; none before the first load starts.
   std::optional<std::string> url() const;
   // Runs a script in the top frame's page world; fire-and-forget, the result is dropped.

@@ -67,11 +67,42 @@ TEST(AppContext, PoliciesAsConfigured) {
 
 TEST(AppContext, ServiceOriginEntersThePolicyAsItsOrigin) {
   for (const char* service : {"https://svc.example", "https://svc.example/base/", "https://svc.example:443/a/b"}) {
-    EXPECT_NE(write_policy(production_policy(service)).find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
+    EXPECT_NE(write_policy(production_policy(service, "")).find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
                                               "https://svc.example:443 ipc: "),
               std::string::npos)
         << service;
   }
+}
+
+// The configured service origin is the service as much as the built-in one: the same entry,
+// once, and nothing for an address that would admit more than its own origin.
+TEST(AppContext, ConfiguredServiceOriginEntersThePolicyLikeTheBuiltInOne) {
+  const std::string local = "'self' http://127.0.0.1:5173 http://localhost:5173 ";
+  const struct {
+    const char* service;
+    const char* configured;
+    std::string sources;
+  } cases[] = {
+      {"", "http://127.0.0.1:5394", local + "http://127.0.0.1:5394 ipc:"},
+      {"", "http://127.0.0.1:5394/base/", local + "http://127.0.0.1:5394 ipc:"},
+      {"https://svc.example", "http://127.0.0.1:5394", local + "https://svc.example:443 http://127.0.0.1:5394 ipc:"},
+      {"https://svc.example", "https://svc.example/", local + "https://svc.example:443 ipc:"},
+      {"", "http://127.0.0.1:5173", local + "ipc:"},
+      {"", "http://*", local + "ipc:"},
+      {"", "*", local + "ipc:"},
+      {"", "file:///etc", local + "ipc:"},
+      {"", "", local + "ipc:"},
+  };
+  for (const auto& c : cases) {
+    const std::string policy = write_policy(production_policy(c.service, c.configured));
+    EXPECT_NE(policy.find("connect-src " + c.sources + " http://ipc.localhost;"), std::string::npos)
+        << c.service << " / " << c.configured << ": " << policy;
+  }
+}
+
+TEST(AppContext, PagesLearnTheConfiguredServiceOrigin) {
+  const auto context = build_app_context(embedded_assets(), embedded_page_api_scripts(), Settings(), "http://127.0.0.1:5394");
+  EXPECT_EQ(context.service_origin, "http://127.0.0.1:5394");
 }
 
 }  // namespace

@@ -183,5 +183,55 @@ TEST(Grants, GrantedModuleCommands) {
     EXPECT_TRUE(t.allowed.contains(key)) << key;
 }
 
+// The origin the shell is pointed at is the service: its pages get, command for command and
+// window for window, what the built-in origin's pages get, on that origin alone.
+TEST(Grants, ConfiguredServiceOriginGetsTheBuiltInOriginsGrants) {
+  const auto built_in = build_permission_tables("https://svc.example", "");
+  const auto configured = build_permission_tables("", "http://127.0.0.1:5394/");
+  for (const char* window : {"main", "chat", "notify", "snip"}) {
+    for (const auto& [key, grants] : built_in.allowed) {
+      const bool expected = check_command(built_in, key, {window, "https://svc.example/team/AB12CD", true}).ok();
+      EXPECT_EQ(check_command(configured, key, {window, "http://127.0.0.1:5394/team/AB12CD", true}).ok(), expected)
+          << window << " " << key;
+    }
+  }
+  const std::pair<std::string_view, bool> frames[] = {
+      {"http://127.0.0.1:5394/", true},          {"http://127.0.0.1:5394/x?y#z", true},
+      {"http://127.0.0.1:5395/", false},         {"http://127.0.0.1/", false},
+      {"https://127.0.0.1:5394/", false},        {"http://localhost:5394/", false},
+      {"http://127.0.0.1:5394.evil.example/", false},
+  };
+  for (const auto& [frame, granted] : frames)
+    EXPECT_EQ(check_command(configured, "set_tray_room", {"main", std::string(frame), true}).ok(), granted) << frame;
+  EXPECT_FALSE(check_command(configured, "set_tray_room", {"main", "http://127.0.0.1:5394/", false}).ok());
+}
+
+// One context per service origin: the configured origin adds none when it is the built-in one
+// or a development server, nor when it is no plain address ("http://*" would admit every site).
+TEST(Grants, ConfiguredServiceOriginAddsOneContextAtMost) {
+  const struct {
+    const char* service;
+    const char* configured;
+    std::size_t contexts;
+  } cases[] = {
+      {"", "", 5},
+      {"", "http://127.0.0.1:5394", 6},
+      {"https://svc.example", "http://127.0.0.1:5394", 7},
+      {"https://svc.example", "https://svc.example/", 6},
+      {"https://svc.example", "https://svc.example:443/base", 6},
+      {"", "http://127.0.0.1:5173", 5},
+      {"", "http://10.0.0.7:5173/", 5},
+      {"", "http://*", 5},
+      {"", "http://*:5394", 5},
+      {"", "*", 5},
+      {"", "mailto:a@b", 5},
+  };
+  for (const auto& c : cases) {
+    const auto t = build_permission_tables(c.service, c.configured);
+    EXPECT_EQ(t.allowed.at("chat_open").size(), c.contexts) << c.service << " / " << c.configured;
+    EXPECT_FALSE(check_command(t, "chat_open", {"main", "http://evil.example/", true}).ok()) << c.configured;
+  }
+}
+
 }  // namespace
 }  // namespace cv

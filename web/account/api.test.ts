@@ -13,8 +13,8 @@ const STORED_PAGE = 'app://localhost/team'
 interface Setup {
   /** The page's address. */
   url: string
-  /** Inside the shell, the version it reports: a text, or a rejection. */
-  shell?: { version: FakeAnswer }
+  /** Inside the shell, the version it reports (a text, or a rejection) and the service origin it was configured with. */
+  shell?: { version: FakeAnswer; configured?: string }
   /** What the page's fetch and the shell's HTTP facility answer. */
   answer?: () => Response
   /** The page's fetch fails as a refused connection does. */
@@ -35,7 +35,7 @@ async function loadClient({ url, shell, answer = () => new Response('{}'), unrea
   vi.stubGlobal('fetch', pageFetch)
   let fake: FakePageApi | undefined
   if (shell) {
-    fake = fakePageApi({ members: { 'app.getVersion': shell.version } })
+    fake = fakePageApi({ members: { 'app.getVersion': shell.version }, serviceOrigin: shell.configured })
     fake.api.http.fetch = vi.fn(respond)
     Reflect.set(window, PAGE_API_GLOBAL, fake.api)
   }
@@ -105,15 +105,21 @@ describe('where a request goes and what it carries', () => {
     expect(client.apiBase()).toBe(base)
   })
 
+  // The user's saved address, else the shell's configured service, else the built-in one.
   it.each([
-    { stored: 'https://mine.example/', base: 'https://mine.example' },
-    { stored: 'javascript:alert(1)', base: 'https://corvel.example' },
-    { stored: 'file:///etc/passwd', base: 'https://corvel.example' },
-    { stored: 'ftp://mine.example', base: 'https://corvel.example' },
-    { stored: 'mine.example', base: 'https://corvel.example' },
-    { stored: '', base: 'https://corvel.example' },
-  ])('initApi takes the stored address "$stored" only as a web origin', async ({ stored, base }) => {
-    const { client } = await loadClient({ url: STORED_PAGE, shell: { version: { value: '' } } })
+    { stored: 'https://mine.example/', configured: '', base: 'https://mine.example' },
+    { stored: 'javascript:alert(1)', configured: '', base: 'https://corvel.example' },
+    { stored: 'file:///etc/passwd', configured: '', base: 'https://corvel.example' },
+    { stored: 'ftp://mine.example', configured: '', base: 'https://corvel.example' },
+    { stored: 'mine.example', configured: '', base: 'https://corvel.example' },
+    { stored: '', configured: '', base: 'https://corvel.example' },
+    { stored: '', configured: 'http://127.0.0.1:5394', base: 'http://127.0.0.1:5394' },
+    { stored: 'javascript:alert(1)', configured: 'http://127.0.0.1:5394/', base: 'http://127.0.0.1:5394' },
+    { stored: 'https://mine.example', configured: 'http://127.0.0.1:5394', base: 'https://mine.example' },
+    { stored: '', configured: 'javascript:alert(1)', base: 'https://corvel.example' },
+    { stored: '', configured: 'svc.example', base: 'https://corvel.example' },
+  ])('initApi with the stored address "$stored" and the configured "$configured" uses $base', async ({ stored, configured, base }) => {
+    const { client } = await loadClient({ url: STORED_PAGE, shell: { version: { value: '' }, configured } })
     await client.initApi(stored)
     expect(client.apiBase()).toBe(base)
     expect(client.siteOrigin()).toBe('https://corvel.example')

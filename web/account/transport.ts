@@ -1,7 +1,7 @@
 // Where a request to the service goes and the client headers it carries. Pages served over
 // http(s) (a browser, the thin shell) use their own fetch with same-origin cookies; the
 // shell's stored pages send through the shell's HTTP facility, which keeps the cookies.
-import { EMBEDDED_PAGES_ORIGIN, inShell, shellPlugin } from '../shell/bridge/desktop'
+import { EMBEDDED_PAGES_ORIGIN, inShell, shellPlugin, shellServiceOrigin } from '../shell/bridge/desktop'
 import type { PageHttpApi } from '../shell/bridge/page_api'
 
 export { inShell }
@@ -46,9 +46,11 @@ function isWebAddress(url: string): boolean {
   }
 }
 
+// The user's own saved address, else the service the shell was pointed at, else the built-in one.
 export async function initApi(serverUrl?: string): Promise<void> {
   if (!inShell) return
-  if (serverUrl && isWebAddress(serverUrl)) setApiBase(serverUrl)
+  const chosen = [serverUrl, shellServiceOrigin()].find((url) => url && isWebAddress(url))
+  if (chosen) setApiBase(chosen)
   try {
     version = await (await shellPlugin('app')).getVersion()
   } catch {

@@ -153,7 +153,7 @@ export function roomChat(context: ChatContext) {
     const username = context.myUsername()
     const mentioned = username !== '' && text.includes(`@${username}`)
     if (mentioned || sender === String(room.value?.hostUserId)) {
-      notifyDesktop(message.name || message.username || '队友', text.slice(0, CHAT_NOTIFY_LIMIT), 'room-chat')
+      notifyDesktop(message.name || message.username || '队友', text.slice(0, CHAT_NOTIFY_LIMIT), 'room-chat', '', false, `/team/${code.value}`)
     }
   }
 

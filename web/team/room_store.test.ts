@@ -163,7 +163,7 @@ describe('the stream', () => {
     stream.frame('closed', data)
     expect(page.store.inRoom).toBe(false)
     expect(page.store.exitNotice).toBe(notice)
-    expect(page.notifications().at(-1)).toMatchObject({ title: notice, body: '' })
+    expect(page.notifications().at(-1)).toMatchObject({ title: notice, body: '', link: '/team' })
   })
 
   it('a closed frame that does not parse still ends the room', async () => {
@@ -186,9 +186,9 @@ describe('round and member changes', () => {
     page.stream().frame('state', stateOf({ roundState: 'running', roundNumber: 3 }))
     page.stream().frame('state', stateOf({ roundState: 'completed', roundNumber: 3 }))
     page.stream().frame('state', stateOf({ roundState: 'idle', roundNumber: 3 }))
-    expect(page.notifications().map((n) => [n.title, n.body])).toEqual([
-      ['第 3 轮已开始', '光辉车'],
-      ['第 3 轮已结束，查看推荐', '光辉车'],
+    expect(page.notifications().map((n) => [n.title, n.body, n.link])).toEqual([
+      ['第 3 轮已开始', '光辉车', '/team/ABC123'],
+      ['第 3 轮已结束，查看推荐', '光辉车', '/team/ABC123'],
     ])
   })
 
@@ -197,9 +197,9 @@ describe('round and member changes', () => {
     const page = await entered({}, stateOf(custom, [member('1'), member('2', { name: '' })]))
     page.stream().frame('state', stateOf({ ...custom, hostUserId: '3' }, [member('1'), member('3', { name: '卡门' })]))
     expect(page.store.chatSys.map((line) => line.body)).toEqual(['卡门 加入了房间', '队友 离开了房间', '房主已转交给 卡门'])
-    expect(page.notifications().map((n) => [n.title, n.body])).toEqual([
-      ['卡门 加入了房间', '2/6 人'],
-      ['队友 离开了房间', '2/6 人'],
+    expect(page.notifications().map((n) => [n.title, n.body, n.link])).toEqual([
+      ['卡门 加入了房间', '2/6 人', '/team/ABC123'],
+      ['队友 离开了房间', '2/6 人', '/team/ABC123'],
     ])
     expect(page.store.recentLeavers).toEqual([{ userId: '2', name: '队友' }])
     page.stream().frame('state', stateOf(custom, [member('1'), member('3'), member('2')]))
@@ -431,7 +431,7 @@ describe('room chat', () => {
     page.store.chatNearBottom = nearBottom
     page.stream().frame('chat', { message: msg('x', from, body) })
     expect(page.store.chatUnread).toBe(unread)
-    expect(page.notifications().some((n) => n.body === body)).toBe(notified)
+    expect(page.notifications().filter((n) => n.body === body).map((n) => n.link)).toEqual(notified ? ['/team/ABC123'] : [])
   })
 
   it('sends at most 200 characters, nothing for blanks, and the mute reason instead when muted', async () => {

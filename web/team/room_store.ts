@@ -203,7 +203,7 @@ export const useRoomStore = defineStore('room', () => {
       const reason = typeof data.reason === 'string' && data.reason !== '' ? data.reason : ''
       const notice = expectedExitNotice ?? (reason === 'kicked' ? '你已被房主移出房间' : '房间已关闭')
       expectedExitNotice = null
-      notifyDesktop(notice, '', `room-closed:${reason || 'closed'}`)
+      notifyDesktop(notice, '', `room-closed:${reason || 'closed'}`, '', false, '/team')
       exit(notice)
     },
   }
@@ -235,9 +235,14 @@ export const useRoomStore = defineStore('room', () => {
     void moderation.checkBlockedEntries()
   }
 
+  // A click on a room's pop-up brings the main window back to the room.
+  function notifyRoom(title: string, body: string, key: string): void {
+    notifyDesktop(title, body, key, '', false, `/team/${room.value?.code ?? ''}`)
+  }
+
   function notifyRound(held: Room): void {
-    if (held.roundState === 'running') notifyDesktop(`第 ${held.roundNumber} 轮已开始`, held.name, 'round-start')
-    if (held.roundState === 'completed') notifyDesktop(`第 ${held.roundNumber} 轮已结束，查看推荐`, held.name, 'round-end')
+    if (held.roundState === 'running') notifyRoom(`第 ${held.roundNumber} 轮已开始`, held.name, 'round-start')
+    if (held.roundState === 'completed') notifyRoom(`第 ${held.roundNumber} 轮已结束，查看推荐`, held.name, 'round-end')
   }
 
   async function resyncFromHttp(): Promise<void> {
@@ -336,7 +341,7 @@ export const useRoomStore = defineStore('room', () => {
     if (!room.value) return
     for (const change of memberChanges(oldMembers, room.value, members.value, oldHost)) {
       chat.pushSysEvent(change.line)
-      if (change.notify) notifyDesktop(change.notify.title, change.notify.body, change.notify.key)
+      if (change.notify) notifyRoom(change.notify.title, change.notify.body, change.notify.key)
       if (change.joined) untrackLeaver(change.joined.userId)
       if (change.left) trackLeaver(change.left)
     }

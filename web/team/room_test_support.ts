@@ -96,7 +96,7 @@ export async function loadRoomPage(answers: Record<string, ServiceAnswer> = {}) 
     store,
     service,
     toasts,
-    notifications: () => invoked('notif_push') as { title: string; body: string }[],
+    notifications: () => invoked('notif_push') as { title: string; body: string; link: string }[],
     trayRooms: () => invoked('set_tray_room') as { label: string; code: string }[],
     requests: service.callsTo,
     stream: () => FakeEventSource.made[FakeEventSource.made.length - 1],

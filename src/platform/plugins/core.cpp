@@ -24,6 +24,10 @@ void register_events(Shell& shell) {
     const auto event = args.text("event");
     if (!args) return call.reject(args.error());
     call.resolve(impl.listeners.listen(call.source().document(), event));
+    // After the answer, so the page knows its listener before the first event reaches it.
+    for (auto& window : impl.windows) {
+      if (window->label() == call.source().window_label) impl.release_held_events(*window);
+    }
   });
   shell.register_command("event.unlisten", [&impl](const Invocation& call) {
     auto args = call.read_args();

@@ -20,6 +20,7 @@ struct Shell::Impl {
   Dispatcher dispatcher;
   std::vector<std::function<void(Window&)>> window_created_hooks;
   std::vector<std::function<void(const std::string&)>> document_changed_hooks;
+  std::vector<std::function<void(const std::string&)>> page_loaded_hooks;
   std::vector<std::function<void()>> exit_hooks;
 
   std::vector<std::unique_ptr<Window>> windows;  // in creation order
@@ -40,6 +41,13 @@ struct Shell::Impl {
   void drop_window(Window* window);
   // The window's old document is gone: its listeners and whatever plug-ins hold for it.
   void document_changed(const std::string& label);
+  // The window's page has finished loading: what waited for its first page goes to the
+  // listeners it has.
+  void page_loaded(Window& window);
+  void deliver_to(Window& target, std::string_view event, const std::string& payload);
+  // Events held for the window's first page go to the listeners it has registered by now; a
+  // page may listen only after its load has finished.
+  void release_held_events(Window& target);
 };
 
 // The window shell's own modules: events, window queries and actions, app, paths.

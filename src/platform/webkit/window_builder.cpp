@@ -33,7 +33,8 @@ gobject_ptr<WebKitUserContentManager> page_api_content(Shell::Impl& shell, Windo
   const auto& scripts = *shell.context.page_api;
   add_script(content.get(), scripts.bridge, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, kBridgeWorld);
   if (shell.context.config.page_api_enabled) {
-    const std::string preamble = "window.__SHELL_INIT__ = " + nlohmann::json{{"label", window.label}}.dump() + ";";
+    const nlohmann::json init{{"label", window.label}, {"serviceOrigin", shell.context.service_origin}};
+    const std::string preamble = "window.__SHELL_INIT__ = " + init.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ";";
     add_script(content.get(), preamble, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
     for (auto script : scripts.page_world) add_script(content.get(), script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
   }
@@ -99,14 +100,18 @@ gboolean refuse_response_by_filter(Window::Impl& window, WebKitPolicyDecision* d
   return TRUE;
 }
 
-void on_load_changed(Window::Impl& window, WebKitWebView* view, WebKitLoadEvent event) {
+void on_load_changed(Window& owner, WebKitWebView* view, WebKitLoadEvent event) {
+  Window::Impl& window = owner.impl();
   if ((event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED) && refuse_by_filter(view, window)) return;
   if (event == WEBKIT_LOAD_COMMITTED) {
     window.current_document.clear();
     confirm_web_sandbox(*window.shell);
     window.shell->document_changed(window.label);
   }
-  if (event == WEBKIT_LOAD_FINISHED) log().write("webview", LogLevel::debug, "page loaded in " + window.label);
+  if (event == WEBKIT_LOAD_FINISHED) {
+    log().write("webview", LogLevel::debug, "page loaded in " + window.label);
+    window.shell->page_loaded(owner);
+  }
 }
 
 // A refused load ends here, whether the stop or a network error came first: the window
@@ -180,7 +185,7 @@ bool make_see_through(GtkWidget* window, WebKitWebView* view) {
 void connect_signals(Window& window) {
   auto& impl = window.impl();
   connect_signal(impl.view, "load-changed",
-                 [&impl](WebKitWebView* view, WebKitLoadEvent event) { on_load_changed(impl, view, event); });
+                 [&window](WebKitWebView* view, WebKitLoadEvent event) { on_load_changed(window, view, event); });
   connect_signal(impl.view, "decide-policy",
                  [&impl](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
                    return refuse_response_by_filter(impl, decision, type);

@@ -2,7 +2,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "src/platform/webkit/shell_impl.hpp"
@@ -24,6 +26,12 @@ struct Window::Impl {
   // The id the shown document's bridge announced; empty from a commit until the new
   // document announces itself.
   std::string current_document;
+  // The page a window built without loading it waits to load.
+  std::optional<std::string> waiting_page;
+  // Events sent to the window before its first page has finished loading, name and payload:
+  // each waits until that page listens for it, and is dropped when the page goes.
+  bool first_load_finished = false;
+  std::deque<std::pair<std::string, std::string>> held_events;
 
   // The content manager may outlive the window inside WebKit: stop its calls reaching us.
   ~Impl() {

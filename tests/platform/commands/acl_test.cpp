@@ -129,6 +129,10 @@ TEST(HttpScope, Table) {
       {"https://svc.example", "https://svc.example.evil/api", false},
       {"http://192.168.0.9:8080/app", "http://192.168.0.9:8080/app/api/health", true},
       {"http://192.168.0.9:8080/app", "http://192.168.0.9:8080/other", false},
+      {"http://127.0.0.1:5394", "http://127.0.0.1:5394/api/health", true},
+      {"http://127.0.0.1:5394", "http://127.0.0.1:5395/api/health", false},
+      {"http://*", "http://evil.example/api", false},
+      {"*", "http://evil.example/api", false},
   };
   for (const auto& c : cases) {
     const auto t = build_permission_tables(service, c.http_origin);

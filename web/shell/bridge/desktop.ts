@@ -21,7 +21,12 @@ export function windowLabel(): string | undefined {
   return pageApi?.label
 }
 
-type PluginName = Exclude<keyof PageApi, 'label' | 'core' | 'event'>
+/** The service origin the shell was configured with; none outside the shell. */
+export function shellServiceOrigin(): string | undefined {
+  return pageApi?.serviceOrigin
+}
+
+type PluginName = Exclude<keyof PageApi, 'label' | 'serviceOrigin' | 'core' | 'event'>
 
 // A plug-in's page API, as the Parts' "load the plug-in": it rejects outside the shell and
 // when this shell offers no such plug-in, so callers fail quietly or pass the failure on.

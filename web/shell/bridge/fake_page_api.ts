@@ -9,6 +9,8 @@ export type FakeAnswer = { value: unknown } | { reject: string } | 'hold'
 export interface FakePageApiOptions {
   /** The window's label; "main" unless given. */
   label?: string
+  /** The service origin the shell says it was configured with; empty unless given. */
+  serviceOrigin?: string
   /** Answers of `core.invoke`, by command name; any other command answers null. */
   commands?: Record<string, FakeAnswer>
   /** Answers of the other members, by path ("http.fetch"); any other answers null. */
@@ -45,6 +47,7 @@ export function createFakePageApi(
   const listeners = new Map<number, { name: string; handler: ShellEventHandler }>()
   let nextListener = 1
   const label = options.label ?? 'main'
+  const values: Record<string, unknown> = { label, serviceOrigin: options.serviceOrigin ?? '' }
 
   const answerWith = (key: string, answer: FakeAnswer | undefined): Promise<unknown> => {
     if (answer === 'hold') {
@@ -90,8 +93,7 @@ export function createFakePageApi(
     for (const [name, kind] of Object.entries(tree)) {
       const path = prefix + name
       if (prefix === '' && options.absent?.includes(name)) continue
-      // The object's only plain values are the window's label.
-      if (kind === 'value') node[name] = label
+      if (kind === 'value') node[name] = values[name]
       else if (kind !== 'function') node[name] = build(kind, `${path}.`)
       else {
         node[name] = (...args: unknown[]) => {

@@ -136,6 +136,8 @@ export interface PageWindowStateApi {
 
 export interface PageApi {
   label: string
+  /** The service origin the shell was configured with, without trailing "/". */
+  serviceOrigin: string
   core: PageCoreApi
   event: PageEventApi
   window: PageWindowApi
@@ -165,6 +167,7 @@ export interface MemberTreeOf {
 // or stand-in object with the declared one.
 export const PAGE_API_MEMBERS = {
   label: 'value',
+  serviceOrigin: 'value',
   core: { invoke: 'function' },
   event: { listen: 'function', once: 'function', unlisten: 'function', emit: 'function', emitTo: 'function' },
   window: {

@@ -1,5 +1,5 @@
-// The page-facing API object: command calls and shell events. The window's label comes
-// from the preamble the shell writes before this script.
+// The page-facing API object: command calls and shell events. The window's label and the
+// service origin come from the preamble the shell writes before this script.
 (() => {
   const init = window.__SHELL_INIT__;
   delete window.__SHELL_INIT__;
@@ -73,6 +73,7 @@
 
   window.__SHELL__ = {
     label: init.label,
+    serviceOrigin: init.serviceOrigin,
     core: { invoke },
     event,
     window: {
