@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 out=build-asan
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCV_SANITIZE=ON >/dev/null
-cmake --build "$out" -j "${JOBS:-$(nproc)}" --target corvel-lab corvel-service
+cmake --build "$out" -j "${JOBS:-$(nproc)}" --target corvel-lab corvel-service relic_seed
 
 # One commented file holds every suppression; each sanitizer is given the lines of its kinds.
 suppressions=tests/sanitizers/suppressions.supp
