@@ -19,18 +19,33 @@ const CHAT_TITLE = '好友列表'
 const stage = useStage()
 
 // The pop-up page listens for cards from its start; one more call on the same channel settles
-// after that request was served. The driver is left in the main window.
-async function popupListening(session: Session): Promise<void> {
+// after that request was served. The page also counts the clicks it gets. Returns the pop-up
+// page's handle; the driver is left in the main window.
+async function popupListening(session: Session): Promise<string> {
   const main = await session.windowHandle()
-  await waitFor(async () => {
+  const popup = await waitFor(async () => {
     for (const handle of await session.windowHandles()) {
       await session.switchToWindow(handle)
-      if ((await session.currentUrl()) === NOTIF_PAGE) return true
+      if ((await session.currentUrl()) === NOTIF_PAGE) return handle
     }
     return undefined
   }, 'the pop-up page')
   await pageLoaded(session, NOTIF_PAGE)
   expect(await inPage(session, 'await shell.event.listen("app://notif-card", () => {}); return true')).toEqual({ value: true })
+  await session.executeScript("window.__clicks = 0; document.addEventListener('click', () => window.__clicks++, true)")
+  await session.switchToWindow(main)
+  return popup
+}
+
+// A real pointer click on the newest card, at the bottom of the pop-up: 10 px of padding below
+// a card 88 px tall. Done once the pop-up page has had it.
+async function clickNewestCard(session: Session, popupPage: string, popup: string): Promise<void> {
+  const main = await session.windowHandle()
+  await session.switchToWindow(popupPage)
+  await waitFor(async () => (await session.executeScript<number>("return document.querySelectorAll('.card').length")) > 0 || undefined, 'a card')
+  const at = await geometry(stage.display, popup)
+  await clickAt(stage.display, at.x + at.width / 2, at.y + at.height - 10 - 44)
+  await waitFor(async () => (await session.executeScript<number>('return window.__clicks')) > 0 || undefined, 'the pop-up to get the click')
   await session.switchToWindow(main)
 }
 
@@ -70,7 +85,7 @@ async function openChatFromTitleBar(session: Session): Promise<void> {
 it('lives through room pop-ups while minimised, the tray items and the chat window reopened', async () => {
   const walk = await signedInShell(stage, '/team')
   const { service, shell, session, tray, main } = walk
-  await popupListening(session)
+  const popupPage = await popupListening(session)
   const code = await createRoom(session, '夜航车')
 
   await xdotool(stage.display, ['windowminimize', '--sync', main])
@@ -80,11 +95,14 @@ it('lives through room pop-ups while minimised, the tray items and the chat wind
   )
   const guest = await otherPlayer(service)
   await guest('/api/team/rooms/join', { code })
+  // The page may learn of the newcomer from the snapshot its stream opens with rather than as
+  // a change; once it shows them, its stream is live and the leave comes as one.
+  await waitFor(
+    async () => (await session.executeScript<string>('return document.body.textContent')).includes('Guest_Two') || undefined,
+    'the page to show the other player',
+  )
   await guest(`/api/team/rooms/${code}/leave`)
-  const popup = await shownPopup(walk)
-  // The newest card sits at the bottom: 10 px of padding below a card 88 px tall.
-  const at = await geometry(stage.display, popup)
-  await clickAt(stage.display, at.x + at.width / 2, at.y + at.height - 10 - 44)
+  await clickNewestCard(session, popupPage, await shownPopup(walk))
 
   for (const item of ['显示主窗口', '设置', '通知']) await tray.click(item)
   await elementShown(session, '.notify__panel', 'the notification panel')
