@@ -2,44 +2,17 @@
 // its tray seen over a private session bus as a desktop's panel sees it: the tray's 通知 item
 // opens the notification panel, and its room entry follows the room the page is in.
 import { describe, expect, it } from 'vitest'
-import { createRoomThroughPage, sampleShown, signInThroughPage } from './support/main_page'
-import { signUp } from './support/outbox'
+import { createRoomThroughPage } from './support/main_page'
 import { elementShown } from './support/page_probes'
 import { waitFor } from './support/processes'
-import { APP_PAGE, MAIN_TITLE } from './support/shell'
+import { signedInShell } from './support/signed_in_shell'
 import { useStage } from './support/stage'
-import { startSessionBus, startTrayWatcher, type TrayMenuEntry, type TrayWatcher } from './support/tray'
-import type { Session } from './support/webdriver'
-import { shownWindow } from './support/x11'
+import type { TrayMenuEntry, TrayWatcher } from './support/tray'
 
 const stage = useStage()
 
 // Second after 显示主窗口, separators aside.
 const ROOM_ENTRY_INDEX = 1
-
-// A user signed in through the page, the page at `next`, the tray on the watcher's bus.
-async function signedInShell(next: string): Promise<{ session: Session; tray: TrayWatcher }> {
-  const service = await stage.startService()
-  const email = `tray.${Date.now()}@example.com`
-  await signUp(service, email, 'Tray_Pilot', 'tray-secret')
-  const bus = await startSessionBus()
-  stage.own(bus.stop)
-  const tray = await startTrayWatcher(bus)
-  stage.own(tray.stop)
-  const shell = await stage.launch({
-    mode: 'embed',
-    env: { CV_WEB_URL: `${service.origin}/`, DBUS_SESSION_BUS_ADDRESS: bus.address },
-    page: APP_PAGE,
-  })
-  const { session } = shell
-  await waitFor(() => shownWindow(stage.display, MAIN_TITLE, shell.pid), 'the main window to show')
-
-  // The stored pages talk to the service the shell was pointed at from the start: nobody
-  // types its address.
-  await sampleShown(session)
-  await signInThroughPage(session, email, 'tray-secret', next)
-  return { session, tray }
-}
 
 async function roomEntry(tray: TrayWatcher): Promise<Pick<TrayMenuEntry, 'label' | 'enabled'>> {
   const { label, enabled } = (await tray.menu()).filter((entry) => entry.type !== 'separator')[ROOM_ENTRY_INDEX]
@@ -48,7 +21,7 @@ async function roomEntry(tray: TrayWatcher): Promise<Pick<TrayMenuEntry, 'label'
 
 describe('main page signed in through the service', () => {
   it("opens the notification panel on the tray's 通知 item", async () => {
-    const { session, tray } = await signedInShell('/trade')
+    const { session, tray } = await signedInShell(stage, '/trade')
     await elementShown(session, '.notify__bell', 'the bell of a signed-in user')
 
     await tray.click('通知')
@@ -57,7 +30,7 @@ describe('main page signed in through the service', () => {
   })
 
   it("names the room in the tray's room entry while the page is in it, and clears it on leaving", async () => {
-    const { session, tray } = await signedInShell('/team')
+    const { session, tray } = await signedInShell(stage, '/team')
     expect(await roomEntry(tray)).toEqual({ label: '当前房间', enabled: false })
 
     const code = await createRoomThroughPage(session, '光辉车')

@@ -57,7 +57,14 @@ function programEnv(display: string): Record<string, string> {
     // point of its D-Bus proxy), after which every GTK program on the machine believes it runs in
     // a container. Programs here run unconfined; the sandbox file turns it on where it tests it.
     CV_WEB_SANDBOX: 'off',
+    // A sanitizer build of a program reads its options here; other programs ignore them.
+    ...sanitizerOptions(),
   }
+}
+
+function sanitizerOptions(): Record<string, string> {
+  const names = ['ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS']
+  return Object.fromEntries(names.flatMap((name) => (process.env[name] ? [[name, process.env[name]]] : [])))
 }
 
 export async function startDisplay(): Promise<Display> {
