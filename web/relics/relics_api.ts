@@ -9,7 +9,7 @@ import type { RelicsAnswer } from './relic_table'
 
 const segment = (value: string) => encodeURIComponent(value)
 
-export function quotesPath(slugs: readonly string[], refresh = false): string {
+function quotesPath(slugs: readonly string[], refresh = false): string {
   const query = new URLSearchParams({ slugs: slugs.join(',') })
   if (refresh) query.set('refresh', '1')
   return `/api/market/quotes?${query}`
@@ -23,5 +23,3 @@ export const relicsApi = {
   profileState: () => api.get<ProfileState>('/api/profile/state'),
   setProfileSetting: (key: string, value: unknown) => api.put<ProfileState>(`/api/profile/settings/${segment(key)}`, { value }),
 }
-
-export type RelicsApi = typeof relicsApi
