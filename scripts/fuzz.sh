@@ -17,7 +17,7 @@ build() {
 }
 
 build decoder_fuzz src/lib/command_args.cpp src/common/json_args.cpp
-build url_pattern_fuzz src/platform/commands/url_pattern.cpp src/platform/commands/acl.cpp config/grants.cpp config/permission_sets.cpp
+build url_pattern_fuzz src/platform/commands/url_pattern.cpp src/platform/commands/acl.cpp config/grants.cpp config/origins.cpp config/permission_sets.cpp
 
 for target in decoder_fuzz url_pattern_fuzz; do
   corpus="$out/$target.corpus"
