@@ -56,7 +56,7 @@ describe('embedded mode with the service on its own port', () => {
     const port = await deadPort()
     const { session } = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: `http://127.0.0.1:${port}` }, page: APP_PAGE })
     await elementShown(session, '.connection-bar', 'the connection bar')
-    const footer = () => session.executeScript<string>("return document.querySelector('[data-test=sample-footer]').textContent")
+    const footer = () => session.executeScript<string | null>("return document.querySelector('[data-test=sample-footer]')?.textContent ?? null")
     await waitFor(async () => (await footer()) === '数据链中断 · 可手动重试' || undefined, 'the sample to fail')
     await stage.startService(`127.0.0.1:${port}`)
     // The bar's first button: 重试.
