@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+export NO_AT_BRIDGE=1
+
 out=build-asan
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCV_SANITIZE=ON >/dev/null
 cmake --build "$out" -j "${JOBS:-$(nproc)}" --target corvel-lab corvel-service relic_seed
@@ -21,8 +24,9 @@ kinds 'leak' lsan
 kinds 'interceptor_name|interceptor_via_fun|interceptor_via_lib|odr_violation' asan
 kinds 'alignment|bool|bounds|enum|float-cast-overflow|function|null|nonnull-attribute|returns-nonnull-attribute|object-size|pointer-overflow|shift-base|shift-exponent|signed-integer-overflow|unreachable|vla-bound|vptr' ubsan
 
-# A report goes to reports/<sanitizer>.<pid> and ends the process, so the test that met it
-# fails too.
+# An address or leak report goes to reports/asan.<pid>. Undefined behaviour ends the process at
+# once (the build does not recover from it), so the test that met it fails; GCC's combined
+# runtime prints that report on the program's standard error rather than in reports/.
 export ASAN_OPTIONS="log_path=$PWD/$reports/asan:suppressions=$PWD/$work/asan.supp:detect_leaks=1:halt_on_error=1:print_suppressions=0"
 export LSAN_OPTIONS="suppressions=$PWD/$work/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="log_path=$PWD/$reports/ubsan:suppressions=$PWD/$work/ubsan.supp:print_stacktrace=1:halt_on_error=1"
