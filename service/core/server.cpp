@@ -44,14 +44,12 @@ void log_request(const httplib::Request& req, const httplib::Response& res) {
 void answer_exception(const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
-  } catch (const nlohmann::json::parse_error&) {
-    send_error(res, 400, "bad_json", "请求内容不是有效的 JSON");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
-    send_status_error(res, 500);
+    send_reply(res, status_refusal(500));
   } catch (...) {
     std::fprintf(stderr, "error in %s %s: unknown exception\n", req.method.c_str(), req.path.c_str());
-    send_status_error(res, 500);
+    send_reply(res, status_refusal(500));
   }
 }
 
@@ -84,7 +82,7 @@ Server::Server() {
     request_started = Clock::now();
     hold_accept_encoding(req);
     if (int status = refusal_for_head(req, hosts_)) {
-      send_status_error(res, status);
+      send_reply(res, status_refusal(status));
       return httplib::Server::HandlerResponse::Handled;
     }
     declare_empty_body(req);
@@ -93,7 +91,7 @@ Server::Server() {
   // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
   http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    send_status_error(res, res.status);
+    send_reply(res, status_refusal(res.status));
     return httplib::Server::HandlerResponse::Handled;
   }));
   http_.set_exception_handler(answer_exception);

@@ -15,10 +15,10 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-void set_cookie(httplib::Response& res, std::string_view value, std::int64_t max_age) {
+std::string cookie(std::string_view value, std::int64_t max_age) {
   // Lax keeps the cookie off cross-site POSTs; HttpOnly keeps it away from page scripts.
-  res.set_header("Set-Cookie", std::string(cookie_name) + "=" + std::string(value) +
-                                   "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(max_age));
+  return std::string(cookie_name) + "=" + std::string(value) + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" +
+         std::to_string(max_age);
 }
 
 }  // namespace
@@ -59,9 +59,7 @@ cv::status Sessions::end_all(Connection& conn, std::int64_t user_id) {
   return conn.exec("DELETE FROM sessions WHERE user_id = ?", user_id);
 }
 
-std::optional<std::string> session_token(const httplib::Request& req) {
-  const std::string cookies = req.get_header_value("Cookie");
-  std::string_view header = cookies;
+std::optional<std::string> session_token(std::string_view header) {
   while (!header.empty()) {
     auto end = header.find(';');
     std::string_view pair = trimmed(header.substr(0, end));
@@ -74,8 +72,8 @@ std::optional<std::string> session_token(const httplib::Request& req) {
   return std::nullopt;
 }
 
-void set_session_cookie(httplib::Response& res, std::string_view token) { set_cookie(res, token, session_seconds); }
+std::string session_cookie(std::string_view token) { return cookie(token, session_seconds); }
 
-void clear_session_cookie(httplib::Response& res) { set_cookie(res, "", 0); }
+std::string cleared_session_cookie() { return cookie("", 0); }
 
 }  // namespace cv::service

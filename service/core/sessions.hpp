@@ -1,8 +1,6 @@
 #pragma once
 // Signed-in sessions: a random token in an HttpOnly cookie, stored only as its digest. The
 // `sessions` and `users` tables belong to the account feature's schema, which runs first.
-#include <httplib.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,9 +36,10 @@ class Sessions {
   Database& db_;
 };
 
-// The session token of the request's cookie, if it carries one.
-std::optional<std::string> session_token(const httplib::Request& req);
-void set_session_cookie(httplib::Response& res, std::string_view token);
-void clear_session_cookie(httplib::Response& res);
+// The session token of a Cookie header, if it carries one.
+std::optional<std::string> session_token(std::string_view cookie_header);
+// Set-Cookie values that hand the browser the session, and take it back.
+std::string session_cookie(std::string_view token);
+std::string cleared_session_cookie();
 
 }  // namespace cv::service

@@ -73,6 +73,14 @@ constexpr Migration steps[] = {
       );
       CREATE INDEX room_messages_by_room ON room_messages (room_id, created_at, id);
     )sql"},
+    {3, R"sql(
+      CREATE TABLE user_blocks (
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        target_id  INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        created_at INTEGER NOT NULL,  -- Unix ms
+        PRIMARY KEY (user_id, target_id)
+      ) WITHOUT ROWID;
+    )sql"},
 };
 
 }  // namespace

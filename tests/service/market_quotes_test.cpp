@@ -89,7 +89,7 @@ TEST_F(MarketQuotes, SixtySlugsAreAnsweredSixtyOneAndBadOnesAreRefused) {
   for (const auto& [slug, ducats] : items) slugs.push_back(slug);
 
   json refused = quotes(slugs, 400);
-  EXPECT_EQ(refused["code"], "bad_slugs");
+  EXPECT_EQ(refused["code"], "RELIC_BAD_SLUGS");
   EXPECT_NE(refused["error"].get<std::string>().find("60"), std::string::npos) << refused;
 
   slugs.pop_back();

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "service/core/app.hpp"
+#include "service/app.hpp"
 
 namespace cv::service::testing {
 

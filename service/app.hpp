@@ -1,5 +1,5 @@
 #pragma once
-// The whole service: its database, its server and every feature's routes.
+// The whole service, the composition root: its database, its server and every feature.
 #include <memory>
 
 #include "service/core/capacity.hpp"
@@ -16,8 +16,8 @@ namespace cv::service {
 
 class App {
  public:
-  // Opens and migrates the database, loads the relic seed when it changed, seeds the
-  // administrator when a password is given, then registers the routes; binds nothing yet.
+  // Opens and migrates the database, runs the features' start hooks (seeds), then registers
+  // the routes; binds nothing yet.
   static cv::result<std::unique_ptr<App>> create(const Options& opts);
 
   // Binds the configured address; answers the real port.
