@@ -34,17 +34,19 @@ class App {
   // For tests and tools that read what the service wrote (the outbox, for one).
   Database& database() { return db_; }
   EventHub& hub() { return hub_; }
+  Clock& clock() { return clock_; }
 
  private:
   App(Options opts, Database db) : opts_(std::move(opts)), db_(std::move(db)) {}
 
   Options opts_;
   Database db_;
-  Sessions sessions_{db_};
+  Clock clock_;
+  Sessions sessions_{db_, clock_};
   Outbox outbox_{db_};
   EventHub hub_{max_event_streams, stream_queue_limit};
   UserEvents user_events_;
-  Services services_{db_, sessions_, hub_, outbox_, user_events_};
+  Services services_{db_, sessions_, hub_, outbox_, user_events_, clock_};
   // Declared last, so the server's workers stop before anything they use goes away.
   Server http_;
   Router router_{http_.routes(), sessions_};

@@ -4,7 +4,6 @@
 
 #include "service/account/errors.hpp"
 #include "service/account/json.hpp"
-#include "service/core/clock.hpp"
 #include "service/core/passwords.hpp"
 #include "service/core/request.hpp"
 #include "service/core/secrets.hpp"
@@ -45,7 +44,7 @@ cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpos
     return Reply(needs_verification(user.email, "该账号尚未完成邮箱验证"));
   }
   if (purpose == CodePurpose::verify && user.email_verified) return Reply(already_verified());
-  std::int64_t now = unix_seconds();
+  std::int64_t now = account.services.clock.now_ms();
   if (auto wait = account.codes.wait(user.id, purpose, now)) return Reply(retry_after(wait));
   if (auto issued = account.codes.issue(user.id, user.email, purpose, now); !issued) return cv::fail(issued.error());
   return Reply::ok();
@@ -58,7 +57,7 @@ cv::result<Reply> on_register(Account& account, Call& call) {
   if (!form) return Reply(bad_input(form.error()));
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  std::int64_t now = unix_seconds();
+  std::int64_t now = account.services.clock.now_ms();
   FreshCode code = fresh_code(now);
   auto created = account.store.create({form->username, form->email, *hash}, code.issued);
   if (!created) return cv::fail(created.error());
@@ -86,7 +85,7 @@ cv::result<Reply> on_verify(Account& account, Call& call) {
   if (!*found) return Reply(code_failure(CodeCheck::expired));
   User user = std::move((*found)->user);
   if (user.email_verified) return Reply(already_verified());
-  auto check = account.store.verify_email(user.id, digest_hex(form->code), unix_seconds());
+  auto check = account.store.verify_email(user.id, digest_hex(form->code), account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
   if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
   user.email_verified = true;
@@ -96,7 +95,7 @@ cv::result<Reply> on_verify(Account& account, Call& call) {
 cv::result<Reply> on_login(Account& account, Call& call) {
   auto form = read_body(call, credentials_from_json);
   if (!form) return Reply(bad_input(form.error()));
-  std::int64_t now = unix_seconds();
+  std::int64_t now = account.services.clock.now_seconds();
   // Keyed by the address as typed but case-folded, as the address column compares.
   std::string key = form->email;
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -138,7 +137,7 @@ cv::result<Reply> on_reset(Account& account, Call& call) {
   if (!*found) return Reply(code_failure(CodeCheck::expired));
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  auto check = account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, unix_seconds());
+  auto check = account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
   if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
   // Every session ended, this one too.

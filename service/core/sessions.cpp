@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view cookie_name = "cv_session";
 constexpr std::int64_t session_seconds = 30LL * 24 * 60 * 60;
+constexpr std::int64_t session_ms = session_seconds * 1000;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -26,13 +27,13 @@ std::string cookie(std::string_view value, std::int64_t max_age) {
 cv::result<std::string> Sessions::start(std::int64_t user_id) {
   std::string token = random_token();
   auto started = db_.with([&](Connection& conn) {
-    std::int64_t now = unix_seconds();
+    std::int64_t now = clock_.now_ms();
     // Expired sessions of this user are dropped here, so the table never grows without end.
     if (auto pruned = conn.exec("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?", user_id, now); !pruned) {
       return pruned;
     }
     return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)",
-                     user_id, digest_hex(token), now, now + session_seconds);
+                     user_id, digest_hex(token), now, now + session_ms);
   });
   if (!started) return cv::fail(started.error());
   return token;
@@ -43,7 +44,7 @@ cv::result<std::optional<Caller>> Sessions::find(std::string_view token) {
     return conn.row<std::tuple<std::int64_t, std::string>>(
         "SELECT u.id, u.role FROM sessions s JOIN users u ON u.id = s.user_id"
         " WHERE s.token_hash = ? AND s.expires_at > ?",
-        digest_hex(token), unix_seconds());
+        digest_hex(token), clock_.now_ms());
   });
   if (!found) return cv::fail(found.error());
   if (!*found) return std::optional<Caller>{};

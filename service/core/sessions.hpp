@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "service/core/clock.hpp"
 #include "service/core/database.hpp"
 
 namespace cv::service {
@@ -22,7 +23,7 @@ struct Caller {
 
 class Sessions {
  public:
-  explicit Sessions(Database& db) : db_(db) {}
+  Sessions(Database& db, const Clock& clock) : db_(db), clock_(clock) {}
 
   // Starts a session for the user; answers the token the cookie carries.
   cv::result<std::string> start(std::int64_t user_id);
@@ -34,6 +35,7 @@ class Sessions {
 
  private:
   Database& db_;
+  const Clock& clock_;
 };
 
 // The session token of a Cookie header, if it carries one.

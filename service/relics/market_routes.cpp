@@ -1,6 +1,5 @@
 #include "service/relics/market_routes.hpp"
 
-#include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 #include "service/relics/errors.hpp"
 #include "service/relics/json.hpp"
@@ -11,12 +10,12 @@ namespace cv::service::relics {
 using nlohmann::json;
 
 // `refresh` changes nothing here: a made quote is always as new as the hour.
-cv::result<Reply> on_quotes(MarketStore& store, Call& call) {
+cv::result<Reply> on_quotes(Market& market, Call& call) {
   auto slugs = slug_list(call.query("slugs").value_or(""));
   if (!slugs) return Reply(Refusal{400, std::string(errors::bad_slugs), slugs.error()});
-  auto inputs = store.inputs(*slugs);
+  auto inputs = market.store.inputs(*slugs);
   if (!inputs) return cv::fail(inputs.error());
-  std::int64_t now = unix_seconds();
+  std::int64_t now = market.clock.now_seconds();
   json data = json::array();
   bool partial = false;
   for (std::size_t i = 0; i < slugs->size(); ++i) {
@@ -27,19 +26,19 @@ cv::result<Reply> on_quotes(MarketStore& store, Call& call) {
   return Reply({{"status", partial ? "partial" : "ok"}, {"data", std::move(data)}});
 }
 
-cv::result<Reply> on_force_status(MarketStore& store, Call& call) {
+cv::result<Reply> on_force_status(Market& market, Call& call) {
   std::string slug = call.param(1);
   auto status = read_body(call, [](const json& body) { return text_field(body, "status"); });
   if (!status) return Reply(bad_input(status.error()));
   if (!is_forcible_status(*status)) {
     return Reply(Refusal{400, std::string(errors::bad_quote_status), "status 须为 refreshing、stale、error 或 fresh"});
   }
-  if (auto forced = store.force_status(slug, *status == "fresh" ? "" : *status); !forced) {
+  if (auto forced = market.store.force_status(slug, *status == "fresh" ? "" : *status); !forced) {
     return cv::fail(forced.error());
   }
-  auto inputs = store.inputs({&slug, 1});
+  auto inputs = market.store.inputs({&slug, 1});
   if (!inputs) return cv::fail(inputs.error());
-  return Reply(to_json(make_quote(slug, inputs->front(), unix_seconds())));
+  return Reply(to_json(make_quote(slug, inputs->front(), market.clock.now_seconds())));
 }
 
 }  // namespace cv::service::relics

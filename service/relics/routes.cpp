@@ -14,7 +14,7 @@ void register_routes(Router& router, Services& services) {
   router.get("/api/aliases", Access::open, kept(aliases_text), on_kept_table);
   router.get("/api/market/catalog", Access::open, kept(catalog_text), on_kept_table);
 
-  auto market = std::make_shared<MarketStore>(services.db);
+  auto market = std::make_shared<Market>(services);
   router.get("/api/market/quotes", Access::open, market, on_quotes);
   router.put("/api/admin/market/quotes/([a-z0-9_]{1,120})", Access::admin, market, on_force_status);
 

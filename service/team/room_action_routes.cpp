@@ -1,6 +1,5 @@
 #include "service/team/room_action_routes.hpp"
 
-#include "service/core/clock.hpp"
 #include "service/core/passwords.hpp"
 #include "service/core/request.hpp"
 #include "service/team/room_json.hpp"
@@ -49,8 +48,9 @@ cv::result<Reply> mute(Rooms& rooms, Call& call, cv::result<MuteForm> (*decode)(
 }  // namespace
 
 cv::result<Reply> on_slot(Rooms& rooms, Call& call) {
-  return act(rooms, call, slot_change_from_json, [](RoomSnapshot& room, std::int64_t user, const SlotChange& change) {
-    return change_slot(room, user, change, unix_millis());
+  std::int64_t now = rooms.services.clock.now_ms();
+  return act(rooms, call, slot_change_from_json, [now](RoomSnapshot& room, std::int64_t user, const SlotChange& change) {
+    return change_slot(room, user, change, now);
   });
 }
 
@@ -68,8 +68,8 @@ cv::result<Reply> on_move_seat(Rooms& rooms, Call& call) {
 
 // Rounds carry no body: pages send none, so none is read.
 cv::result<Reply> on_continue(Rooms& rooms, Call& call) {
-  return act_on_room(rooms, call,
-                     [](RoomSnapshot& room, std::int64_t user) { return continue_round(room, user, unix_millis()); });
+  std::int64_t now = rooms.services.clock.now_ms();
+  return act_on_room(rooms, call, [now](RoomSnapshot& room, std::int64_t user) { return continue_round(room, user, now); });
 }
 
 cv::result<Reply> on_cancel(Rooms& rooms, Call& call) {

@@ -1,6 +1,5 @@
 #include "service/team/room_chat_routes.hpp"
 
-#include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 #include "service/team/room_events.hpp"
 #include "service/team/room_json.hpp"
@@ -43,10 +42,10 @@ cv::result<Reply> on_send(Rooms& rooms, Call& call) {
   const Caller& caller = call.user();
   if (auto refused = may_speak(*seen->room, caller.user_id, caller.is_admin())) return Reply(*refused);
   std::string key = std::to_string(caller.user_id);
-  std::int64_t now = unix_seconds();
+  std::int64_t now = rooms.services.clock.now_seconds();
   if (auto wait = rooms.chat_sends.wait(key, now)) return Reply(retry_after(wait));
   rooms.chat_sends.note(key, now);
-  auto message = rooms.store.add_message(seen->room->room.id, caller.user_id, *body, unix_millis());
+  auto message = rooms.store.add_message(seen->room->room.id, caller.user_id, *body, rooms.services.clock.now_ms());
   if (!message) return cv::fail(message.error());
   json out = {{"message", to_json(*message)}};
   publish(rooms.services.hub, seen->room->room.id, "chat", out);

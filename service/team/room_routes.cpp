@@ -28,9 +28,9 @@ Refusal already_in_room(const std::string& code) {
   return {409, std::string(errors::room_already_in_room), "你已在另一个房间中，已为你切回该房间", {{"roomCode", code}}};
 }
 
-Refusal password_locked(std::int64_t wait_seconds) {
+Refusal password_locked(const Rooms& rooms, std::int64_t wait_seconds) {
   return {429, std::string(errors::room_password_locked), "密码错误次数过多，房间码已锁定",
-          {{"lockedUntilMs", unix_millis() + wait_seconds * 1000}}};
+          {{"lockedUntilMs", rooms.services.clock.now_ms() + wait_seconds * 1000}}};
 }
 
 Refusal password_refused(std::string text) { return {403, std::string(errors::room_password), std::move(text)}; }
@@ -64,7 +64,7 @@ cv::result<Reply> on_create(Rooms& rooms, Call& call) {
     if (!hash) return cv::fail(hash.error());
     form->room.password_hash = std::move(*hash);
   }
-  std::int64_t now = unix_millis();
+  std::int64_t now = rooms.services.clock.now_ms();
   form->room.host_user_id = user;
   form->room.created_at = now;
   auto host = rooms.store.newcomer(user, now);
@@ -93,7 +93,7 @@ cv::result<Reply> on_lobby(Rooms& rooms, Call& call) {
 cv::result<Reply> on_join_check(Rooms& rooms, Call& call) {
   auto code = room_code(call);
   if (!code) return Reply(bad_room_code());
-  std::int64_t now = unix_seconds();
+  std::int64_t now = rooms.services.clock.now_seconds();
   std::string user_key = std::to_string(call.user().user_id);
   if (auto wait = rooms.join_checks.wait(user_key, now)) return Reply(retry_after(wait));
   rooms.join_checks.note(user_key, now);
@@ -108,7 +108,7 @@ cv::result<Reply> on_join_check(Rooms& rooms, Call& call) {
                 {"hasPassword", room.room.password_hash.has_value()},
                 {"name", room.room.name}};
   if (auto locked = rooms.wrong_passwords.wait(lock_key(call, *code), now)) {
-    check["lockedUntilMs"] = unix_millis() + locked * 1000;
+    check["lockedUntilMs"] = rooms.services.clock.now_ms() + locked * 1000;
   }
   return Reply(check);
 }
@@ -116,7 +116,7 @@ cv::result<Reply> on_join_check(Rooms& rooms, Call& call) {
 // Checks the password outside the database lock (it takes milliseconds); the seat is then
 // taken only if the password is still the one checked.
 cv::result<Reply> on_join(Rooms& rooms, Call& call) {
-  std::int64_t now = unix_seconds();
+  std::int64_t now = rooms.services.clock.now_seconds();
   std::int64_t user = call.user().user_id;
   if (auto wait = rooms.joins.wait(std::to_string(user), now)) return Reply(retry_after(wait));
   rooms.joins.note(std::to_string(user), now);
@@ -126,14 +126,14 @@ cv::result<Reply> on_join(Rooms& rooms, Call& call) {
   auto loaded = rooms.store.load(form->code);
   if (!loaded) return cv::fail(loaded.error());
   if (!*loaded) return Reply(room_gone());
-  if ((*loaded)->member(user)) return state_reply(**loaded, false);
+  if ((*loaded)->member(user)) return state_reply(rooms, **loaded, false);
   auto current = rooms.store.code_of_member(user);
   if (!current) return cv::fail(current.error());
   if (*current) return Reply(already_in_room(**current));
   std::string key = lock_key(call, form->code);
-  if (auto locked = rooms.wrong_passwords.wait(key, now)) return Reply(password_locked(locked));
+  if (auto locked = rooms.wrong_passwords.wait(key, now)) return Reply(password_locked(rooms, locked));
   RoomSnapshot probe = **loaded;
-  auto newcomer = rooms.store.newcomer(user, unix_millis());
+  auto newcomer = rooms.store.newcomer(user, rooms.services.clock.now_ms());
   if (!newcomer) return cv::fail(newcomer.error());
   // Locked and full rooms say so before any password is tried.
   if (auto refused = admit(probe, *newcomer)) return Reply(*refused);
@@ -142,7 +142,7 @@ cv::result<Reply> on_join(Rooms& rooms, Call& call) {
     if (!form->password) return Reply(password_refused("该房间需要密码"));
     if (!password_matches(*hash, room_password_key(*form->password), room_password_cost)) {
       rooms.wrong_passwords.note(key, now);
-      if (auto locked = rooms.wrong_passwords.wait(key, now)) return Reply(password_locked(locked));
+      if (auto locked = rooms.wrong_passwords.wait(key, now)) return Reply(password_locked(rooms, locked));
       return Reply(password_refused("房间密码错误"));
     }
   }
@@ -160,7 +160,7 @@ cv::result<Reply> on_state(Rooms& rooms, Call& call) {
   auto seen = visit(rooms, call, *code);
   if (!seen) return cv::fail(seen.error());
   if (seen->refusal) return Reply(*seen->refusal);
-  return state_reply(*seen->room, seen->observing);
+  return state_reply(rooms, *seen->room, seen->observing);
 }
 
 // Answers {dissolved}: whether the leave closed the room.
@@ -197,7 +197,7 @@ cv::result<Reply> on_heartbeat(Rooms& rooms, Call& call) {
   std::int64_t room_id = (*loaded)->room.id;
   bool visible = flag_param(call, "visible", true);
   bool ingame = flag_param(call, "ingame", false);
-  std::int64_t now = unix_millis();
+  std::int64_t now = rooms.services.clock.now_ms();
   auto before = rooms.store.beat(room_id, user, visible, ingame, now);
   if (!before) return cv::fail(before.error());
   if (!*before) return Reply(not_in_room());

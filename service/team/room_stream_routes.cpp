@@ -1,6 +1,5 @@
 #include "service/team/room_stream_routes.hpp"
 
-#include "service/core/clock.hpp"
 #include "service/core/errors.hpp"
 #include "service/team/room_events.hpp"
 
@@ -45,7 +44,7 @@ cv::result<StreamOpening> on_events(Rooms& rooms, Call& call) {
       if (hub.subscribers(topic, user) == 0) publish_presence(hub, room_id, user, false);
     };
   }
-  return StreamOpening{EventStream{std::move(*subscription), {state_frame(**fresh, unix_millis())}, std::move(on_end)}};
+  return StreamOpening{EventStream{std::move(*subscription), {state_frame(**fresh, rooms.services.clock.now_ms())}, std::move(on_end)}};
 }
 
 // The status is read again at the next state; the frame only spares pages the wait.

@@ -1,6 +1,5 @@
 #include "service/team/rooms.hpp"
 
-#include "service/core/clock.hpp"
 #include "service/team/errors.hpp"
 #include "service/team/room_events.hpp"
 #include "service/team/room_json.hpp"
@@ -15,12 +14,14 @@ std::optional<std::string> room_code(const Call& call) {
 
 Refusal bad_room_code() { return {400, std::string(errors::room_code_invalid), "房间码须为 6 位大写字母或数字"}; }
 
-Reply state_reply(const RoomSnapshot& room, bool observing) { return Reply(state_json(room, unix_millis(), observing)); }
+Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing) {
+  return Reply(state_json(room, rooms.services.clock.now_ms(), observing));
+}
 
 cv::result<Verdict> announce_change(Rooms& rooms, const cv::result<Decision>& decision, const std::string& reason) {
   if (!decision) return cv::fail(decision.error());
   if (decision->refusal) return decision->refusal;
-  announce(rooms.services.hub, *decision, reason, unix_millis());
+  announce(rooms.services.hub, *decision, reason, rooms.services.clock.now_ms());
   return Verdict{};
 }
 
@@ -29,7 +30,7 @@ cv::result<Reply> answer_change(Rooms& rooms, const Call& call, const cv::result
   auto refused = announce_change(rooms, decision, reason);
   if (!refused) return cv::fail(refused.error());
   if (*refused) return Reply(**refused);
-  return state_reply(decision->after, !decision->after.member(call.user().user_id));
+  return state_reply(rooms, decision->after, !decision->after.member(call.user().user_id));
 }
 
 cv::result<Visit> visit(Rooms& rooms, const Call& call, const std::string& code) {

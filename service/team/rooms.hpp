@@ -29,7 +29,7 @@ struct Rooms {
 // The path's room code (group 1); nothing when it is malformed (see bad_room_code).
 std::optional<std::string> room_code(const Call& call);
 Refusal bad_room_code();
-Reply state_reply(const RoomSnapshot& room, bool observing);
+Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing);
 
 // Announces a committed change on the stream; `reason` is what members the change let go are
 // told. Answers the refusal instead when the rules refused it.

@@ -166,11 +166,11 @@ TEST_F(Rooms, WrongPasswordsLockTheCodeForThatPlayerAndPasswordsAreStoredHashed)
   EXPECT_EQ(status_of(locked), 429);
   EXPECT_EQ(body_of(locked)["code"], "ROOM_PASSWORD_LOCKED");
   auto until = body_of(locked)["lockedUntilMs"].get<std::int64_t>();
-  EXPECT_GT(until, unix_millis() + 60'000);
+  EXPECT_GT(until, app.clock().now_ms() + 60'000);
   EXPECT_EQ(body_of(join(guesser, code, "Sesame12"))["code"], "ROOM_PASSWORD_LOCKED") << "even the right one waits";
   json check = body_of(guesser.client.get("/api/team/rooms/" + code + "/join-check"));
   EXPECT_EQ(check["hasPassword"], true);
-  EXPECT_GT(check["lockedUntilMs"].get<std::int64_t>(), unix_millis());
+  EXPECT_GT(check["lockedUntilMs"].get<std::int64_t>(), app.clock().now_ms());
 
   EXPECT_EQ(status_of(join(friend_, code, "sEsAmE12")), 200) << "the lock is the guesser's alone, and letter case is no part of a password";
   EXPECT_EQ(status_of(act(host, code, "settings", {{"password", ""}})), 200);

@@ -35,7 +35,8 @@ struct AccessStage {
   bool running() const { return http.running(); }
 
   Database db = std::move(*Database::open(":memory:", all_schemas()));
-  Sessions sessions{db};
+  Clock clock;
+  Sessions sessions{db, clock};
   Server http;
   Router router{http.routes(), sessions};
 };
@@ -59,7 +60,7 @@ TEST(Router, AccessLevelsAndPathParameters) {
   std::string expired_token = random_token();
   ASSERT_TRUE(db.with([&](Connection& conn) {
     return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)", admin_id,
-                     digest_hex(expired_token), unix_seconds() - 100, unix_seconds() - 1);
+                     digest_hex(expired_token), owned->clock.now_ms() - 100, owned->clock.now_ms() - 1);
   }));
   testing::Running<AccessStage> server(std::move(owned));
 
