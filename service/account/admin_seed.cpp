@@ -2,8 +2,8 @@
 #include <iterator>
 
 #include "service/account/feature.hpp"
-#include "service/account/rules.hpp"
-#include "service/account/store.hpp"
+#include "service/account/account_rules.hpp"
+#include "service/account/account_store.hpp"
 #include "service/core/passwords.hpp"
 
 namespace cv::service::account {

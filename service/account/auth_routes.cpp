@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "service/account/errors.hpp"
-#include "service/account/json.hpp"
+#include "service/account/account_json.hpp"
 #include "service/core/passwords.hpp"
 #include "service/core/request.hpp"
 #include "service/core/secrets.hpp"

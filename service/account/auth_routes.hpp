@@ -1,7 +1,7 @@
 #pragma once
 // Registration, e-mail codes, sign-in and sessions, and the member's own status.
-#include "service/account/codes.hpp"
-#include "service/account/store.hpp"
+#include "service/account/code_mailer.hpp"
+#include "service/account/account_store.hpp"
 #include "service/core/rate_limit.hpp"
 #include "service/core/reply.hpp"
 #include "service/core/call.hpp"

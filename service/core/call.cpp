@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "service/core/compression.hpp"
+#include "service/core/compression_hooks.hpp"
 
 namespace cv::service {
 

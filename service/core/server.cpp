@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "service/core/capacity.hpp"
-#include "service/core/compression.hpp"
+#include "service/core/compression_hooks.hpp"
 #include "service/core/json_reply.hpp"
 #include "service/core/worker_pool.hpp"
 

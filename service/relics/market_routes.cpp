@@ -2,7 +2,7 @@
 
 #include "service/core/request.hpp"
 #include "service/relics/errors.hpp"
-#include "service/relics/json.hpp"
+#include "service/relics/relic_json.hpp"
 #include "service/relics/market_rules.hpp"
 
 namespace cv::service::relics {

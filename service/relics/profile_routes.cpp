@@ -6,7 +6,7 @@
 
 #include "service/core/request.hpp"
 #include "service/relics/errors.hpp"
-#include "service/relics/json.hpp"
+#include "service/relics/relic_json.hpp"
 
 namespace cv::service::relics {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "service/core/compression.hpp"
 #include "service/core/stored_json.hpp"
-#include "service/relics/json.hpp"
+#include "service/relics/relic_json.hpp"
 
 namespace cv::service::relics {
 namespace {

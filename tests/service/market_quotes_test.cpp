@@ -8,7 +8,7 @@
 
 #include "service/account/feature.hpp"
 #include "service/core/clock.hpp"
-#include "service/relics/quotes.hpp"
+#include "service/relics/quote_rules.hpp"
 #include "running_app.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "web_client.hpp"

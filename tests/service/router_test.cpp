@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "running_app.hpp"
-#include "service/account/store.hpp"
+#include "service/account/account_store.hpp"
 #include "service/core/clock.hpp"
 #include "service/core/router.hpp"
 #include "service/core/secrets.hpp"

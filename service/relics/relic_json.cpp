@@ -1,4 +1,4 @@
-#include "service/relics/json.hpp"
+#include "service/relics/relic_json.hpp"
 
 #include "service/core/stored_json.hpp"
 

@@ -1,4 +1,4 @@
-#include "service/account/rules.hpp"
+#include "service/account/account_rules.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "service/account/store.hpp"
+#include "service/account/account_store.hpp"
 #include "service/core/outbox.hpp"
 #include "service/core/rate_limit.hpp"
 

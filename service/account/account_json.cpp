@@ -1,6 +1,6 @@
-#include "service/account/json.hpp"
+#include "service/account/account_json.hpp"
 
-#include "service/account/rules.hpp"
+#include "service/account/account_rules.hpp"
 #include "service/core/request.hpp"
 #include "service/core/sessions.hpp"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "service/relics/quotes.hpp"
+#include "service/relics/quote_rules.hpp"
 #include "service/relics/seed.hpp"
 
 #include "src/common/result.hpp"

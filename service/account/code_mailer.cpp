@@ -1,4 +1,4 @@
-#include "service/account/codes.hpp"
+#include "service/account/code_mailer.hpp"
 
 #include "service/core/secrets.hpp"
 
