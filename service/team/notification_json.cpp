@@ -1,5 +1,6 @@
 #include "service/team/notification_json.hpp"
 
+#include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 
 namespace cv::service::team {
@@ -11,7 +12,7 @@ json to_json(const Notification& item) {
   if (!data.is_object()) data = json::object();
   return {{"id", std::to_string(item.id)},       {"kind", item.kind},       {"title", item.title},
           {"body", item.body},   {"link", item.link},       {"is_read", item.is_read},
-          {"created_at", item.created_at}, {"data", std::move(data)}};
+          {"created_at", iso_utc_millis(item.created_at)}, {"data", std::move(data)}};
 }
 
 json to_json(const NotificationList& list) {

@@ -81,6 +81,13 @@ constexpr Migration steps[] = {
         PRIMARY KEY (user_id, target_id)
       ) WITHOUT ROWID;
     )sql"},
+    // Every time the service keeps is Unix milliseconds, as the clock reads it.
+    {4, R"sql(
+      ALTER TABLE notifications ADD COLUMN created_ms INTEGER NOT NULL DEFAULT 0;
+      UPDATE notifications SET created_ms = CAST(round((julianday(created_at) - 2440587.5) * 86400000) AS INTEGER);
+      ALTER TABLE notifications DROP COLUMN created_at;
+      ALTER TABLE notifications RENAME COLUMN created_ms TO created_at;
+    )sql"},
 };
 
 }  // namespace

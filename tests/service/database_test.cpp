@@ -183,6 +183,25 @@ TEST(Migrations, AnAccountDatabaseInSecondsKeepsItsSessions) {
   EXPECT_EQ((*found)->user_id, 1);
 }
 
+TEST(Migrations, NotificationTimesBecomeMilliseconds) {
+  cv_test::TempDir dir;
+  auto path = (dir.path() / "old.db").string();
+  {
+    std::vector<FeatureSchema> then = all_schemas();
+    then.back().steps = then.back().steps.first(3);  // the team's steps before its times were numbers
+    ASSERT_EQ(then.back().feature, "team");
+    Database db = open_ok(path, then);
+    ASSERT_TRUE(db.with([](Connection& conn) -> cv::status {
+      if (auto user = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')"); !user) return user;
+      return conn.exec("INSERT INTO notifications (user_id, title, created_at) VALUES (1, 'old', '2023-11-14T22:13:20.500Z')");
+    }));
+  }
+  Database db = open_ok(path, all_schemas());
+  auto created = db.with([](Connection& conn) { return conn.value<std::int64_t>("SELECT created_at FROM notifications"); });
+  ASSERT_TRUE(created && *created);
+  EXPECT_EQ(**created, 1'700'000'000'500);
+}
+
 TEST(Migrations, EachFeatureKeepsItsOwnVersions) {
   cv_test::TempDir dir;
   auto path = (dir.path() / "m.db").string();

@@ -20,8 +20,8 @@ class Notifications : public ::testing::Test {
   std::int64_t notify(std::int64_t user_id, const std::string& title, const std::string& data = "{}") {
     auto id = app.database().with([&](Connection& conn) -> cv::result<std::int64_t> {
       auto added = conn.exec(
-          "INSERT INTO notifications (user_id, kind, title, body, link, data) VALUES (?, 'room_invite', ?, ?, ?, ?)",
-          user_id, title, title + " body", "/team/ABC123", data);
+          "INSERT INTO notifications (user_id, kind, title, body, link, data, created_at) VALUES (?, 'room_invite', ?, ?, ?, ?, ?)",
+          user_id, title, title + " body", "/team/ABC123", data, 1'700'000'000'000);
       if (!added) return cv::fail(added.error());
       return conn.last_insert_id();
     });
@@ -61,7 +61,7 @@ TEST_F(Notifications, ListMarkReadAndDeleteTheCallersOwn) {
   EXPECT_EQ(oldest["body"], "first body");
   EXPECT_EQ(oldest["link"], "/team/ABC123");
   EXPECT_EQ(oldest["is_read"], false);
-  EXPECT_TRUE(oldest["created_at"].is_string());
+  EXPECT_EQ(oldest["created_at"], "2023-11-14T22:13:20.000Z") << "stored as Unix ms, written as ISO 8601 UTC";
   EXPECT_EQ(oldest["data"], json({{"action", "join"}, {"code", "ABC123"}, {"userId", "7"}, {"name", "Ash"}}));
   EXPECT_EQ(listed["items"][0]["data"], json::object());
 
