@@ -7,6 +7,12 @@
 namespace cv::service {
 namespace {
 
+// The one place where a handler's failure becomes the internal-error answer.
+void send_outcome(httplib::Response& res, const cv::result<Reply>& outcome) {
+  if (!outcome) return send_internal_error(res, outcome.error());
+  send_reply(res, *outcome);
+}
+
 // The caller of the request's session, or the refusal of a caller this route does not admit.
 using Admission = std::variant<Reply, std::optional<Caller>>;
 
@@ -26,8 +32,8 @@ template <class Handler>
 httplib::Server::Handler guarded(Sessions& sessions, Access access, Handler handler) {
   return [&sessions, access, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
     auto caller = admitted(sessions, req, access);
-    if (!caller) return send_internal_error(res, caller.error());
-    if (auto* refused = std::get_if<Reply>(&*caller)) return send_reply(res, *refused);
+    if (!caller) return send_outcome(res, cv::fail(caller.error()));
+    if (auto* refused = std::get_if<Reply>(&*caller)) return send_outcome(res, *refused);
     Call call(req, std::move(std::get<std::optional<Caller>>(*caller)));
     handler(call, res);
   };
@@ -37,9 +43,7 @@ httplib::Server::Handler guarded(Sessions& sessions, Access access, Handler hand
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
   auto route = guarded(sessions_, access, [handler = std::move(handler)](Call& call, httplib::Response& res) {
-    auto reply = handler(call);
-    if (!reply) return send_internal_error(res, reply.error());
-    send_reply(res, *reply);
+    send_outcome(res, handler(call));
   });
   switch (method) {
     case Method::get: http_.Get(pattern, std::move(route)); break;
@@ -52,8 +56,8 @@ void Router::add(Method method, const std::string& pattern, Access access, Bound
 void Router::add_stream(const std::string& pattern, Access access, BoundStream handler) {
   http_.Get(pattern, guarded(sessions_, access, [handler = std::move(handler)](Call& call, httplib::Response& res) {
     auto opening = handler(call);
-    if (!opening) return send_internal_error(res, opening.error());
-    if (auto* refused = std::get_if<Reply>(&*opening)) return send_reply(res, *refused);
+    if (!opening) return send_outcome(res, cv::fail(opening.error()));
+    if (auto* refused = std::get_if<Reply>(&*opening)) return send_outcome(res, *refused);
     serve_event_stream(res, std::move(std::get<EventStream>(*opening)));
   }));
 }
