@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "service/team/room_rules.hpp"
@@ -40,6 +41,8 @@ struct Case {
   int status;  // 0: allowed
   std::string code;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 class RoomRules : public ::testing::TestWithParam<Case> {};
 
