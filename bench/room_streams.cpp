@@ -3,6 +3,7 @@
 // side client measures an ordinary request. Prints frames lost, the delay from a change to its
 // frame, the service's memory and threads, and the side request's latency.
 // Usage: room_streams_bench        ROOM_BENCH_SECONDS=10 shortens the hold (default 60).
+#include <httplib.h>
 #include <sys/epoll.h>
 #include <signal.h>
 
@@ -50,7 +51,8 @@ int hold_seconds() {
 std::vector<std::string> seed_sessions(const std::string& db_path, int count) {
   auto db = cv::service::Database::open(db_path, cv::service::all_schemas());
   if (!db) throw std::runtime_error(db.error());
-  cv::service::Sessions sessions(*db);
+  cv::service::Clock clock;
+  cv::service::Sessions sessions(*db, clock);
   std::vector<std::string> tokens;
   for (int i = 0; i < count; ++i) {
     std::string name = "bench" + std::to_string(i);

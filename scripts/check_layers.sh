@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Dependencies point one way: src/common <- src/platform <- config <- src/lib, src/ingame.
-# The service uses src/common only; nothing outside src/platform reaches its webkit/ glue.
+# The service uses src/common only, and service/core <- service/<feature> <- service/app:
+# the core includes nothing of a feature. Nothing outside src/platform reaches its webkit/ glue.
+# Checks the tree at $1 (the repository by default).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
-wrong() { grep -rnE --include='*.cpp' --include='*.hpp' "#include \"($2)" $1 || true; }
+wrong() { grep -rnE --include='*.cpp' --include='*.hpp' "#include \"($2)" $1 2>/dev/null || true; }
 found=$(
   wrong src/common 'src/(platform|lib|ingame)/|config/|service/'
   wrong src/platform 'config/|src/lib/|src/ingame/'
   wrong config 'src/lib/|src/ingame/'
   wrong service 'src/platform/|src/lib/|config/'
+  wrong service/core 'service/' | grep -v '#include "service/core/' || true
   wrong 'src/lib src/ingame src/main.cpp config' 'src/platform/webkit/'
 )
 if [ -n "$found" ]; then

@@ -8,9 +8,9 @@ namespace cv::service {
 namespace {
 
 constexpr Feature in_dependency_order[] = {
-    {account::schema, account::register_routes},
-    {relics::schema, relics::register_routes},
-    {team::schema, team::register_routes},
+    {account::schema, account::register_routes, account::start},
+    {relics::schema, relics::register_routes, relics::start},
+    {team::schema, team::register_routes, nullptr},
 };
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 // The service's features, listed once in dependency order (accounts first): the same order
-// registers their routes and runs their migrations.
+// runs their migrations, their start hooks and registers their routes.
 #include <span>
 #include <vector>
 
 #include "service/core/migrations.hpp"
+#include "service/core/options.hpp"
 #include "service/core/router.hpp"
 #include "service/core/services.hpp"
 
@@ -13,6 +14,8 @@ namespace cv::service {
 struct Feature {
   FeatureSchema (*schema)();
   void (*register_routes)(Router&, Services&);
+  // Runs once the database is migrated, before any route serves (seeds); may be absent.
+  cv::status (*start)(Database&, const Options&);
 };
 
 std::span<const Feature> features();

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "service/core/app.hpp"
+#include "service/app.hpp"
 
 namespace {
 

@@ -37,6 +37,11 @@ constexpr Migration steps[] = {
         PRIMARY KEY (user_id, purpose)
       ) WITHOUT ROWID;
     )sql"},
+    // Every time the service keeps is Unix milliseconds, as the clock reads it.
+    {2, R"sql(
+      UPDATE sessions SET created_at = created_at * 1000, expires_at = expires_at * 1000;
+      UPDATE email_codes SET expires_at = expires_at * 1000;
+    )sql"},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Wall-clock time as stored in the database: whole seconds since the Unix epoch, or
-// milliseconds where pages compare times to the second; pages read ISO 8601 in UTC.
+// The one clock: every rule that involves time reads it, stored times are Unix milliseconds,
+// and pages read ISO 8601 in UTC with milliseconds. Tests move it forward instead of waiting.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -9,15 +10,22 @@
 
 namespace cv::service {
 
-inline std::int64_t unix_seconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+class Clock {
+ public:
+  // Unix milliseconds.
+  std::int64_t now_ms() const {
+    auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    return real.count() + ahead_ms_.load();
+  }
+  // Whole Unix seconds, for the limits that count in seconds.
+  std::int64_t now_seconds() const { return now_ms() / 1000; }
 
-inline std::int64_t unix_millis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
+  // Moves every later reading forward; for tests of the time rules.
+  void advance(std::chrono::milliseconds by) { ahead_ms_ += by.count(); }
+
+ private:
+  std::atomic<std::int64_t> ahead_ms_ = 0;
+};
 
 // "2026-12-17T12:34:56.789Z"
 std::string iso_utc_millis(std::int64_t unix_ms);

@@ -2,8 +2,6 @@
 // Compression of answers, decided here rather than by the HTTP library: the library picks
 // brotli whenever "br" appears in Accept-Encoding (even refused as "br;q=0"), compresses at
 // brotli's slowest setting (seconds for the relic table), and has no size floor.
-#include <httplib.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,16 +26,5 @@ cv::result<std::string> compress(std::string_view data, Coding coding, Effort ef
 
 // The Content-Encoding value; empty for identity.
 std::string_view coding_name(Coding coding);
-
-// Server hooks. Before routing: moves the request's Accept-Encoding out of the library's
-// sight, so that it never compresses by itself. After the handler: compresses the answer's
-// body as the client accepts it. Bodies streamed by a content provider are never touched.
-void hold_accept_encoding(const httplib::Request& req);
-void compress_answer(const httplib::Request& req, httplib::Response& res);
-
-// For handlers that keep compressed answers: the coding this request accepts, and the
-// headers of a body already compressed with it (compress_answer then leaves it alone).
-Coding accepted_coding(const httplib::Request& req);
-void mark_compressed(httplib::Response& res, Coding coding);
 
 }  // namespace cv::service

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "service/core/statement.hpp"
@@ -60,6 +61,22 @@ class Connection {
       if (!ready) return cv::fail(ready.error());
       if (!*ready) return out;
       out.push_back(stmt->template row<Row>());
+    }
+  }
+
+  // Every row made into a record by `map` (const Statement& -> record), for rows too wide to
+  // read well as a tuple.
+  template <class Map, class... Values>
+  auto mapped(std::string_view sql, Map map, const Values&... values)
+      -> cv::result<std::vector<std::invoke_result_t<Map, const Statement&>>> {
+    std::vector<std::invoke_result_t<Map, const Statement&>> out;
+    auto stmt = query(sql, values...);
+    if (!stmt) return cv::fail(stmt.error());
+    for (;;) {
+      auto ready = stmt->step();
+      if (!ready) return cv::fail(ready.error());
+      if (!*ready) return out;
+      out.push_back(map(*stmt));
     }
   }
 

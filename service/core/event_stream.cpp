@@ -1,5 +1,7 @@
 #include "service/core/event_stream.hpp"
 
+#include <httplib.h>
+
 #include <chrono>
 
 namespace cv::service {
@@ -52,9 +54,8 @@ std::string frame_text(const Frame& frame) {
   return out + "\n";
 }
 
-void serve_event_stream(httplib::Response& res, std::shared_ptr<Subscription> subscription, std::vector<Frame> opening,
-                        std::function<void()> on_end) {
-  auto state = std::make_shared<StreamState>(StreamState{std::move(subscription), std::move(opening)});
+void serve_event_stream(httplib::Response& res, EventStream stream) {
+  auto state = std::make_shared<StreamState>(StreamState{std::move(stream.subscription), std::move(stream.opening)});
   res.set_header("Cache-Control", "no-cache");
   res.set_header("X-Accel-Buffering", "no");
   res.set_chunked_content_provider(
@@ -73,7 +74,7 @@ void serve_event_stream(httplib::Response& res, std::shared_ptr<Subscription> su
         return false;
       },
       // Also runs when the connection failed before the provider ever ran.
-      [state, on_end = std::move(on_end)](bool) {
+      [state, on_end = std::move(stream.on_end)](bool) {
         state->subscription->leave();
         state->subscription.reset();
         if (on_end) on_end();

@@ -5,7 +5,7 @@
 namespace cv::service {
 
 void register_health_routes(httplib::Server& routes) {
-  auto healthy = [](const httplib::Request&, httplib::Response& res) { send_json(res, {{"ok", true}}); };
+  auto healthy = [](const httplib::Request&, httplib::Response& res) { send_reply(res, Reply::ok()); };
   routes.Get("/api/health", healthy);
   routes.Get("/healthz", healthy);
 }

@@ -1,46 +1,71 @@
 #pragma once
-// Routes with access levels over the HTTP library. The library has no hook between routing
-// and the handler, so the router wraps each handler: it looks up the session of the request's
-// cookie and refuses, in the error shape, a guest on a signed-in route (401) or a non-admin
-// on an admin route (403) before the handler runs. Path parameters are regex groups.
-#include <httplib.h>
-
+// Routes with access levels. Before a handler runs, the router looks up the session of the
+// request's cookie and refuses, in the error shape, a guest on a signed-in route (401) or a
+// non-admin on an admin route (403). A handler is `on_x(State&, Call&) -> result<Reply>`,
+// bound here to its feature's state; the router sends what it answers, and a failure becomes
+// the internal-error answer in this one place. Path parameters are regex groups.
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
+#include <variant>
 
+#include "service/core/call.hpp"
+#include "service/core/event_stream.hpp"
+#include "service/core/reply.hpp"
 #include "service/core/sessions.hpp"
+#include "src/common/result.hpp"
+
+namespace httplib {
+class Server;
+}
 
 namespace cv::service {
 
 enum class Access { open, user, admin };
 
-// One request as a handler sees it.
-struct Call {
-  const httplib::Request& req;
-  httplib::Response& res;
-  // The signed-in caller; always present on user and admin routes.
-  std::optional<Caller> caller;
-
-  const Caller& user() const { return *caller; }
-  // The n-th group (from 1) of the route's pattern.
-  std::string param(std::size_t n) const { return req.matches[n].str(); }
-};
-
-using Handler = std::function<void(Call&)>;
+// A stream route answers a refusal or opens its stream.
+using StreamOpening = std::variant<Reply, EventStream>;
 
 class Router {
  public:
+  using Bound = std::function<cv::result<Reply>(Call&)>;
+  using BoundStream = std::function<cv::result<StreamOpening>(Call&)>;
+
   Router(httplib::Server& http, Sessions& sessions) : http_(http), sessions_(sessions) {}
 
   // The pattern must match the whole path; the first route registered that matches wins.
-  void get(const std::string& pattern, Access access, Handler handler);
-  void post(const std::string& pattern, Access access, Handler handler);
-  void put(const std::string& pattern, Access access, Handler handler);
-  void del(const std::string& pattern, Access access, Handler handler);
+  template <class State, class Handler>
+  void get(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
+    add(Method::get, pattern, access, bind(std::move(state), handler));
+  }
+  template <class State, class Handler>
+  void post(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
+    add(Method::post, pattern, access, bind(std::move(state), handler));
+  }
+  template <class State, class Handler>
+  void put(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
+    add(Method::put, pattern, access, bind(std::move(state), handler));
+  }
+  template <class State, class Handler>
+  void del(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
+    add(Method::del, pattern, access, bind(std::move(state), handler));
+  }
+  // A GET that stays open as an event stream.
+  template <class State, class Handler>
+  void stream(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
+    add_stream(pattern, access, [state = std::move(state), handler](Call& call) { return handler(*state, call); });
+  }
 
  private:
-  httplib::Server::Handler guarded(Access access, Handler handler);
+  enum class Method { get, post, put, del };
+
+  template <class State, class Handler>
+  static Bound bind(std::shared_ptr<State> state, Handler handler) {
+    return [state = std::move(state), handler](Call& call) -> cv::result<Reply> { return handler(*state, call); };
+  }
+
+  void add(Method method, const std::string& pattern, Access access, Bound handler);
+  void add_stream(const std::string& pattern, Access access, BoundStream handler);
 
   httplib::Server& http_;
   Sessions& sessions_;

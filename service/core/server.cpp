@@ -1,6 +1,11 @@
 #include "service/core/server.hpp"
 
+#include <netdb.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "service/core/capacity.hpp"
-#include "service/core/compression.hpp"
+#include "service/core/compression_hooks.hpp"
 #include "service/core/json_reply.hpp"
 #include "service/core/worker_pool.hpp"
 
@@ -44,14 +49,12 @@ void log_request(const httplib::Request& req, const httplib::Response& res) {
 void answer_exception(const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
-  } catch (const nlohmann::json::parse_error&) {
-    send_error(res, 400, "bad_json", "请求内容不是有效的 JSON");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
-    send_status_error(res, 500);
+    send_reply(res, status_refusal(500));
   } catch (...) {
     std::fprintf(stderr, "error in %s %s: unknown exception\n", req.method.c_str(), req.path.c_str());
-    send_status_error(res, 500);
+    send_reply(res, status_refusal(500));
   }
 }
 
@@ -71,9 +74,42 @@ void declare_empty_body(const httplib::Request& req) {
   if (!req.has_header("Content-Length")) const_cast<httplib::Request&>(req).set_header("Content-Length", "0");
 }
 
+// The library's own options add SO_REUSEPORT, with which a second service on the same address
+// starts as well and the kernel splits the connections between the two, so sessions land at
+// random. Only SO_REUSEADDR: a restart may take the port over from connections still closing.
+void listener_options(socket_t sock) {
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+// The library reports a failed bind without its cause; binding once more here finds it.
+std::string bind_problem(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (int failed = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); failed != 0) {
+    return gai_strerror(failed);
+  }
+  std::string problem = "unknown cause";
+  int sock = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
+  if (sock < 0) {
+    problem = std::strerror(errno);
+  } else {
+    listener_options(sock);
+    if (::bind(sock, found->ai_addr, found->ai_addrlen) != 0) {
+      problem = errno == EADDRINUSE ? "address in use" : std::strerror(errno);
+    }
+    ::close(sock);
+  }
+  freeaddrinfo(found);
+  return problem;
+}
+
 }  // namespace
 
 Server::Server() {
+  http_.set_socket_options(listener_options);
   http_.new_task_queue = [] { return new WorkerPool(max_worker_threads); };
   http_.set_keep_alive_max_count(keep_alive_requests);
   // Small answers would otherwise wait out delayed ACKs (about 40 ms each on Linux).
@@ -84,7 +120,7 @@ Server::Server() {
     request_started = Clock::now();
     hold_accept_encoding(req);
     if (int status = refusal_for_head(req, hosts_)) {
-      send_status_error(res, status);
+      send_reply(res, status_refusal(status));
       return httplib::Server::HandlerResponse::Handled;
     }
     declare_empty_body(req);
@@ -93,7 +129,7 @@ Server::Server() {
   // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
   http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    send_status_error(res, res.status);
+    send_reply(res, status_refusal(res.status));
     return httplib::Server::HandlerResponse::Handled;
   }));
   http_.set_exception_handler(answer_exception);
@@ -106,7 +142,7 @@ void Server::Listener::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
 
 cv::result<int> Server::bind(const std::string& host, int port) {
   int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) return cv::fail("cannot listen on " + host + ":" + std::to_string(port));
+  if (bound <= 0) return cv::fail("cannot listen on " + host + ":" + std::to_string(port) + ": " + bind_problem(host, port));
   hosts_ = HostCheck(host, bound);
   http_.widen_backlog();
   return bound;

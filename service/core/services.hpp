@@ -1,5 +1,6 @@
 #pragma once
 // What every feature's routes may use, handed to each feature's `register_routes`.
+#include "service/core/clock.hpp"
 #include "service/core/database.hpp"
 #include "service/core/event_hub.hpp"
 #include "service/core/outbox.hpp"
@@ -14,6 +15,7 @@ struct Services {
   EventHub& hub;
   Outbox& outbox;
   UserEvents& user_events;
+  Clock& clock;
 };
 
 }  // namespace cv::service

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view cookie_name = "cv_session";
 constexpr std::int64_t session_seconds = 30LL * 24 * 60 * 60;
+constexpr std::int64_t session_ms = session_seconds * 1000;
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -15,10 +16,10 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-void set_cookie(httplib::Response& res, std::string_view value, std::int64_t max_age) {
+std::string cookie(std::string_view value, std::int64_t max_age) {
   // Lax keeps the cookie off cross-site POSTs; HttpOnly keeps it away from page scripts.
-  res.set_header("Set-Cookie", std::string(cookie_name) + "=" + std::string(value) +
-                                   "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(max_age));
+  return std::string(cookie_name) + "=" + std::string(value) + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" +
+         std::to_string(max_age);
 }
 
 }  // namespace
@@ -26,13 +27,13 @@ void set_cookie(httplib::Response& res, std::string_view value, std::int64_t max
 cv::result<std::string> Sessions::start(std::int64_t user_id) {
   std::string token = random_token();
   auto started = db_.with([&](Connection& conn) {
-    std::int64_t now = unix_seconds();
+    std::int64_t now = clock_.now_ms();
     // Expired sessions of this user are dropped here, so the table never grows without end.
     if (auto pruned = conn.exec("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?", user_id, now); !pruned) {
       return pruned;
     }
     return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)",
-                     user_id, digest_hex(token), now, now + session_seconds);
+                     user_id, digest_hex(token), now, now + session_ms);
   });
   if (!started) return cv::fail(started.error());
   return token;
@@ -43,7 +44,7 @@ cv::result<std::optional<Caller>> Sessions::find(std::string_view token) {
     return conn.row<std::tuple<std::int64_t, std::string>>(
         "SELECT u.id, u.role FROM sessions s JOIN users u ON u.id = s.user_id"
         " WHERE s.token_hash = ? AND s.expires_at > ?",
-        digest_hex(token), unix_seconds());
+        digest_hex(token), clock_.now_ms());
   });
   if (!found) return cv::fail(found.error());
   if (!*found) return std::optional<Caller>{};
@@ -59,9 +60,7 @@ cv::status Sessions::end_all(Connection& conn, std::int64_t user_id) {
   return conn.exec("DELETE FROM sessions WHERE user_id = ?", user_id);
 }
 
-std::optional<std::string> session_token(const httplib::Request& req) {
-  const std::string cookies = req.get_header_value("Cookie");
-  std::string_view header = cookies;
+std::optional<std::string> session_token(std::string_view header) {
   while (!header.empty()) {
     auto end = header.find(';');
     std::string_view pair = trimmed(header.substr(0, end));
@@ -74,8 +73,8 @@ std::optional<std::string> session_token(const httplib::Request& req) {
   return std::nullopt;
 }
 
-void set_session_cookie(httplib::Response& res, std::string_view token) { set_cookie(res, token, session_seconds); }
+std::string session_cookie(std::string_view token) { return cookie(token, session_seconds); }
 
-void clear_session_cookie(httplib::Response& res) { set_cookie(res, "", 0); }
+std::string cleared_session_cookie() { return cookie("", 0); }
 
 }  // namespace cv::service

@@ -1,13 +1,12 @@
 #pragma once
 // Signed-in sessions: a random token in an HttpOnly cookie, stored only as its digest. The
 // `sessions` and `users` tables belong to the account feature's schema, which runs first.
-#include <httplib.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "service/core/clock.hpp"
 #include "service/core/database.hpp"
 
 namespace cv::service {
@@ -24,7 +23,7 @@ struct Caller {
 
 class Sessions {
  public:
-  explicit Sessions(Database& db) : db_(db) {}
+  Sessions(Database& db, const Clock& clock) : db_(db), clock_(clock) {}
 
   // Starts a session for the user; answers the token the cookie carries.
   cv::result<std::string> start(std::int64_t user_id);
@@ -36,11 +35,13 @@ class Sessions {
 
  private:
   Database& db_;
+  const Clock& clock_;
 };
 
-// The session token of the request's cookie, if it carries one.
-std::optional<std::string> session_token(const httplib::Request& req);
-void set_session_cookie(httplib::Response& res, std::string_view token);
-void clear_session_cookie(httplib::Response& res);
+// The session token of a Cookie header, if it carries one.
+std::optional<std::string> session_token(std::string_view cookie_header);
+// Set-Cookie values that hand the browser the session, and take it back.
+std::string session_cookie(std::string_view token);
+std::string cleared_session_cookie();
 
 }  // namespace cv::service

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "service/core/errors.hpp"
 #include "service/core/json_reply.hpp"
 #include "service/core/page_policy.hpp"
 #include "src/common/media_types.hpp"
@@ -25,7 +26,7 @@ std::optional<std::string> read_file(const fs::path& file) {
 void send_file(httplib::Response& res, const fs::path& file, std::string_view url_path) {
   auto body = read_file(file);
   if (!body) {
-    send_error(res, 500, "internal", "无法读取文件");
+    send_internal_error(res, "cannot read " + file.string());
     return;
   }
   const std::string name = file.filename().string();
@@ -43,14 +44,14 @@ void register_web_routes(httplib::Server& routes, const fs::path& web_dir) {
   // "[\s\S]" rather than "." so that a path with an encoded line break still reaches the checks below.
   routes.Get(R"([\s\S]*)", [root](const httplib::Request& req, httplib::Response& res) {
     const std::string& path = req.path;
-    if (is_api_path(path)) return send_error(res, 404, "not_found", "接口不存在");
-    if (!is_safe_web_path(path)) return send_error(res, 400, "bad_path", "请求路径无效");
-    if (!root) return send_error(res, 404, "not_found", "网页应用尚未构建");
+    if (is_api_path(path)) return send_reply(res, Refusal{404, std::string(errors::not_found), "接口不存在"});
+    if (!is_safe_web_path(path)) return send_reply(res, Refusal{400, std::string(errors::bad_path), "请求路径无效"});
+    if (!root) return send_reply(res, Refusal{404, std::string(errors::not_found), "网页应用尚未构建"});
     if (auto file = resolve_web_file(*root, path)) return send_file(res, *file, path);
-    if (is_static_path(path)) return send_error(res, 404, "not_found", "文件不存在");
+    if (is_static_path(path)) return send_reply(res, Refusal{404, std::string(errors::not_found), "文件不存在"});
     // Every other path is a route of the single-page app, which index.html resolves itself.
     if (auto index = resolve_web_file(*root, "/index.html")) return send_file(res, *index, "/index.html");
-    send_error(res, 404, "not_found", "网页应用尚未构建");
+    send_reply(res, Refusal{404, std::string(errors::not_found), "网页应用尚未构建"});
   });
 }
 

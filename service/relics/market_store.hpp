@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "service/core/database.hpp"
-#include "service/relics/quotes.hpp"
+#include "service/relics/quote_rules.hpp"
 
 namespace cv::service::relics {
 

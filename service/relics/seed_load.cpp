@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "service/relics/feature.hpp"
 #include "service/relics/relic_store.hpp"
 
@@ -14,6 +16,17 @@ cv::result<SeedLoad> load_seed(Database& db, const std::filesystem::path& file) 
   if (*stamp && (*stamp)->version == seed->version) return SeedLoad::unchanged;
   if (auto replaced = store.replace(*seed); !replaced) return cv::fail("relic seed: " + replaced.error());
   return SeedLoad::loaded;
+}
+
+cv::status start(Database& db, const Options& opts) {
+  if (opts.seed_path.empty()) return cv::ok();
+  auto loaded = load_seed(db, opts.seed_path);
+  if (!loaded) {
+    std::fprintf(stderr, "warning: relic data not loaded: %s\n", loaded.error().c_str());
+  } else if (*loaded == SeedLoad::loaded) {
+    std::fprintf(stderr, "relic data loaded from %s\n", opts.seed_path.c_str());
+  }
+  return cv::ok();
 }
 
 }  // namespace cv::service::relics

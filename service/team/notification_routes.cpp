@@ -1,9 +1,7 @@
-#include <memory>
+#include "service/team/notification_routes.hpp"
 
-#include "service/core/json_reply.hpp"
 #include "service/core/request.hpp"
-#include "service/team/feature.hpp"
-#include "service/team/rooms.hpp"
+#include "service/team/errors.hpp"
 #include "service/team/notification_json.hpp"
 
 namespace cv::service::team {
@@ -14,31 +12,30 @@ constexpr int listed_notifications = 50;
 
 using Edit = cv::result<std::int64_t> (NotificationStore::*)(std::int64_t, NotificationTarget);
 
-void on_list(NotificationStore& store, Call& call) {
-  auto list = store.list(call.user().user_id, listed_notifications);
-  if (!list) return send_internal_error(call.res, list.error());
-  send_json(call.res, to_json(*list));
-}
-
-void on_edit(NotificationStore& store, Edit edit, Call& call) {
-  auto target = read_body(call.req, target_from_json);
-  if (!target) return send_bad_body(call.res, target.error());
-  auto touched = (store.*edit)(call.user().user_id, *target);
-  if (!touched) return send_internal_error(call.res, touched.error());
+cv::result<Reply> edit(NotificationStore& store, Call& call, Edit change) {
+  auto target = read_body(call, target_from_json);
+  if (!target) return Reply(bad_input(target.error()));
+  auto touched = (store.*change)(call.user().user_id, *target);
+  if (!touched) return cv::fail(touched.error());
   // Someone else's notification is as unknown as a missing one.
-  if (target->id && *touched == 0) return send_error(call.res, 404, "not_found", "通知不存在");
-  send_json(call.res, {{"ok", true}});
+  if (target->id && *touched == 0) return Reply(Refusal{404, std::string(errors::notification_not_found), "通知不存在"});
+  return Reply::ok();
 }
 
 }  // namespace
 
-void register_notification_routes(Router& router, Services& services) {
-  auto store = std::make_shared<NotificationStore>(services.db);
-  router.get("/api/team/notifications", Access::user, [store](Call& call) { on_list(*store, call); });
-  router.post("/api/team/notifications/read", Access::user,
-              [store](Call& call) { on_edit(*store, &NotificationStore::mark_read, call); });
-  router.post("/api/team/notifications/delete", Access::user,
-              [store](Call& call) { on_edit(*store, &NotificationStore::remove, call); });
+cv::result<Reply> on_notifications(NotificationStore& store, Call& call) {
+  auto list = store.list(call.user().user_id, listed_notifications);
+  if (!list) return cv::fail(list.error());
+  return Reply(to_json(*list));
+}
+
+cv::result<Reply> on_notifications_read(NotificationStore& store, Call& call) {
+  return edit(store, call, &NotificationStore::mark_read);
+}
+
+cv::result<Reply> on_notifications_delete(NotificationStore& store, Call& call) {
+  return edit(store, call, &NotificationStore::remove);
 }
 
 }  // namespace cv::service::team

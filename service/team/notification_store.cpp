@@ -6,7 +6,7 @@ namespace cv::service::team {
 namespace {
 
 using NotificationRow =
-    std::tuple<std::int64_t, std::string, std::string, std::string, std::string, std::string, bool, std::string>;
+    std::tuple<std::int64_t, std::string, std::string, std::string, std::string, std::string, bool, std::int64_t>;
 
 // Runs a write whose ?1 is the user and ?2 one notification's id, or NULL for all of them.
 cv::result<std::int64_t> touch(Database& db, std::string_view sql, std::int64_t user_id, NotificationTarget target) {

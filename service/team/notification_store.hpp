@@ -17,7 +17,7 @@ struct Notification {
   std::string link;
   std::string data;  // JSON object text
   bool is_read;
-  std::string created_at;
+  std::int64_t created_at;  // Unix ms
 };
 
 struct NotificationList {

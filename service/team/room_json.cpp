@@ -1,6 +1,5 @@
 #include "service/team/room_json.hpp"
 
-#include "service/account/rules.hpp"
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 
@@ -21,42 +20,6 @@ std::string first_chars(std::string_view text, std::size_t count) {
     if (starts_char && seen++ == count) return std::string(text.substr(0, i));
   }
   return std::string(text);
-}
-
-cv::result<std::string> trimmed_text(const json& body, std::string_view key) {
-  auto text = text_field(body, key);
-  if (!text) return text;
-  return std::string(account::trim(*text));
-}
-
-// A field that may be absent; present, it must decode.
-template <class T, class Read>
-cv::result<std::optional<T>> optional_field(const json& body, std::string_view key, Read read) {
-  if (!has_field(body, key)) return std::optional<T>{};
-  auto value = read(body, key);
-  if (!value) return cv::fail(value.error());
-  return std::optional<T>{std::move(*value)};
-}
-
-// The first failure among decoded fields, in the order given.
-template <class... Results>
-std::optional<std::string> first_error(const Results&... results) {
-  std::optional<std::string> found;
-  ((found = found ? found : (results ? std::nullopt : std::optional<std::string>(results.error()))), ...);
-  return found;
-}
-
-cv::result<std::int64_t> user_id_field(const json& body, std::string_view key) {
-  auto found = body.find(key);
-  if (found == body.end()) return cv::fail("缺少参数 " + std::string(key));
-  if (found->is_number_integer()) return found->get<std::int64_t>();
-  if (found->is_string()) {
-    const std::string& text = found->get_ref<const std::string&>();
-    if (!text.empty() && text.size() < 19 && text.find_first_not_of("0123456789") == std::string::npos) {
-      return std::stoll(text);
-    }
-  }
-  return cv::fail("参数 " + std::string(key) + " 无效");
 }
 
 cv::result<std::optional<std::string>> password_field(const json& body) {
@@ -159,12 +122,12 @@ json to_json(const ChatMessage& message) {
 
 cv::result<NewRoomForm> new_room_from_json(const json& body) {
   NewRoomForm form;
-  auto name = trimmed_text(body, "name");
-  auto kind = optional_field<std::string>(body, "kind", text_field);
-  auto era = trimmed_text(body, "era");
-  auto is_public = optional_field<bool>(body, "isPublic", bool_field);
-  auto lock_join = optional_field<bool>(body, "lockJoin", bool_field);
-  auto seats = optional_field<std::int64_t>(body, "maxMembers", integer_field);
+  auto name = trimmed_text_field(body, "name");
+  auto kind = optional_field(body, "kind", text_field);
+  auto era = trimmed_text_field(body, "era");
+  auto is_public = optional_field(body, "isPublic", bool_field);
+  auto lock_join = optional_field(body, "lockJoin", bool_field);
+  auto seats = optional_field(body, "maxMembers", integer_field);
   auto password = password_field(body);
   if (auto problem = first_error(name, kind, era, is_public, lock_join, seats, password)) return cv::fail(*problem);
   if (*password && !password->value().empty() && !valid_room_password(**password)) {
@@ -201,7 +164,7 @@ cv::result<SlotChange> slot_change_from_json(const json& body) {
   for (const auto& [key, field] : fields) {
     if (!has_field(body, key)) continue;
     if (change) return cv::fail("一次只能修改一项");
-    auto value = trimmed_text(body, key);
+    auto value = trimmed_text_field(body, key);
     if (!value) return cv::fail(value.error());
     change = SlotChange{field, std::move(*value)};
   }
@@ -212,14 +175,14 @@ cv::result<SlotChange> slot_change_from_json(const json& body) {
 cv::result<SettingsForm> settings_from_json(const json& body) {
   SettingsForm form;
   auto& c = form.change;
-  auto name = optional_field<std::string>(body, "name", trimmed_text);
-  auto era = optional_field<std::string>(body, "era", trimmed_text);
-  auto kind = optional_field<std::string>(body, "kind", text_field);
-  auto mode = optional_field<std::string>(body, "recommendMode", text_field);
-  auto is_public = optional_field<bool>(body, "isPublic", bool_field);
-  auto join_locked = optional_field<bool>(body, "joinLocked", bool_field);
-  auto friend_bypass = optional_field<bool>(body, "friendBypass", bool_field);
-  auto password = optional_field<std::string>(body, "password", text_field);
+  auto name = optional_field(body, "name", trimmed_text_field);
+  auto era = optional_field(body, "era", trimmed_text_field);
+  auto kind = optional_field(body, "kind", text_field);
+  auto mode = optional_field(body, "recommendMode", text_field);
+  auto is_public = optional_field(body, "isPublic", bool_field);
+  auto join_locked = optional_field(body, "joinLocked", bool_field);
+  auto friend_bypass = optional_field(body, "friendBypass", bool_field);
+  auto password = optional_field(body, "password", text_field);
   if (auto problem = first_error(name, era, kind, mode, is_public, join_locked, friend_bypass, password)) {
     return cv::fail(*problem);
   }
@@ -235,7 +198,7 @@ cv::result<SettingsForm> settings_from_json(const json& body) {
 cv::result<SeatRoleForm> seat_role_from_json(const json& body) {
   auto slot = integer_field(body, "slot");
   if (!slot) return cv::fail(slot.error());
-  auto role = trimmed_text(body, "role");
+  auto role = trimmed_text_field(body, "role");
   if (!role) return cv::fail(role.error());
   return SeatRoleForm{*slot, std::move(*role)};
 }
@@ -243,7 +206,7 @@ cv::result<SeatRoleForm> seat_role_from_json(const json& body) {
 cv::result<MoveSeatForm> move_seat_from_json(const json& body) {
   auto slot = integer_field(body, "slot");
   if (!slot) return cv::fail(slot.error());
-  auto who = optional_field<std::int64_t>(body, "userId", user_id_field);
+  auto who = optional_field(body, "userId", id_field);
   if (!who) return cv::fail(who.error());
   return MoveSeatForm{*slot, *who};
 }
@@ -255,16 +218,16 @@ cv::result<MuteForm> mute_all_from_json(const json& body) {
 }
 
 cv::result<MuteForm> mute_member_from_json(const json& body) {
-  auto who = user_id_field(body, "userId");
+  auto who = id_field(body, "userId");
   auto muted = bool_field(body, "muted");
   if (auto problem = first_error(who, muted)) return cv::fail(*problem);
   return MuteForm{*who, *muted};
 }
 
-cv::result<std::int64_t> target_user_from_json(const json& body) { return user_id_field(body, "userId"); }
+cv::result<std::int64_t> target_user_from_json(const json& body) { return id_field(body, "userId"); }
 
 cv::result<std::string> chat_body_from_json(const json& body) {
-  auto text = trimmed_text(body, "body");
+  auto text = trimmed_text_field(body, "body");
   if (!text) return text;
   if (text->empty()) return cv::fail("消息不能为空");
   return first_chars(*text, max_chat_chars);

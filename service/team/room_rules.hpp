@@ -6,18 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "service/core/reply.hpp"
 #include "service/team/room_model.hpp"
 
 namespace cv::service::team {
-
-struct Refusal {
-  int status;
-  std::string code;
-  std::string text;
-};
-
-// Nothing: the change was allowed and made.
-using Verdict = std::optional<Refusal>;
 
 // Six characters of A-Z and 0-9, exactly as pages send them.
 bool valid_room_code(std::string_view code);
@@ -65,6 +57,18 @@ Verdict mute_member(RoomSnapshot& room, std::int64_t user, std::int64_t target, 
 Verdict kick(RoomSnapshot& room, std::int64_t user, std::int64_t target);
 // Seats a new member; the caller has checked the password.
 Verdict admit(RoomSnapshot& room, Member newcomer);
+// The member leaves its seat; the host's leave closes the room for everyone.
+Verdict leave(RoomSnapshot& room, std::int64_t user);
+// The host or an administrator closes the room.
+Verdict disband(RoomSnapshot& room, std::int64_t user, bool is_admin);
+// The application quits: the member stays seated but is away until its next heartbeat.
+Verdict say_goodbye(RoomSnapshot& room, std::int64_t user);
+// Whether the caller may send to the room's chat: the host and administrators always may.
+Verdict may_speak(const RoomSnapshot& room, std::int64_t user, bool is_admin);
+
+// Room passwords are made of upper-case letters and digits, so a password typed in another
+// letter case is the same password: it is hashed and checked in this form.
+std::string room_password_key(std::string_view password);
 
 Refusal not_in_room();
 Refusal room_gone();

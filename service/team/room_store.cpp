@@ -66,54 +66,29 @@ Member read_member(const Statement& row) {
   return m;
 }
 
-// Reads rows of a prepared, bound statement one by one.
-template <class Read>
-cv::status each_row(cv::result<Statement>& stmt, Read read) {
-  if (!stmt) return cv::fail(stmt.error());
-  for (;;) {
-    auto ready = stmt->step();
-    if (!ready) return cv::fail(ready.error());
-    if (!*ready) return cv::ok();
-    read(*stmt);
-  }
-}
-
-template <class... Values>
-cv::result<Statement> bound(Connection& conn, const std::string& sql, const Values&... values) {
-  auto stmt = conn.prepare(sql);
-  if (!stmt) return stmt;
-  if (auto ok = stmt->bind(values...); !ok) return cv::fail(ok.error());
-  return stmt;
-}
-
 // Open rooms matching the condition, newest first, with their members. The condition names
 // columns of `rooms` unqualified; the member query reads it against its `r` alias.
 template <class... Values>
 cv::result<std::vector<RoomSnapshot>> load_rooms(Connection& conn, const std::string& where, const Values&... values) {
   std::vector<RoomSnapshot> rooms;
   std::map<std::int64_t, std::size_t> index;
-  auto stmt = bound(conn,
-                    "SELECT " + std::string(room_columns) + " FROM rooms WHERE closed_at IS NULL AND " + where +
-                        " ORDER BY id DESC",
-                    values...);
-  if (auto read = each_row(stmt, [&](const Statement& row) {
-        index[row.column<std::int64_t>(0)] = rooms.size();
-        rooms.push_back({read_room(row), {}});
-      });
-      !read) {
-    return cv::fail(read.error());
+  auto found = conn.mapped(
+      "SELECT " + std::string(room_columns) + " FROM rooms WHERE closed_at IS NULL AND " + where + " ORDER BY id DESC",
+      read_room, values...);
+  if (!found) return cv::fail(found.error());
+  for (auto& room : *found) {
+    index[room.id] = rooms.size();
+    rooms.push_back({std::move(room), {}});
   }
   if (rooms.empty()) return rooms;
-  auto members = bound(conn, "SELECT " + std::string(member_columns) +
-                                 " FROM room_members m JOIN users u ON u.id = m.user_id JOIN rooms r ON r.id = m.room_id"
-                                 " WHERE r.closed_at IS NULL AND r." + where + " ORDER BY m.slot",
-                       values...);
-  if (auto read = each_row(members, [&](const Statement& row) {
-        auto found = index.find(row.column<std::int64_t>(0));
-        if (found != index.end()) rooms[found->second].members.push_back(read_member(row));
-      });
-      !read) {
-    return cv::fail(read.error());
+  auto members = conn.mapped(
+      "SELECT " + std::string(member_columns) +
+          " FROM room_members m JOIN users u ON u.id = m.user_id JOIN rooms r ON r.id = m.room_id"
+          " WHERE r.closed_at IS NULL AND r." + where + " ORDER BY m.slot",
+      [](const Statement& row) { return std::pair{row.column<std::int64_t>(0), read_member(row)}; }, values...);
+  if (!members) return cv::fail(members.error());
+  for (auto& [room_id, member] : *members) {
+    if (auto at = index.find(room_id); at != index.end()) rooms[at->second].members.push_back(std::move(member));
   }
   return rooms;
 }
@@ -270,14 +245,12 @@ cv::result<std::vector<RoomSnapshot>> RoomStore::lobby(std::int64_t user_id, int
 cv::result<std::optional<Member>> RoomStore::beat(std::int64_t room_id, std::int64_t user_id, bool visible,
                                                    bool ingame, std::int64_t now) {
   return db_.with([&](Connection& conn) -> cv::result<std::optional<Member>> {
-    auto stmt = bound(conn, "SELECT " + std::string(member_columns) +
-                                " FROM room_members m JOIN users u ON u.id = m.user_id WHERE m.room_id = ? AND m.user_id = ?",
-                      room_id, user_id);
-    std::optional<Member> before;
-    if (auto read = each_row(stmt, [&](const Statement& row) { before = read_member(row); }); !read) {
-      return cv::fail(read.error());
-    }
-    if (!before) return before;
+    auto found = conn.mapped("SELECT " + std::string(member_columns) +
+                                 " FROM room_members m JOIN users u ON u.id = m.user_id WHERE m.room_id = ? AND m.user_id = ?",
+                             read_member, room_id, user_id);
+    if (!found) return cv::fail(found.error());
+    if (found->empty()) return std::optional<Member>{};
+    std::optional<Member> before = std::move(found->front());
     auto updated = conn.exec(
         "UPDATE room_members SET last_seen_at = ?, visible = ?, ingame = ?, gone = 0 WHERE room_id = ? AND user_id = ?",
         now, visible, ingame, room_id, user_id);
@@ -309,12 +282,8 @@ cv::result<std::vector<ChatMessage>> RoomStore::messages(std::int64_t room_id, c
       " WHERE c.room_id = ? AND c.created_at >= ? AND c.created_at < ? ORDER BY c.created_at " +
       std::string(forward ? "ASC, c.id ASC" : "DESC, c.id DESC") + " LIMIT ?";
   return db_.with([&](Connection& conn) -> cv::result<std::vector<ChatMessage>> {
-    std::vector<ChatMessage> out;
-    auto stmt = bound(conn, sql, room_id, page.after.value_or(-1), page.before.value_or(INT64_MAX), page.limit);
-    if (auto read = each_row(stmt, [&](const Statement& row) { out.push_back(read_message(row)); }); !read) {
-      return cv::fail(read.error());
-    }
-    if (!forward) std::reverse(out.begin(), out.end());
+    auto out = conn.mapped(sql, read_message, room_id, page.after.value_or(-1), page.before.value_or(INT64_MAX), page.limit);
+    if (out && !forward) std::reverse(out->begin(), out->end());
     return out;
   });
 }

@@ -1,61 +1,45 @@
 #include "service/team/rooms.hpp"
 
-#include "service/core/clock.hpp"
-#include "service/core/json_reply.hpp"
+#include "service/team/errors.hpp"
 #include "service/team/room_events.hpp"
 #include "service/team/room_json.hpp"
 
 namespace cv::service::team {
 
-std::optional<std::string> room_code(Call& call) {
+std::optional<std::string> room_code(const Call& call) {
   std::string code = call.param(1);
   if (valid_room_code(code)) return code;
-  send_error(call.res, 400, "ROOM_CODE_INVALID", "房间码须为 6 位大写字母或数字");
   return std::nullopt;
 }
 
-void send_refusal(httplib::Response& res, const Refusal& refusal) {
-  send_error(res, refusal.status, refusal.code, refusal.text);
+Refusal bad_room_code() { return {400, std::string(errors::room_code_invalid), "房间码须为 6 位大写字母或数字"}; }
+
+Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing) {
+  return Reply(state_json(room, rooms.services.clock.now_ms(), observing));
 }
 
-void send_state(Call& call, const RoomSnapshot& room, bool observing) {
-  send_json(call.res, state_json(room, unix_millis(), observing));
+cv::result<Verdict> announce_change(Rooms& rooms, const cv::result<Decision>& decision, const std::string& reason) {
+  if (!decision) return cv::fail(decision.error());
+  if (decision->refusal) return decision->refusal;
+  announce(rooms.services.hub, *decision, reason, rooms.services.clock.now_ms());
+  return Verdict{};
 }
 
-bool announce_change(Rooms& rooms, Call& call, const cv::result<Decision>& decision, const std::string& reason) {
-  if (!decision) {
-    send_internal_error(call.res, decision.error());
-    return false;
-  }
-  if (decision->refusal) {
-    send_refusal(call.res, *decision->refusal);
-    return false;
-  }
-  announce(rooms.services.hub, *decision, reason, unix_millis());
-  return true;
+cv::result<Reply> answer_change(Rooms& rooms, const Call& call, const cv::result<Decision>& decision,
+                                const std::string& reason) {
+  auto refused = announce_change(rooms, decision, reason);
+  if (!refused) return cv::fail(refused.error());
+  if (*refused) return Reply(**refused);
+  return state_reply(rooms, decision->after, !decision->after.member(call.user().user_id));
 }
 
-void answer_change(Rooms& rooms, Call& call, const cv::result<Decision>& decision, const std::string& reason) {
-  if (!announce_change(rooms, call, decision, reason)) return;
-  send_state(call, decision->after, !decision->after.member(call.user().user_id));
-}
-
-std::optional<Visit> visit(Rooms& rooms, Call& call, const std::string& code) {
+cv::result<Visit> visit(Rooms& rooms, const Call& call, const std::string& code) {
   auto loaded = rooms.store.load(code);
-  if (!loaded) {
-    send_internal_error(call.res, loaded.error());
-    return std::nullopt;
-  }
-  if (!*loaded) {
-    send_refusal(call.res, room_gone());
-    return std::nullopt;
-  }
+  if (!loaded) return cv::fail(loaded.error());
+  if (!*loaded) return Visit{std::nullopt, false, room_gone()};
   bool member = (*loaded)->member(call.user().user_id) != nullptr;
-  if (!member && !call.user().is_admin()) {
-    send_refusal(call.res, not_in_room());
-    return std::nullopt;
-  }
-  return Visit{std::move(**loaded), !member};
+  if (!member && !call.user().is_admin()) return Visit{std::nullopt, false, not_in_room()};
+  return Visit{std::move(**loaded), !member, std::nullopt};
 }
 
 }  // namespace cv::service::team

@@ -1,11 +1,12 @@
 #pragma once
 // What the room routes share for the service's life, and the steps every room handler takes:
-// reading the code from the path, answering a refusal or a state, announcing a change.
+// reading the code from the path, answering a state, announcing a change.
 #include <optional>
 #include <string>
 
+#include "service/core/call.hpp"
 #include "service/core/rate_limit.hpp"
-#include "service/core/router.hpp"
+#include "service/core/reply.hpp"
 #include "service/core/services.hpp"
 #include "service/team/room_store.hpp"
 
@@ -25,38 +26,25 @@ struct Rooms {
   RateLimit chat_sends{20, 60};
 };
 
-void register_notification_routes(Router& router, Services& services);
-void register_room_routes(Router& router, std::shared_ptr<Rooms> rooms);
-void register_room_action_routes(Router& router, std::shared_ptr<Rooms> rooms);
-void register_room_stream_routes(Router& router, std::shared_ptr<Rooms> rooms);
-void register_room_chat_routes(Router& router, std::shared_ptr<Rooms> rooms);
-void register_warframe_routes(Router& router);
-// Tells a room when a member changes its own status.
-void relay_member_status(const std::shared_ptr<Rooms>& rooms);
-
-// The path's room code (group 1); a malformed one is answered with 400 and gives nothing.
-std::optional<std::string> room_code(Call& call);
-void send_refusal(httplib::Response& res, const Refusal& refusal);
-void send_state(Call& call, const RoomSnapshot& room, bool observing);
-
-// A handler of the room routes, bound to what they share.
-using RoomHandler = void (*)(Rooms&, Call&);
-inline Handler with_rooms(const std::shared_ptr<Rooms>& rooms, RoomHandler handler) {
-  return [rooms, handler](Call& call) { handler(*rooms, call); };
-}
+// The path's room code (group 1); nothing when it is malformed (see bad_room_code).
+std::optional<std::string> room_code(const Call& call);
+Refusal bad_room_code();
+Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing);
 
 // Announces a committed change on the stream; `reason` is what members the change let go are
-// told. False when it answered a refusal or a failure instead.
-bool announce_change(Rooms& rooms, Call& call, const cv::result<Decision>& decision, const std::string& reason);
+// told. Answers the refusal instead when the rules refused it.
+cv::result<Verdict> announce_change(Rooms& rooms, const cv::result<Decision>& decision, const std::string& reason);
 // Announces the change and answers the new state.
-void answer_change(Rooms& rooms, Call& call, const cv::result<Decision>& decision, const std::string& reason = "kicked");
+cv::result<Reply> answer_change(Rooms& rooms, const Call& call, const cv::result<Decision>& decision,
+                                const std::string& reason = "kicked");
 
 // The open room of the path where the caller may look in: as a member, or as an administrator
-// who observes. Answers the refusal itself and gives nothing.
+// who observes; or why not.
 struct Visit {
-  RoomSnapshot room;
-  bool observing;
+  std::optional<RoomSnapshot> room;
+  bool observing = false;
+  Verdict refusal;
 };
-std::optional<Visit> visit(Rooms& rooms, Call& call, const std::string& code);
+cv::result<Visit> visit(Rooms& rooms, const Call& call, const std::string& code);
 
 }  // namespace cv::service::team

@@ -73,6 +73,21 @@ constexpr Migration steps[] = {
       );
       CREATE INDEX room_messages_by_room ON room_messages (room_id, created_at, id);
     )sql"},
+    {3, R"sql(
+      CREATE TABLE user_blocks (
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        target_id  INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        created_at INTEGER NOT NULL,  -- Unix ms
+        PRIMARY KEY (user_id, target_id)
+      ) WITHOUT ROWID;
+    )sql"},
+    // Every time the service keeps is Unix milliseconds, as the clock reads it.
+    {4, R"sql(
+      ALTER TABLE notifications ADD COLUMN created_ms INTEGER NOT NULL DEFAULT 0;
+      UPDATE notifications SET created_ms = CAST(round((julianday(created_at) - 2440587.5) * 86400000) AS INTEGER);
+      ALTER TABLE notifications DROP COLUMN created_at;
+      ALTER TABLE notifications RENAME COLUMN created_ms TO created_at;
+    )sql"},
 };
 
 }  // namespace

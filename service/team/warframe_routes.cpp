@@ -1,8 +1,6 @@
-// The warframes a custom room's seats can ask for, from the pinned game data.
-#include <string_view>
+#include "service/team/warframe_routes.hpp"
 
-#include "service/core/json_reply.hpp"
-#include "service/team/rooms.hpp"
+#include <string_view>
 
 namespace cv::service::team {
 namespace {
@@ -13,11 +11,12 @@ constexpr std::string_view warframe_names[] = {
 
 }  // namespace
 
-// {data: [{name}]}, the same for everyone, so it is made once.
-void register_warframe_routes(Router& router) {
-  auto list = std::make_shared<nlohmann::json>(nlohmann::json::array());
-  for (auto name : warframe_names) list->push_back({{"name", name}});
-  router.get("/api/team/warframes", Access::user, [list](Call& call) { send_json(call.res, {{"data", *list}}); });
+nlohmann::json warframe_list() {
+  auto list = nlohmann::json::array();
+  for (auto name : warframe_names) list.push_back({{"name", name}});
+  return list;
 }
+
+cv::result<Reply> on_warframes(const nlohmann::json& list, Call&) { return Reply({{"data", list}}); }
 
 }  // namespace cv::service::team

@@ -88,12 +88,12 @@ TEST_F(Accounts, SignInAnswers) {
   } cases[] = {
       {"verified@example.com", "right-pass", 200, ""},
       {" VERIFIED@example.com ", "right-pass", 200, ""},
-      {"verified@example.com", "wrong-pass", 400, "invalid_credentials"},
-      {"verified@example.com", "right-pass ", 400, "invalid_credentials"},
-      {"nobody@example.com", "right-pass", 400, "invalid_credentials"},
-      {"pending@example.com", "wrong-pass", 400, "invalid_credentials"},
-      {"pending@example.com", "right-pass", 403, "needs_verification"},
-      {"", "right-pass", 400, "bad_request"},
+      {"verified@example.com", "wrong-pass", 400, "AUTH_INVALID_CREDENTIALS"},
+      {"verified@example.com", "right-pass ", 400, "AUTH_INVALID_CREDENTIALS"},
+      {"nobody@example.com", "right-pass", 400, "AUTH_INVALID_CREDENTIALS"},
+      {"pending@example.com", "wrong-pass", 400, "AUTH_INVALID_CREDENTIALS"},
+      {"pending@example.com", "right-pass", 403, "AUTH_NEEDS_VERIFICATION"},
+      {"", "right-pass", 400, "BAD_REQUEST"},
   };
   for (const auto& c : cases) {
     WebClient browser(app);
@@ -108,7 +108,7 @@ TEST_F(Accounts, SignInAnswers) {
     }
     EXPECT_EQ(body["code"], c.code) << res->body;
     EXPECT_TRUE(body["error"].is_string() && !body["error"].get<std::string>().empty()) << res->body;
-    if (c.code == "needs_verification") {
+    if (c.code == "AUTH_NEEDS_VERIFICATION") {
       EXPECT_EQ(body["needsVerification"], true);
       EXPECT_EQ(body["email"], "pending@example.com");
     } else {
@@ -127,21 +127,21 @@ TEST_F(Accounts, RegistrationRefusals) {
     int status;
     std::string code;
   } cases[] = {
-      {R"({"email":"a@example.com","password":"password1","username":"ab"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":"password1","username":"1abc"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":"password1","username":"ab-c"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":"password1","username":"abcdefghijklmnopq"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":"pass word","username":"abc"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":"12345","username":"abc"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":"密码密码密码","username":"abc"})", 400, "bad_request"},
-      {R"({"email":"not-an-address","password":"password1","username":"abc"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","password":123456,"username":"abc"})", 400, "bad_request"},
-      {R"({"email":"a@example.com","username":"abc"})", 400, "bad_request"},
-      {R"(["a@example.com"])", 400, "bad_request"},
-      {R"({"email":)", 400, "bad_request"},
-      {R"({"email":"TAKEN@example.com","password":"password1","username":"abc"})", 409, "email_taken"},
-      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 403, "needs_verification"},
-      {R"({"email":"new@example.com","password":"password1","username":"taken"})", 409, "username_taken"},
+      {R"({"email":"a@example.com","password":"password1","username":"ab"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":"password1","username":"1abc"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":"password1","username":"ab-c"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":"password1","username":"abcdefghijklmnopq"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":"pass word","username":"abc"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":"12345","username":"abc"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":"密码密码密码","username":"abc"})", 400, "BAD_REQUEST"},
+      {R"({"email":"not-an-address","password":"password1","username":"abc"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","password":123456,"username":"abc"})", 400, "BAD_REQUEST"},
+      {R"({"email":"a@example.com","username":"abc"})", 400, "BAD_REQUEST"},
+      {R"(["a@example.com"])", 400, "BAD_REQUEST"},
+      {R"({"email":)", 400, "BAD_REQUEST"},
+      {R"({"email":"TAKEN@example.com","password":"password1","username":"abc"})", 409, "AUTH_EMAIL_TAKEN"},
+      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 403, "AUTH_NEEDS_VERIFICATION"},
+      {R"({"email":"new@example.com","password":"password1","username":"taken"})", 409, "AUTH_USERNAME_TAKEN"},
   };
   for (const auto& c : cases) {
     WebClient browser(app);
@@ -188,7 +188,7 @@ TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
     auto me = ended->get("/api/auth/me");
     ASSERT_TRUE(me);
     EXPECT_EQ(me->status, 401);
-    EXPECT_EQ(body_of(me)["code"], "unauthorized");
+    EXPECT_EQ(body_of(me)["code"], "UNAUTHORIZED");
   }
   EXPECT_EQ(bystander.get("/api/auth/me")->status, 200) << "other users keep their sessions";
 
@@ -206,12 +206,12 @@ TEST_F(Accounts, ACodeDiesAfterFiveWrongGuesses) {
   for (int i = 0; i < 5; ++i) {
     auto res = browser.post("/api/auth/verify", {{"email", "guess@example.com"}, {"code", wrong}});
     ASSERT_TRUE(res);
-    EXPECT_EQ(body_of(res)["code"], "wrong_code") << i;
+    EXPECT_EQ(body_of(res)["code"], "AUTH_WRONG_CODE") << i;
   }
   auto right = browser.post("/api/auth/verify", {{"email", "guess@example.com"}, {"code", code}});
   ASSERT_TRUE(right);
   EXPECT_EQ(right->status, 400);
-  EXPECT_EQ(body_of(right)["code"], "code_expired");
+  EXPECT_EQ(body_of(right)["code"], "AUTH_CODE_EXPIRED");
   EXPECT_FALSE(browser.session());
 }
 
@@ -223,7 +223,7 @@ TEST_F(Accounts, CodeMailsAreLimitedAndSayNothingOfUnknownAddresses) {
   ASSERT_TRUE(resend);
   EXPECT_EQ(resend->status, 429) << "registration just mailed a code";
   json body = body_of(resend);
-  EXPECT_EQ(body["code"], "rate_limited");
+  EXPECT_EQ(body["code"], "RATE_LIMITED");
   EXPECT_GT(body["retryAfter"].get<int>(), 0);
   EXPECT_LE(body["retryAfter"].get<int>(), 60);
   EXPECT_EQ(mail_count(app, "slow@example.com"), 1);
@@ -252,7 +252,7 @@ TEST_F(Accounts, SignedInRoutesAndLogout) {
   for (const auto& res : refused) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 401);
-    EXPECT_EQ(body_of(res)["code"], "unauthorized");
+    EXPECT_EQ(body_of(res)["code"], "UNAUTHORIZED");
   }
 
   WebClient browser = signed_up(app, "Status", "status@example.com", "password1");

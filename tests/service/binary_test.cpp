@@ -99,6 +99,21 @@ TEST_P(Restart, KeepsDataAndDoesNotRerunMigrations) {
 
 INSTANTIATE_TEST_SUITE_P(CleanStopAndKill, Restart, ::testing::Values(SIGTERM, SIGKILL));
 
+// Two services on one address would each take part of its connections, so players would be
+// signed out at random: the second start fails at once instead, saying why.
+TEST_F(Program, ASecondServiceOnAPortInUseFailsAtOnce) {
+  ChildService first(args(":memory:"), dir.path() / "first.log");
+  ASSERT_FALSE(first.origin().empty()) << log();
+  std::string port = std::to_string(first.port());
+  ChildService second({"--listen", "127.0.0.1:" + port, "--db", ":memory:"}, dir.path() / "stderr.log");
+  EXPECT_TRUE(second.origin().empty()) << "the second service announced " << second.origin();
+  EXPECT_EQ(second.stop(SIGTERM), std::optional<int>(1)) << log();
+  EXPECT_NE(log().find("cannot listen on 127.0.0.1:" + port + ": address in use"), std::string::npos) << log();
+  // Every connection still reaches the first one.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(health_status(first), 200);
+  EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
 TEST_F(Program, RefusesBadFlagsWithUsage) {
   ChildService svc({"--listen", "nowhere"}, dir.path() / "stderr.log");
   EXPECT_TRUE(svc.origin().empty());

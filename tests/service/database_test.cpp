@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "service/account/feature.hpp"
 #include "service/core/database.hpp"
+#include "service/core/secrets.hpp"
+#include "service/core/sessions.hpp"
 #include "service/features.hpp"
 #include "service_schema.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -147,6 +150,56 @@ TEST(Migrations, ApplyOnlyStepsNewerThanTheRecordedVersion) {
   EXPECT_EQ(count_rows(upgraded, "schema_version"), 2);
   Database again = open_ok(path, notes_v2);
   EXPECT_EQ(count_rows(again, "notes"), 2) << "step 2 ran twice";
+}
+
+// Sessions and codes were kept in Unix seconds; a database from then keeps working once its
+// times are milliseconds like every other.
+TEST(Migrations, AnAccountDatabaseInSecondsKeepsItsSessions) {
+  cv_test::TempDir dir;
+  auto path = (dir.path() / "old.db").string();
+  Clock clock;
+  std::int64_t now_s = clock.now_seconds();
+  {
+    auto account = account::schema();
+    std::vector<FeatureSchema> then{core_schema(), FeatureSchema{account.feature, account.steps.first(1)}};
+    Database db = open_ok(path, then);
+    ASSERT_TRUE(db.with([&](Connection& conn) -> cv::status {
+      if (auto user = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')"); !user) return user;
+      if (auto code = conn.exec("INSERT INTO email_codes (user_id, purpose, code_hash, expires_at) VALUES (1, 'verify', 'd', ?)", now_s + 900); !code) return code;
+      return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (1, ?, ?, ?)",
+                       digest_hex("old-token"), now_s, now_s + 3600);
+    }));
+  }
+  Database db = open_ok(path, all_schemas());
+  auto times = db.with([](Connection& conn) {
+    return conn.row<std::tuple<std::int64_t, std::int64_t, std::int64_t>>(
+        "SELECT s.created_at, s.expires_at, c.expires_at FROM sessions s, email_codes c");
+  });
+  ASSERT_TRUE(times && *times);
+  EXPECT_EQ(**times, std::make_tuple(now_s * 1000, (now_s + 3600) * 1000, (now_s + 900) * 1000));
+  Sessions sessions(db, clock);
+  auto found = sessions.find("old-token");
+  ASSERT_TRUE(found && *found) << "the session from before still signs its user in";
+  EXPECT_EQ((*found)->user_id, 1);
+}
+
+TEST(Migrations, NotificationTimesBecomeMilliseconds) {
+  cv_test::TempDir dir;
+  auto path = (dir.path() / "old.db").string();
+  {
+    std::vector<FeatureSchema> then = all_schemas();
+    then.back().steps = then.back().steps.first(3);  // the team's steps before its times were numbers
+    ASSERT_EQ(then.back().feature, "team");
+    Database db = open_ok(path, then);
+    ASSERT_TRUE(db.with([](Connection& conn) -> cv::status {
+      if (auto user = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')"); !user) return user;
+      return conn.exec("INSERT INTO notifications (user_id, title, created_at) VALUES (1, 'old', '2023-11-14T22:13:20.500Z')");
+    }));
+  }
+  Database db = open_ok(path, all_schemas());
+  auto created = db.with([](Connection& conn) { return conn.value<std::int64_t>("SELECT created_at FROM notifications"); });
+  ASSERT_TRUE(created && *created);
+  EXPECT_EQ(**created, 1'700'000'000'500);
 }
 
 TEST(Migrations, EachFeatureKeepsItsOwnVersions) {

@@ -124,7 +124,7 @@ TEST_F(Service, MissingStaticFileIsNotFound) {
   auto res = get("/static/gone-1234.js");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 404);
-  EXPECT_EQ(nlohmann::json::parse(res->body)["code"], "not_found");
+  EXPECT_EQ(nlohmann::json::parse(res->body)["code"], "NOT_FOUND");
 }
 
 TEST_F(Service, UnknownApiIsJsonNotFound) {
@@ -143,7 +143,7 @@ TEST_F(Service, UnknownApiIsJsonNotFound) {
     EXPECT_EQ(answer.res->status, 404) << answer.method;
     EXPECT_EQ(answer.res->get_header_value("Content-Type"), "application/json") << answer.method;
     auto body = nlohmann::json::parse(answer.res->body);
-    EXPECT_EQ(body["code"], "not_found") << answer.method;
+    EXPECT_EQ(body["code"], "NOT_FOUND") << answer.method;
     EXPECT_TRUE(body["error"].is_string() && !body["error"].get<std::string>().empty()) << answer.method;
   }
 }

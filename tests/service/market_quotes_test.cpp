@@ -8,7 +8,7 @@
 
 #include "service/account/feature.hpp"
 #include "service/core/clock.hpp"
-#include "service/relics/quotes.hpp"
+#include "service/relics/quote_rules.hpp"
 #include "running_app.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "web_client.hpp"
@@ -30,11 +30,11 @@ struct Asked {
 
 // Quotes turn on the hour, so an answer is only compared with the hour it was asked in;
 // one that straddled the turn is asked again.
-Asked ask_within_an_hour(const std::function<json()>& ask) {
+Asked ask_within_an_hour(const Clock& clock, const std::function<json()>& ask) {
   for (;;) {
-    std::int64_t hour = unix_seconds() / 3600;
+    std::int64_t hour = clock.now_seconds() / 3600;
     json body = ask();
-    if (unix_seconds() / 3600 == hour) return {std::move(body), hour * 3600};
+    if (clock.now_seconds() / 3600 == hour) return {std::move(body), hour * 3600};
   }
 }
 
@@ -89,7 +89,7 @@ TEST_F(MarketQuotes, SixtySlugsAreAnsweredSixtyOneAndBadOnesAreRefused) {
   for (const auto& [slug, ducats] : items) slugs.push_back(slug);
 
   json refused = quotes(slugs, 400);
-  EXPECT_EQ(refused["code"], "bad_slugs");
+  EXPECT_EQ(refused["code"], "RELIC_BAD_SLUGS");
   EXPECT_NE(refused["error"].get<std::string>().find("60"), std::string::npos) << refused;
 
   slugs.pop_back();
@@ -111,7 +111,7 @@ TEST_F(MarketQuotes, EachCatalogueItemHasAnOrderBookBehindItsPrice) {
   std::vector<std::string> slugs;
   for (const auto& [slug, ducats] : items) slugs.push_back(slug);
   // Asked twice within the hour: the same quotes both times.
-  Asked asked = ask_within_an_hour([&] { return json::array({quotes(slugs), quotes(slugs)}); });
+  Asked asked = ask_within_an_hour(app.clock(), [&] { return json::array({quotes(slugs), quotes(slugs)}); });
   EXPECT_EQ(asked.body[1], asked.body[0]);
   EXPECT_EQ(asked.body[0]["status"], "ok");
   const json& data = asked.body[0]["data"];
@@ -200,7 +200,7 @@ TEST_F(MarketQuotes, AnAdministratorPutsASlugIntoRefreshingStaleOrErrorAndBack) 
     auto forced = operator_client.put(hook, {{"status", c.status}});
     ASSERT_TRUE(forced && forced->status == 200) << (forced ? forced->body : "no answer");
     EXPECT_EQ(body_of(forced)["status"], c.status);
-    Asked asked = ask_within_an_hour([&] { return quotes({slug}); });
+    Asked asked = ask_within_an_hour(app.clock(), [&] { return quotes({slug}); });
     EXPECT_EQ(asked.body["status"], c.answer_status);
     const json& quote = asked.body["data"][0];
     EXPECT_EQ(quote["status"], c.status);

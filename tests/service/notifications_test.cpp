@@ -20,8 +20,8 @@ class Notifications : public ::testing::Test {
   std::int64_t notify(std::int64_t user_id, const std::string& title, const std::string& data = "{}") {
     auto id = app.database().with([&](Connection& conn) -> cv::result<std::int64_t> {
       auto added = conn.exec(
-          "INSERT INTO notifications (user_id, kind, title, body, link, data) VALUES (?, 'room_invite', ?, ?, ?, ?)",
-          user_id, title, title + " body", "/team/ABC123", data);
+          "INSERT INTO notifications (user_id, kind, title, body, link, data, created_at) VALUES (?, 'room_invite', ?, ?, ?, ?, ?)",
+          user_id, title, title + " body", "/team/ABC123", data, 1'700'000'000'000);
       if (!added) return cv::fail(added.error());
       return conn.last_insert_id();
     });
@@ -53,15 +53,15 @@ TEST_F(Notifications, ListMarkReadAndDeleteTheCallersOwn) {
   json listed = list(mine);
   EXPECT_EQ(listed["unread"], 3);
   ASSERT_EQ(listed["items"].size(), 3u);
-  EXPECT_EQ(listed["items"][0]["id"], third) << "newest first";
+  EXPECT_EQ(listed["items"][0]["id"], std::to_string(third)) << "newest first, ids as text";
   json oldest = listed["items"][2];
-  EXPECT_EQ(oldest["id"], first);
+  EXPECT_EQ(oldest["id"], std::to_string(first));
   EXPECT_EQ(oldest["kind"], "room_invite");
   EXPECT_EQ(oldest["title"], "first");
   EXPECT_EQ(oldest["body"], "first body");
   EXPECT_EQ(oldest["link"], "/team/ABC123");
   EXPECT_EQ(oldest["is_read"], false);
-  EXPECT_TRUE(oldest["created_at"].is_string());
+  EXPECT_EQ(oldest["created_at"], "2023-11-14T22:13:20.000Z") << "stored as Unix ms, written as ISO 8601 UTC";
   EXPECT_EQ(oldest["data"], json({{"action", "join"}, {"code", "ABC123"}, {"userId", "7"}, {"name", "Ash"}}));
   EXPECT_EQ(listed["items"][0]["data"], json::object());
 
@@ -72,11 +72,11 @@ TEST_F(Notifications, ListMarkReadAndDeleteTheCallersOwn) {
     std::int64_t unread_after;
     std::size_t items_after;
   } steps[] = {
-      {"/api/team/notifications/read", {{"id", second}}, 200, 2, 3},
-      {"/api/team/notifications/read", {{"id", second}}, 200, 2, 3},  // already read: still fine
-      {"/api/team/notifications/read", {{"id", foreign}}, 404, 2, 3},
-      {"/api/team/notifications/delete", {{"id", foreign}}, 404, 2, 3},
-      {"/api/team/notifications/delete", {{"id", first}}, 200, 1, 2},
+      {"/api/team/notifications/read", {{"id", std::to_string(second)}}, 200, 2, 3},
+      {"/api/team/notifications/read", {{"id", std::to_string(second)}}, 200, 2, 3},  // already read: still fine
+      {"/api/team/notifications/read", {{"id", std::to_string(foreign)}}, 404, 2, 3},
+      {"/api/team/notifications/delete", {{"id", std::to_string(foreign)}}, 404, 2, 3},
+      {"/api/team/notifications/delete", {{"id", std::to_string(first)}}, 200, 1, 2},
       {"/api/team/notifications/read", {{"all", true}}, 200, 0, 2},
       {"/api/team/notifications/delete", {{"all", true}}, 200, 0, 0},
   };
@@ -99,13 +99,14 @@ TEST_F(Notifications, RefusesGuestsAndUnclearTargets) {
   EXPECT_EQ(guest.post("/api/team/notifications/read", {{"all", true}})->status, 401);
 
   WebClient client = signed_up(app, "Picky", "picky@example.com", "password1");
-  for (const json& body : {json::object(), json{{"id", "1"}}, json{{"all", false}}, json{{"all", 1}},
-                           json{{"id", 1}, {"all", true}}, json{{"id", 1.5}}}) {
+  // Ids are text, as every answer writes them.
+  for (const json& body : {json::object(), json{{"id", 1}}, json{{"id", ""}}, json{{"id", "1x"}}, json{{"all", false}},
+                           json{{"all", 1}}, json{{"id", "1"}, {"all", true}}}) {
     for (const char* path : {"/api/team/notifications/read", "/api/team/notifications/delete"}) {
       auto res = client.post(path, body);
       ASSERT_TRUE(res);
       EXPECT_EQ(res->status, 400) << path << " " << body.dump();
-      EXPECT_EQ(body_of(res)["code"], "bad_request");
+      EXPECT_EQ(body_of(res)["code"], "BAD_REQUEST");
     }
   }
 }

@@ -74,7 +74,7 @@ RunningApp* Guards::service = nullptr;
 
 TEST_F(Guards, BodiesOverTheLimitOrOfUnboundedLengthAreRefused) {
   const std::string huge(20 * 1024 * 1024, 'x');
-  expect_error(service->client().Post("/api/health", huge, "application/octet-stream"), 413, "payload_too_large",
+  expect_error(service->client().Post("/api/health", huge, "application/octet-stream"), 413, "PAYLOAD_TOO_LARGE",
                "a declared length over the limit");
   expect_healthy();
   const std::string chunk(64 * 1024, 'x');
@@ -97,7 +97,7 @@ TEST_F(Guards, BodiesOverTheLimitOrOfUnboundedLengthAreRefused) {
 
 TEST_F(Guards, ABodyAtTheLimitReachesRouting) {
   auto res = service->client().Post("/api/health", std::string(body_limit, 'x'), "application/octet-stream");
-  expect_error(res, 404, "not_found", "a body of exactly the limit");
+  expect_error(res, 404, "NOT_FOUND", "a body of exactly the limit");
 }
 
 TEST_F(Guards, OnlyThisMachinesNamesForTheListeningPortAreAnswered) {
@@ -122,7 +122,7 @@ TEST_F(Guards, OnlyThisMachinesNamesForTheListeningPortAreAnswered) {
         << c.host_lines;
   }
   httplib::Headers rebound{{"Host", "rebound.example:" + port}};
-  expect_error(service->client().Get("/api/health", rebound), 421, "misdirected_request", "a rebound name");
+  expect_error(service->client().Get("/api/health", rebound), 421, "MISDIRECTED_REQUEST", "a rebound name");
   expect_healthy();
 }
 

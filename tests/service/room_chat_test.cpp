@@ -72,12 +72,12 @@ TEST_F(RoomChat, MutesAndRoomKindsDecideWhoMaySpeak) {
     json body;
     int status;
   } steps[] = {
-      {&mate, "chat-mute", {{"muted", true}}, 403},
+      {&mate, "chat-mute", {{"muted", true}}, 409},
       {&host, "member-mute", {{"userId", mate.id}, {"muted", true}}, 200},
-      {&mate, "messages", {{"body", "我能说话吗"}}, 403},
+      {&mate, "messages", {{"body", "我能说话吗"}}, 409},
       {&host, "member-mute", {{"userId", mate.id}, {"muted", false}}, 200},
       {&host, "chat-mute", {{"muted", true}}, 200},
-      {&mate, "messages", {{"body", "现在呢"}}, 403},
+      {&mate, "messages", {{"body", "现在呢"}}, 409},
       {&host, "messages", {{"body", "房主可以"}}, 200},
       {&admin, "messages", {{"body", "管理员观察时也可以"}}, 200},
       {&host, "chat-mute", {{"muted", false}}, 200},

@@ -94,7 +94,7 @@ TEST_F(Rooms, RoundsFollowTheHostAndThePhases) {
     int status;
     const char* round_state;  // after the step
   } steps[] = {
-      {&mate, "continue", json::object(), 403, "idle"},
+      {&mate, "continue", json::object(), 409, "idle"},
       {&host, "continue", json::object(), 409, "idle"},  // nobody has a relic yet
       {&host, "slot", {{"relic", "古纪 A1"}}, 200, "idle"},
       {&host, "continue", json::object(), 409, "idle"},  // the mate still has none
@@ -105,7 +105,7 @@ TEST_F(Rooms, RoundsFollowTheHostAndThePhases) {
       {&host, "continue", json::object(), 200, "running"},
       {&mate, "slot", {{"relic", "古纪 C3"}}, 409, "running"},  // relics are locked
       {&host, "settings", {{"era", "前纪"}}, 409, "running"},
-      {&mate, "cancel", json::object(), 403, "running"},
+      {&mate, "cancel", json::object(), 409, "running"},
       {&mate, "slot", {{"dropName", "奥迪斯 头部神经光元"}}, 200, "running"},
       {&host, "slot", {{"dropName", "40 内融核心"}}, 200, "completed"},  // everyone reported
       {&host, "cancel", json::object(), 409, "completed"},
@@ -166,15 +166,39 @@ TEST_F(Rooms, WrongPasswordsLockTheCodeForThatPlayerAndPasswordsAreStoredHashed)
   EXPECT_EQ(status_of(locked), 429);
   EXPECT_EQ(body_of(locked)["code"], "ROOM_PASSWORD_LOCKED");
   auto until = body_of(locked)["lockedUntilMs"].get<std::int64_t>();
-  EXPECT_GT(until, unix_millis() + 60'000);
+  EXPECT_GT(until, app.clock().now_ms() + 60'000);
   EXPECT_EQ(body_of(join(guesser, code, "Sesame12"))["code"], "ROOM_PASSWORD_LOCKED") << "even the right one waits";
   json check = body_of(guesser.client.get("/api/team/rooms/" + code + "/join-check"));
   EXPECT_EQ(check["hasPassword"], true);
-  EXPECT_GT(check["lockedUntilMs"].get<std::int64_t>(), unix_millis());
+  EXPECT_GT(check["lockedUntilMs"].get<std::int64_t>(), app.clock().now_ms());
 
-  EXPECT_EQ(status_of(join(friend_, code, "Sesame12")), 200) << "the lock is the guesser's alone";
+  EXPECT_EQ(status_of(join(friend_, code, "sEsAmE12")), 200) << "the lock is the guesser's alone, and letter case is no part of a password";
   EXPECT_EQ(status_of(act(host, code, "settings", {{"password", ""}})), 200);
   EXPECT_EQ(body_of(host.client.get("/api/team/rooms/" + code))["room"]["hasPassword"], false);
+}
+
+// A host acting on a member who has just left still holds the room: the refusal is a 409,
+// never the 403/404 that pages read as "the room is gone".
+TEST_F(Rooms, ActingOnAMemberWhoJustLeftIsARefusalInsideTheRoom) {
+  Player host = player("Warden");
+  Player mate = player("Drifter");
+  std::string code = create_room(host, {{"kind", "custom"}, {"era", "三傻"}});
+  ASSERT_EQ(status_of(join(mate, code)), 200);
+  ASSERT_EQ(status_of(act(mate, code, "leave")), 200);
+  struct {
+    const char* action;
+    json body;
+  } cases[] = {
+      {"kick", {{"userId", mate.id}}},
+      {"move-seat", {{"slot", 3}, {"userId", mate.id}}},
+      {"member-mute", {{"userId", mate.id}, {"muted", true}}},
+  };
+  for (const auto& c : cases) {
+    auto res = act(host, code, c.action, c.body);
+    EXPECT_EQ(status_of(res), 409) << c.action << ": " << res->body;
+    EXPECT_EQ(body_of(res)["code"], "ROOM_MEMBER_NOT_FOUND") << c.action;
+    EXPECT_EQ(status_of(host.client.get("/api/team/rooms/" + code)), 200) << "the host still holds the room";
+  }
 }
 
 TEST_F(Rooms, CodesAreSixCapitalLettersOrDigits) {
@@ -192,7 +216,7 @@ TEST_F(Rooms, CodesAreSixCapitalLettersOrDigits) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(status_of(join(someone, "ZZZZZZ")), 404);
   auto limited = join(someone, "ZZZZZZ");
   EXPECT_EQ(status_of(limited), 429);
-  EXPECT_EQ(body_of(limited)["code"], "rate_limited");
+  EXPECT_EQ(body_of(limited)["code"], "RATE_LIMITED");
   EXPECT_FALSE(limited->get_header_value("Retry-After").empty());
 }
 
@@ -206,7 +230,7 @@ TEST_F(Rooms, OnlyAdministratorsObserveAndObserversHoldNoSeat) {
   json seen = body_of(admin.client.get("/api/team/rooms/" + code));
   EXPECT_EQ(seen["observing"], true);
   EXPECT_EQ(seen["members"].size(), 1u);
-  EXPECT_EQ(status_of(act(admin, code, "continue")), 403) << "observing is not hosting";
+  EXPECT_EQ(status_of(act(admin, code, "continue")), 409) << "observing is not hosting";
 
   json lobby = body_of(stranger.client.get("/api/team/lobby"));
   EXPECT_EQ(lobby["rooms"].size(), 0u) << "a private room is not listed";
@@ -228,14 +252,14 @@ TEST_F(Rooms, CustomRoomsHaveRolesSeatMovesAndSixSeats) {
     json body;
     int status;
   } steps[] = {
-      {&mate, "slot-role", {{"slot", 1}, {"role", "Saryn"}}, 403},
+      {&mate, "slot-role", {{"slot", 1}, {"role", "Saryn"}}, 409},
       {&host, "slot-role", {{"slot", 6}, {"role", "Saryn"}}, 400},
       {&host, "slot-role", {{"slot", 1}, {"role", "Saryn"}}, 200},
-      {&mate, "slot", {{"role", "Volt"}}, 403},  // the host fixed this seat
+      {&mate, "slot", {{"role", "Volt"}}, 409},  // the host fixed this seat
       {&mate, "move-seat", {{"slot", 0}}, 409},  // taken by the host
       {&mate, "move-seat", {{"slot", 5}}, 200},
       {&mate, "slot", {{"role", "Volt"}}, 200},
-      {&mate, "move-seat", {{"slot", 2}, {"userId", host.id}}, 403},
+      {&mate, "move-seat", {{"slot", 2}, {"userId", host.id}}, 409},
       {&host, "move-seat", {{"slot", 3}, {"userId", mate.id}}, 200},
       {&mate, "slot", {{"relic", "古纪 A1"}}, 409},
       {&host, "continue", json::object(), 409},
@@ -257,7 +281,7 @@ TEST_F(Rooms, LeavingKickingAndDisbanding) {
   Player admin = administrator();
   std::string code = create_room(host);
   ASSERT_EQ(status_of(join(mate, code)), 200);
-  EXPECT_EQ(status_of(act(mate, code, "kick", {{"userId", host.id}})), 403);
+  EXPECT_EQ(status_of(act(mate, code, "kick", {{"userId", host.id}})), 409);
   EXPECT_EQ(status_of(act(host, code, "kick", {{"userId", mate.id}})), 200);
   EXPECT_EQ(status_of(mate.client.get("/api/team/rooms/" + code)), 403);
   ASSERT_EQ(status_of(join(mate, code)), 200);
@@ -268,7 +292,7 @@ TEST_F(Rooms, LeavingKickingAndDisbanding) {
   EXPECT_EQ(body_of(mate.client.get("/api/team/lobby"))["myRoom"], nullptr);
 
   std::string second = create_room(mate);
-  EXPECT_EQ(status_of(act(host, second, "disband")), 403);
+  EXPECT_EQ(status_of(act(host, second, "disband")), 409);
   EXPECT_EQ(status_of(act(admin, second, "disband")), 200);
   EXPECT_EQ(status_of(mate.client.get("/api/team/rooms/" + second)), 404);
 }

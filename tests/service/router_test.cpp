@@ -4,9 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "running_app.hpp"
-#include "service/account/store.hpp"
+#include "service/account/account_store.hpp"
 #include "service/core/clock.hpp"
-#include "service/core/json_reply.hpp"
 #include "service/core/router.hpp"
 #include "service/core/secrets.hpp"
 #include "service/features.hpp"
@@ -17,12 +16,17 @@ namespace {
 // A server with three routes, one per access level, that answer who called them.
 struct AccessStage {
   AccessStage() {
-    auto echo = [](Call& call) {
-      send_json(call.res, {{"user", call.caller ? call.caller->user_id : 0}, {"param", call.req.matches.size() > 1 ? call.param(1) : ""}});
+    auto none = std::make_shared<int>(0);
+    auto echo = [](int&, Call& call) -> cv::result<Reply> {
+      return Reply({{"user", call.caller() ? call.caller()->user_id : 0}, {"param", call.param(1)}});
     };
-    router.get("/t/open", Access::open, echo);
-    router.get(R"(/t/user/([A-Z0-9]{6}))", Access::user, echo);
-    router.post("/t/admin", Access::admin, echo);
+    router.get("/t/open", Access::open, none, echo);
+    router.get(R"(/t/user/([A-Z0-9]{6}))", Access::user, none, echo);
+    router.post("/t/admin", Access::admin, none, echo);
+    router.get("/t/fails", Access::open, none, [](int&, Call&) -> cv::result<Reply> { return cv::fail("disk on fire"); });
+    router.get("/t/refuses", Access::open, none, [](int&, Call&) -> cv::result<Reply> {
+      return Reply(Refusal{409, "ROOM_FULL", "满了", {{"roomCode", "AB12CD"}}});
+    });
   }
 
   cv::result<int> bind() { return http.bind("127.0.0.1", 0); }
@@ -31,7 +35,8 @@ struct AccessStage {
   bool running() const { return http.running(); }
 
   Database db = std::move(*Database::open(":memory:", all_schemas()));
-  Sessions sessions{db};
+  Clock clock;
+  Sessions sessions{db, clock};
   Server http;
   Router router{http.routes(), sessions};
 };
@@ -55,7 +60,7 @@ TEST(Router, AccessLevelsAndPathParameters) {
   std::string expired_token = random_token();
   ASSERT_TRUE(db.with([&](Connection& conn) {
     return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)", admin_id,
-                     digest_hex(expired_token), unix_seconds() - 100, unix_seconds() - 1);
+                     digest_hex(expired_token), owned->clock.now_ms() - 100, owned->clock.now_ms() - 1);
   }));
   testing::Running<AccessStage> server(std::move(owned));
 
@@ -87,7 +92,7 @@ TEST(Router, AccessLevelsAndPathParameters) {
       EXPECT_EQ(a.res->status, a.status) << c.who << " " << a.res->body;
       auto body = nlohmann::json::parse(a.res->body);
       if (a.status != 200) {
-        EXPECT_EQ(body["code"], a.status == 401 ? "unauthorized" : "forbidden") << c.who;
+        EXPECT_EQ(body["code"], a.status == 401 ? "UNAUTHORIZED" : "FORBIDDEN") << c.who;
         EXPECT_TRUE(body["error"].is_string());
         continue;
       }
@@ -101,6 +106,23 @@ TEST(Router, AccessLevelsAndPathParameters) {
   auto unmatched = cli.Get("/t/user/ab12cd", httplib::Headers{{"Cookie", "cv_session=" + user_token}});
   ASSERT_TRUE(unmatched);
   EXPECT_EQ(unmatched->status, 404) << "a path parameter outside its pattern matches no route";
+}
+
+// What a handler answers is what the page gets: a failure is the one internal error, without
+// its detail; a refusal carries its status, code, text and extra members.
+TEST(Router, SendsRepliesRefusalsAndFailures) {
+  testing::Running<AccessStage> server(std::make_unique<AccessStage>());
+  auto cli = server.client();
+  auto failed = cli.Get("/t/fails");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 500);
+  EXPECT_EQ(nlohmann::json::parse(failed->body)["code"], "INTERNAL");
+  EXPECT_EQ(failed->body.find("disk"), std::string::npos) << "the detail goes to the log only";
+  auto refused = cli.Get("/t/refuses");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 409);
+  EXPECT_EQ(nlohmann::json::parse(refused->body),
+            nlohmann::json({{"code", "ROOM_FULL"}, {"error", "满了"}, {"roomCode", "AB12CD"}}));
 }
 
 }  // namespace

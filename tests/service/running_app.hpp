@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "service/core/app.hpp"
+#include "service/app.hpp"
 
 namespace cv::service::testing {
 
@@ -98,6 +98,8 @@ class RunningApp : public Running<App> {
   // What the service wrote, e.g. its outbox.
   Database& database() { return service().database(); }
   EventHub& hub() { return service().hub(); }
+  // The service's one clock, which tests move instead of waiting.
+  Clock& clock() { return service().clock(); }
 };
 
 }  // namespace cv::service::testing

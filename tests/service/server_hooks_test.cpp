@@ -23,14 +23,18 @@ class Hooks : public ::testing::Test {
     routes.Get("/boom", [](const httplib::Request&, httplib::Response&) { throw std::runtime_error("boom"); });
     routes.Get("/odd", [](const httplib::Request&, httplib::Response&) { throw 42; });
     routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-      send_json(res, nlohmann::json::parse(req.body));
+      send_reply(res, nlohmann::json::parse(req.body));
+    });
+    // A handler that throws while reading what it stored: a fault of the service, not of the request.
+    routes.Get("/stored", [](const httplib::Request&, httplib::Response& res) {
+      send_reply(res, nlohmann::json::parse("{broken"));
     });
     routes.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(hold_mutex);
       ++arrived;
       arrived_cv.notify_all();
       bool all = arrived_cv.wait_for(lock, std::chrono::seconds(5), [&] { return arrived >= held; });
-      send_json(res, {{"all", all}});
+      send_reply(res, nlohmann::json{{"all", all}});
     });
     routes.Get("/teapot", [](const httplib::Request&, httplib::Response& res) { res.status = 418; });
     auto bound = http.bind("127.0.0.1", 0);
@@ -62,11 +66,11 @@ TEST_F(Hooks, FailuresAnswerTheErrorShape) {
     int status;
     const char* code;
   } cases[] = {
-      {"exception", cli.Get("/boom"), 500, "internal"},
-      {"non-standard throw", cli.Get("/odd"), 500, "internal"},
-      {"malformed JSON body", cli.Post("/echo", "{oops", "application/json"), 400, "bad_json"},
-      {"unanswered status", cli.Get("/teapot"), 418, "error"},
-      {"no route", cli.Get("/nowhere"), 404, "not_found"},
+      {"exception", cli.Get("/boom"), 500, "INTERNAL"},
+      {"non-standard throw", cli.Get("/odd"), 500, "INTERNAL"},
+      {"unreadable stored JSON", cli.Get("/stored"), 500, "INTERNAL"},
+      {"unanswered status", cli.Get("/teapot"), 418, "FAILED"},
+      {"no route", cli.Get("/nowhere"), 404, "NOT_FOUND"},
   };
   for (auto& c : cases) {
     ASSERT_TRUE(c.res) << c.what;

@@ -1,20 +1,24 @@
-#include "service/relics/json.hpp"
+#include "service/relics/relic_json.hpp"
+
+#include "service/core/stored_json.hpp"
 
 namespace cv::service::relics {
 
 using nlohmann::json;
 
-json to_json(const Relic& relic) {
+cv::result<json> to_json(const Relic& relic) {
   json rewards = json::array();
   for (const auto& reward : relic.rewards) {
+    auto chances = stored_json(reward.chances);
+    if (!chances) return chances;
     rewards.push_back({{"name", reward.name},
                        {"nameEn", reward.name_en},
                        {"marketSlug", reward.market_slug},
                        {"ducats", reward.ducats},
                        {"rarity", reward.rarity},
-                       {"chances", json::parse(reward.chances)}});
+                       {"chances", std::move(*chances)}});
   }
-  return {{"name", relic.name}, {"tier", relic.tier}, {"relicName", relic.code}, {"rewards", std::move(rewards)}};
+  return json{{"name", relic.name}, {"tier", relic.tier}, {"relicName", relic.code}, {"rewards", std::move(rewards)}};
 }
 
 json to_json(const Alias& alias) { return {{"alias", alias.alias}, {"target", alias.target}}; }
@@ -31,10 +35,14 @@ json to_json(const Quote& quote) {
           {"top10", std::move(top10)}};
 }
 
-json profile_state_json(const std::vector<std::pair<std::string, std::string>>& settings) {
+cv::result<json> profile_state_json(const std::vector<std::pair<std::string, std::string>>& settings) {
   json out = json::object();
-  for (const auto& [key, value] : settings) out[key] = json::parse(value);
-  return {{"settings", std::move(out)}};
+  for (const auto& [key, value] : settings) {
+    auto parsed = stored_json(value);
+    if (!parsed) return parsed;
+    out[key] = std::move(*parsed);
+  }
+  return json{{"settings", std::move(out)}};
 }
 
 }  // namespace cv::service::relics

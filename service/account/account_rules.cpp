@@ -1,4 +1,4 @@
-#include "service/account/rules.hpp"
+#include "service/account/account_rules.hpp"
 
 #include <algorithm>
 
@@ -48,12 +48,5 @@ bool valid_reset_password(std::string_view password) {
 }
 
 bool valid_code(std::string_view code) { return code.size() == 6 && std::all_of(code.begin(), code.end(), is_digit); }
-
-std::string_view trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\r\n";
-  auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 }  // namespace cv::service::account

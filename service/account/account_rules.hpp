@@ -16,7 +16,4 @@ bool valid_reset_password(std::string_view password);
 // Exactly six decimal digits.
 bool valid_code(std::string_view code);
 
-// Spaces, tabs and line breaks removed from both ends.
-std::string_view trim(std::string_view text);
-
 }  // namespace cv::service::account

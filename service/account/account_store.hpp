@@ -26,7 +26,7 @@ struct StoredLogin {
 
 enum class CodePurpose { verify, reset };
 
-// A code as it is kept: its digest and when it stops working (Unix seconds).
+// A code as it is kept: its digest and when it stops working (Unix ms).
 struct IssuedCode {
   std::string digest;
   std::int64_t expires_at;

@@ -1,5 +1,5 @@
 #pragma once
-// The whole service: its database, its server and every feature's routes.
+// The whole service, the composition root: its database, its server and every feature.
 #include <memory>
 
 #include "service/core/capacity.hpp"
@@ -16,8 +16,8 @@ namespace cv::service {
 
 class App {
  public:
-  // Opens and migrates the database, loads the relic seed when it changed, seeds the
-  // administrator when a password is given, then registers the routes; binds nothing yet.
+  // Opens and migrates the database, runs the features' start hooks (seeds), then registers
+  // the routes; binds nothing yet.
   static cv::result<std::unique_ptr<App>> create(const Options& opts);
 
   // Binds the configured address; answers the real port.
@@ -34,17 +34,19 @@ class App {
   // For tests and tools that read what the service wrote (the outbox, for one).
   Database& database() { return db_; }
   EventHub& hub() { return hub_; }
+  Clock& clock() { return clock_; }
 
  private:
   App(Options opts, Database db) : opts_(std::move(opts)), db_(std::move(db)) {}
 
   Options opts_;
   Database db_;
-  Sessions sessions_{db_};
+  Clock clock_;
+  Sessions sessions_{db_, clock_};
   Outbox outbox_{db_};
   EventHub hub_{max_event_streams, stream_queue_limit};
   UserEvents user_events_;
-  Services services_{db_, sessions_, hub_, outbox_, user_events_};
+  Services services_{db_, sessions_, hub_, outbox_, user_events_, clock_};
   // Declared last, so the server's workers stop before anything they use goes away.
   Server http_;
   Router router_{http_.routes(), sessions_};

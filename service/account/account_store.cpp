@@ -1,4 +1,4 @@
-#include "service/account/store.hpp"
+#include "service/account/account_store.hpp"
 
 #include <tuple>
 

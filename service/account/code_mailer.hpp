@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "service/account/store.hpp"
+#include "service/account/account_store.hpp"
 #include "service/core/outbox.hpp"
 #include "service/core/rate_limit.hpp"
 
 namespace cv::service::account {
 
-constexpr std::int64_t code_valid_seconds = 15 * 60;
+constexpr std::int64_t code_valid_ms = 15 * 60 * 1000;
 constexpr std::int64_t code_cooldown_seconds = 60;
 
 struct FreshCode {
@@ -18,6 +18,7 @@ struct FreshCode {
   IssuedCode issued;
 };
 
+// `now` and every time here: Unix ms.
 FreshCode fresh_code(std::int64_t now);
 
 class CodeMailer {

@@ -1,6 +1,6 @@
-#include "service/account/json.hpp"
+#include "service/account/account_json.hpp"
 
-#include "service/account/rules.hpp"
+#include "service/account/account_rules.hpp"
 #include "service/core/request.hpp"
 #include "service/core/sessions.hpp"
 
@@ -11,14 +11,8 @@ using nlohmann::json;
 
 constexpr std::string_view bad_code_text = "请输入邮箱和 6 位验证码";
 
-cv::result<std::string> trimmed_field(const json& body, std::string_view key) {
-  auto text = text_field(body, key);
-  if (!text) return text;
-  return std::string(trim(*text));
-}
-
 cv::result<std::string> email_field(const json& body) {
-  auto email = trimmed_field(body, "email");
+  auto email = trimmed_text_field(body, "email");
   if (!email) return email;
   if (email->empty()) return cv::fail("请输入邮箱");
   if (!valid_email(*email)) return cv::fail("邮箱格式不正确");
@@ -28,7 +22,7 @@ cv::result<std::string> email_field(const json& body) {
 cv::result<EmailCode> email_and_code(const json& body) {
   auto email = email_field(body);
   if (!email) return cv::fail(email.error());
-  auto code = trimmed_field(body, "code");
+  auto code = trimmed_text_field(body, "code");
   if (!code) return cv::fail(code.error());
   if (!valid_code(*code)) return cv::fail(std::string(bad_code_text));
   return EmailCode{std::move(*email), std::move(*code)};
@@ -49,7 +43,7 @@ json to_json(const User& user) {
 }
 
 cv::result<Registration> registration_from_json(const json& body) {
-  auto username = trimmed_field(body, "username");
+  auto username = trimmed_text_field(body, "username");
   if (!username) return cv::fail(username.error());
   if (!valid_username(*username)) return cv::fail("游戏 ID 需以字母开头，3-16 位，仅支持字母、数字和下划线");
   auto email = email_field(body);
@@ -61,7 +55,7 @@ cv::result<Registration> registration_from_json(const json& body) {
 }
 
 cv::result<Credentials> credentials_from_json(const json& body) {
-  auto email = trimmed_field(body, "email");
+  auto email = trimmed_text_field(body, "email");
   if (!email) return cv::fail(email.error());
   auto password = text_field(body, "password");
   if (!password) return cv::fail(password.error());

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "service/account/store.hpp"
+#include "service/account/account_store.hpp"
 #include "src/common/result.hpp"
 
 namespace cv::service::account {

@@ -1,4 +1,4 @@
-#include "service/relics/quotes.hpp"
+#include "service/relics/quote_rules.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "service/account/codes.hpp"
+#include "service/account/code_mailer.hpp"
 
 #include "service/core/secrets.hpp"
 
@@ -20,16 +20,16 @@ Mail code_mail(const std::string& email, CodePurpose purpose, const std::string&
 
 FreshCode fresh_code(std::int64_t now) {
   std::string code = random_digits(6);
-  return {code, {digest_hex(code), now + code_valid_seconds}};
+  return {code, {digest_hex(code), now + code_valid_ms}};
 }
 
 std::int64_t CodeMailer::wait(std::int64_t user_id, CodePurpose purpose, std::int64_t now) {
-  return cooldown_.wait(cooldown_key(user_id, purpose), now);
+  return cooldown_.wait(cooldown_key(user_id, purpose), now / 1000);
 }
 
 cv::status CodeMailer::mail(std::int64_t user_id, const std::string& email, CodePurpose purpose,
                             const FreshCode& code, std::int64_t now) {
-  cooldown_.note(cooldown_key(user_id, purpose), now);
+  cooldown_.note(cooldown_key(user_id, purpose), now / 1000);
   return outbox_.send(code_mail(email, purpose, code.code));
 }
 

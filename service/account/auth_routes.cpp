@@ -1,0 +1,157 @@
+#include "service/account/auth_routes.hpp"
+
+#include <cctype>
+
+#include "service/account/errors.hpp"
+#include "service/account/account_json.hpp"
+#include "service/core/passwords.hpp"
+#include "service/core/request.hpp"
+#include "service/core/secrets.hpp"
+
+namespace cv::service::account {
+namespace {
+
+Refusal refuse(int status, std::string_view code, std::string text) { return {status, std::string(code), std::move(text)}; }
+
+// The answer that sends the page to its verify view.
+Refusal needs_verification(const std::string& email, std::string text) {
+  return {403, std::string(errors::needs_verification), std::move(text), {{"needsVerification", true}, {"email", email}}};
+}
+
+Refusal code_failure(CodeCheck check) {
+  return check == CodeCheck::wrong ? refuse(400, errors::wrong_code, "验证码错误")
+                                   : refuse(400, errors::code_expired, "验证码已失效，请重新获取");
+}
+
+Refusal already_verified() { return refuse(409, errors::already_verified, "邮箱已验证，请直接登录"); }
+
+cv::result<Reply> signed_in(Account& account, const User& user) {
+  auto token = account.services.sessions.start(user.id);
+  if (!token) return cv::fail(token.error());
+  return Reply({{"user", to_json(user)}}).with_header("Set-Cookie", session_cookie(*token));
+}
+
+// Forgot and resend: mail a code of the purpose to a known address. Unknown addresses get the
+// same answer as known ones, so the call cannot be used to find out who has an account.
+cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpose) {
+  auto email = read_body(call, email_from_json);
+  if (!email) return Reply(bad_input(email.error()));
+  auto found = account.store.find_by_email(*email);
+  if (!found) return cv::fail(found.error());
+  if (!*found) return Reply::ok();
+  const User& user = (*found)->user;
+  if (purpose == CodePurpose::reset && !user.email_verified) {
+    return Reply(needs_verification(user.email, "该账号尚未完成邮箱验证"));
+  }
+  if (purpose == CodePurpose::verify && user.email_verified) return Reply(already_verified());
+  std::int64_t now = account.services.clock.now_ms();
+  if (auto wait = account.codes.wait(user.id, purpose, now)) return Reply(retry_after(wait));
+  if (auto issued = account.codes.issue(user.id, user.email, purpose, now); !issued) return cv::fail(issued.error());
+  return Reply::ok();
+}
+
+}  // namespace
+
+cv::result<Reply> on_register(Account& account, Call& call) {
+  auto form = read_body(call, registration_from_json);
+  if (!form) return Reply(bad_input(form.error()));
+  auto hash = hash_password(form->password, account_password_cost);
+  if (!hash) return cv::fail(hash.error());
+  std::int64_t now = account.services.clock.now_ms();
+  FreshCode code = fresh_code(now);
+  auto created = account.store.create({form->username, form->email, *hash}, code.issued);
+  if (!created) return cv::fail(created.error());
+  auto [clash, user_id] = *created;
+  if (clash == Clash::username) return Reply(refuse(409, errors::username_taken, "该游戏 ID 已被使用"));
+  if (clash == Clash::email) {
+    auto existing = account.store.find_by_email(form->email);
+    if (!existing) return cv::fail(existing.error());
+    if (*existing && !(*existing)->user.email_verified) {
+      return Reply(needs_verification((*existing)->user.email, "该邮箱已注册，请完成邮箱验证"));
+    }
+    return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
+  }
+  if (auto mailed = account.codes.mail(user_id, form->email, CodePurpose::verify, code, now); !mailed) {
+    return cv::fail(mailed.error());
+  }
+  return Reply({{"ok", true}, {"email", form->email}});
+}
+
+cv::result<Reply> on_verify(Account& account, Call& call) {
+  auto form = read_body(call, email_code_from_json);
+  if (!form) return Reply(bad_input(form.error()));
+  auto found = account.store.find_by_email(form->email);
+  if (!found) return cv::fail(found.error());
+  if (!*found) return Reply(code_failure(CodeCheck::expired));
+  User user = std::move((*found)->user);
+  if (user.email_verified) return Reply(already_verified());
+  auto check = account.store.verify_email(user.id, digest_hex(form->code), account.services.clock.now_ms());
+  if (!check) return cv::fail(check.error());
+  if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
+  user.email_verified = true;
+  return signed_in(account, user);
+}
+
+cv::result<Reply> on_login(Account& account, Call& call) {
+  auto form = read_body(call, credentials_from_json);
+  if (!form) return Reply(bad_input(form.error()));
+  std::int64_t now = account.services.clock.now_seconds();
+  // Keyed by the address as typed but case-folded, as the address column compares.
+  std::string key = form->email;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (auto wait = account.login_failures.wait(key, now)) return Reply(retry_after(wait));
+  auto found = account.store.find_by_email(form->email);
+  if (!found) return cv::fail(found.error());
+  if (!*found || !password_matches((*found)->password_hash, form->password, account_password_cost)) {
+    account.login_failures.note(key, now);
+    return Reply(refuse(400, errors::invalid_credentials, "邮箱或密码错误"));
+  }
+  const User& user = (*found)->user;
+  if (!user.email_verified) return Reply(needs_verification(user.email, "请先完成邮箱验证"));
+  return signed_in(account, user);
+}
+
+cv::result<Reply> on_logout(Account& account, Call& call) {
+  if (auto token = call.session_token()) {
+    if (auto ended = account.services.sessions.end(*token); !ended) return cv::fail(ended.error());
+  }
+  return Reply::ok().with_header("Set-Cookie", cleared_session_cookie());
+}
+
+cv::result<Reply> on_me(Account& account, Call& call) {
+  auto found = account.store.find(call.user().user_id);
+  if (!found) return cv::fail(found.error());
+  if (!*found) return Reply(status_refusal(401));
+  return Reply({{"user", to_json(**found)}});
+}
+
+cv::result<Reply> on_forgot(Account& account, Call& call) { return mail_code_for(account, call, CodePurpose::reset); }
+
+cv::result<Reply> on_resend(Account& account, Call& call) { return mail_code_for(account, call, CodePurpose::verify); }
+
+cv::result<Reply> on_reset(Account& account, Call& call) {
+  auto form = read_body(call, reset_from_json);
+  if (!form) return Reply(bad_input(form.error()));
+  auto found = account.store.find_by_email(form->email);
+  if (!found) return cv::fail(found.error());
+  if (!*found) return Reply(code_failure(CodeCheck::expired));
+  auto hash = hash_password(form->password, account_password_cost);
+  if (!hash) return cv::fail(hash.error());
+  auto check = account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, account.services.clock.now_ms());
+  if (!check) return cv::fail(check.error());
+  if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
+  // Every session ended, this one too.
+  return Reply::ok().with_header("Set-Cookie", cleared_session_cookie());
+}
+
+cv::result<Reply> on_set_status(Account& account, Call& call) {
+  auto status = read_body(call, manual_status_from_json);
+  if (!status) return Reply(bad_input(status.error()));
+  if (auto stored = account.store.set_manual_status(call.user().user_id, *status); !stored) {
+    return cv::fail(stored.error());
+  }
+  account.services.user_events.status_changed(call.user().user_id, *status);
+  return Reply({{"status", *status}});
+}
+
+}  // namespace cv::service::account

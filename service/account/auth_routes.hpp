@@ -1,0 +1,36 @@
+#pragma once
+// Registration, e-mail codes, sign-in and sessions, and the member's own status.
+#include "service/account/code_mailer.hpp"
+#include "service/account/account_store.hpp"
+#include "service/core/rate_limit.hpp"
+#include "service/core/reply.hpp"
+#include "service/core/call.hpp"
+#include "service/core/services.hpp"
+
+namespace cv::service::account {
+
+// Wrong passwords per address before sign-in pauses, and for how long.
+constexpr int login_failures_allowed = 10;
+constexpr std::int64_t login_failure_window_seconds = 15 * 60;
+
+// What the handlers share for the service's life.
+struct Account {
+  explicit Account(Services& s) : services(s), store(s.db), codes(store, s.outbox) {}
+
+  Services& services;
+  AccountStore store;
+  CodeMailer codes;
+  RateLimit login_failures{login_failures_allowed, login_failure_window_seconds};
+};
+
+cv::result<Reply> on_register(Account& account, Call& call);
+cv::result<Reply> on_verify(Account& account, Call& call);
+cv::result<Reply> on_login(Account& account, Call& call);
+cv::result<Reply> on_logout(Account& account, Call& call);
+cv::result<Reply> on_me(Account& account, Call& call);
+cv::result<Reply> on_forgot(Account& account, Call& call);
+cv::result<Reply> on_resend(Account& account, Call& call);
+cv::result<Reply> on_reset(Account& account, Call& call);
+cv::result<Reply> on_set_status(Account& account, Call& call);
+
+}  // namespace cv::service::account

@@ -1,0 +1,24 @@
+#include "service/app.hpp"
+
+#include "service/core/health.hpp"
+#include "service/core/web_routes.hpp"
+#include "service/features.hpp"
+
+namespace cv::service {
+
+cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
+  auto db = Database::open(opts.db_path, all_schemas());
+  if (!db) return cv::fail(db.error());
+  for (const auto& feature : features()) {
+    if (!feature.start) continue;
+    if (auto started = feature.start(*db, opts); !started) return cv::fail(started.error());
+  }
+  std::unique_ptr<App> service(new App(opts, std::move(*db)));
+  register_health_routes(service->http_.routes());
+  for (const auto& feature : features()) feature.register_routes(service->router_, service->services_);
+  // Last: it answers every GET that no feature claimed.
+  register_web_routes(service->http_.routes(), opts.web_dir);
+  return service;
+}
+
+}  // namespace cv::service

@@ -1,0 +1,68 @@
+// What the service accepts as a game ID, an address, a password and a mailed code, as tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "service/account/account_rules.hpp"
+
+namespace cv::service::account {
+namespace {
+
+TEST(AccountRules, GameIds) {
+  struct {
+    std::string name;
+    bool valid;
+  } cases[] = {
+      {"Ash", true},         {"a_1", true},       {"Abcdefghijklmnop", true},  // 16
+      {"ab", false},         {"Abcdefghijklmnopq", false},                     // 17
+      {"1abc", false},       {"_abc", false},     {"ab c", false},
+      {"ab-c", false},       {"阿什", false},     {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(valid_username(c.name), c.valid) << c.name;
+}
+
+TEST(AccountRules, Addresses) {
+  struct {
+    std::string email;
+    bool valid;
+  } cases[] = {
+      {"a@b", true},
+      {"tenno@example.com", true},
+      {"@example.com", false},
+      {"tenno@", false},
+      {"tenno", false},
+      {"a@b@c", false},
+      {"te nno@example.com", false},
+      {"tenno@exa\tmple.com", false},
+      {std::string(249, 'a') + "@b.cn", true},  // 254 bytes
+      {std::string(250, 'a') + "@b.cn", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(valid_email(c.email), c.valid) << c.email.substr(0, 40);
+}
+
+TEST(AccountRules, PasswordsAndCodes) {
+  struct {
+    std::string text;
+    bool new_account;
+    bool reset;
+  } passwords[] = {
+      {"12345", false, false},
+      {"123456", true, true},
+      {"pass word", false, true},  // a space: the reset form checks only the length
+      {"密码密码密码", false, true},
+      {std::string(128, 'x'), true, true},
+      {std::string(129, 'x'), false, false},
+  };
+  for (const auto& p : passwords) {
+    EXPECT_EQ(valid_new_account_password(p.text), p.new_account) << p.text.substr(0, 20);
+    EXPECT_EQ(valid_reset_password(p.text), p.reset) << p.text.substr(0, 20);
+  }
+  struct {
+    const char* code;
+    bool valid;
+  } codes[] = {{"012345", true}, {"12345", false}, {"1234567", false}, {"12a456", false}, {"", false}};
+  for (const auto& c : codes) EXPECT_EQ(valid_code(c.code), c.valid) << c.code;
+}
+
+}  // namespace
+}  // namespace cv::service::account

@@ -1,0 +1,31 @@
+// The codes the service answers for failures no feature owns, as service/core/errors.hpp spells them
+// (web/shell/error_codes.test.ts keeps the two alike).
+export const SERVICE_ERRORS = {
+  badRequest: 'BAD_REQUEST',
+  badJson: 'BAD_JSON',
+  badPath: 'BAD_PATH',
+  unauthorized: 'UNAUTHORIZED',
+  forbidden: 'FORBIDDEN',
+  notFound: 'NOT_FOUND',
+  methodNotAllowed: 'METHOD_NOT_ALLOWED',
+  lengthRequired: 'LENGTH_REQUIRED',
+  payloadTooLarge: 'PAYLOAD_TOO_LARGE',
+  rangeNotSatisfiable: 'RANGE_NOT_SATISFIABLE',
+  misdirectedRequest: 'MISDIRECTED_REQUEST',
+  rateLimited: 'RATE_LIMITED',
+  streamsFull: 'STREAMS_FULL',
+  internal: 'INTERNAL',
+  failed: 'FAILED',
+} as const
+
+// The account feature's codes, as service/account/errors.hpp spells them
+// (web/shell/error_codes.test.ts keeps the two alike).
+export const AUTH_ERRORS = {
+  usernameTaken: 'AUTH_USERNAME_TAKEN',
+  emailTaken: 'AUTH_EMAIL_TAKEN',
+  needsVerification: 'AUTH_NEEDS_VERIFICATION',
+  alreadyVerified: 'AUTH_ALREADY_VERIFIED',
+  wrongCode: 'AUTH_WRONG_CODE',
+  codeExpired: 'AUTH_CODE_EXPIRED',
+  invalidCredentials: 'AUTH_INVALID_CREDENTIALS',
+} as const

@@ -1,0 +1,25 @@
+import { readFileSync } from 'node:fs'
+import { resolve } from 'node:path'
+import { describe, expect, it } from 'vitest'
+import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
+import { RELIC_ERRORS } from '../relics/error_codes'
+import { TEAM_ERRORS } from '../team/error_codes'
+
+// The codes a service header defines, as it spells them.
+function serviceCodes(header: string): string[] {
+  const text = readFileSync(resolve(import.meta.dirname, '../..', header), 'utf8')
+  return [...text.matchAll(/std::string_view \w+ = "([^"]+)"/g)].map((match) => match[1])
+}
+
+describe('service error codes', () => {
+  it.each([
+    ['service/core/errors.hpp', SERVICE_ERRORS],
+    ['service/account/errors.hpp', AUTH_ERRORS],
+    ['service/relics/errors.hpp', RELIC_ERRORS],
+    ['service/team/errors.hpp', TEAM_ERRORS],
+  ])('names the codes of %s', (header, codes) => {
+    const defined = serviceCodes(header)
+    expect(defined.length).toBeGreaterThan(0)
+    expect(Object.values(codes).sort()).toEqual(defined.sort())
+  })
+})

@@ -1,0 +1,26 @@
+// The team feature's codes (rooms and notifications), as service/team/errors.hpp spells them
+// (web/shell/error_codes.test.ts keeps the two alike).
+export const TEAM_ERRORS = {
+  roomCodeInvalid: 'ROOM_CODE_INVALID',
+  roomNotFound: 'ROOM_NOT_FOUND',
+  roomNotMember: 'ROOM_NOT_MEMBER',
+  roomAlreadyInRoom: 'ROOM_ALREADY_IN_ROOM',
+  roomPassword: 'ROOM_PASSWORD',
+  roomPasswordLocked: 'ROOM_PASSWORD_LOCKED',
+  roomPasswordChanged: 'ROOM_PASSWORD_CHANGED',
+  roomJoinLocked: 'ROOM_JOIN_LOCKED',
+  roomFull: 'ROOM_FULL',
+  roomHostOnly: 'ROOM_HOST_ONLY',
+  roomCustomOnly: 'ROOM_CUSTOM_ONLY',
+  roomNoRounds: 'ROOM_NO_ROUNDS',
+  roomRoundRunning: 'ROOM_ROUND_RUNNING',
+  roomRoundNotRunning: 'ROOM_ROUND_NOT_RUNNING',
+  roomNoRelic: 'ROOM_NO_RELIC',
+  roomRelicsMissing: 'ROOM_RELICS_MISSING',
+  roomRoleFixed: 'ROOM_ROLE_FIXED',
+  roomMemberNotFound: 'ROOM_MEMBER_NOT_FOUND',
+  roomSeatTaken: 'ROOM_SEAT_TAKEN',
+  roomSeatsFixed: 'ROOM_SEATS_FIXED',
+  roomChatMuted: 'ROOM_CHAT_MUTED',
+  notificationNotFound: 'NOTIFICATION_NOT_FOUND',
+} as const
