@@ -34,7 +34,9 @@ async function settle<T>(session: Session, script: string, ...args: unknown[]): 
 async function measure(session: Session, url: string, service: string, bundle: string): Promise<Measured> {
   await session.navigate(url)
   await waitFor(
-    async () => (await session.executeScript<boolean>(`return document.readyState === 'complete' && location.href.startsWith(arguments[0])`, url)) || undefined,
+    async () =>
+      (await session.executeScript<boolean>(`return document.readyState === 'complete' && location.href.startsWith(arguments[0])`, url)) ||
+      undefined,
     `${url} loaded`,
     20_000,
   )

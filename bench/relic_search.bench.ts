@@ -12,7 +12,16 @@ import { searchRewards, searchSets } from '../web/relics/search'
 import { median, percentile } from './support/summary'
 
 const ROUNDS = Number(process.env.BENCH_RELIC_ROUNDS ?? 200)
-const NAME_QUERIES = ['volt prime neuroptics', 'Nikana Prime Blueprint', '福马蓝图', '猴子', 'forma', '侍刃 prime 蓝图', 'lex prime', 'zzz unknown']
+const NAME_QUERIES = [
+  'volt prime neuroptics',
+  'Nikana Prime Blueprint',
+  '福马蓝图',
+  '猴子',
+  'forma',
+  '侍刃 prime 蓝图',
+  'lex prime',
+  'zzz unknown',
+]
 const RELIC_QUERIES = ['a1', 'Lith-A1', 'lith:a1', '古纪 a 1', 'Omnia c1', 'axi v10', 'meso n15', 'neo z99']
 
 /** Every prefix of every query, one per keystroke. */

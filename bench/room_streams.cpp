@@ -58,8 +58,8 @@ std::vector<std::string> seed_sessions(const std::string& db_path, int count) {
     std::string name = "bench" + std::to_string(i);
     auto added = db->with([&](cv::service::Connection& conn) {
       auto inserted = conn.exec(
-          "INSERT INTO users (username, name, email, password_hash, email_verified) VALUES (?, ?, ?, 'unused', 1)", name,
-          name, name + "@bench.local");
+          "INSERT INTO users (username, name, email, password_hash, email_verified) VALUES (?, ?, ?, 'unused', 1)",
+          name, name, name + "@bench.local");
       return inserted ? cv::result<std::int64_t>(conn.last_insert_id()) : cv::fail(inserted.error());
     });
     if (!added) throw std::runtime_error(added.error());
@@ -79,7 +79,9 @@ httplib::Client client_of(int port) {
   return cli;
 }
 
-httplib::Headers as(const std::string& token) { return {{"Cookie", "cv_session=" + token}}; }
+httplib::Headers as(const std::string& token) {
+  return {{"Cookie", "cv_session=" + token}};
+}
 
 struct Room {
   std::string code;
@@ -181,8 +183,9 @@ int main() {
   } cleanup{dir};
   std::string db_path = dir + "/bench.db";
   auto tokens = seed_sessions(db_path, rooms_count * seats + 1);
-  cv::service::testing::ChildService service({"--listen", "127.0.0.1:0", "--db", db_path, "--web", "/nonexistent"},
-                                             std::getenv("ROOM_BENCH_LOG") ? std::getenv("ROOM_BENCH_LOG") : "/dev/null");
+  cv::service::testing::ChildService service(
+      {"--listen", "127.0.0.1:0", "--db", db_path, "--web", "/nonexistent"},
+      std::getenv("ROOM_BENCH_LOG") ? std::getenv("ROOM_BENCH_LOG") : "/dev/null");
   int port = service.port();
   if (port == 0) {
     std::fprintf(stderr, "the service did not start\n");
@@ -191,19 +194,19 @@ int main() {
 
   std::vector<Room> rooms(rooms_count);
   {
-  auto setup = client_of(port);
-  for (int r = 0; r < rooms_count; ++r) {
-    for (int s = 0; s < seats; ++s) rooms[r].members.push_back(tokens[r * seats + s]);
-    auto created = setup.Post("/api/team/rooms", as(rooms[r].members[0]),
-                              json{{"name", "车" + std::to_string(r)}, {"era", "古纪"}}.dump(), "application/json");
-    if (!created || created->status != 200) return std::fprintf(stderr, "create failed\n"), 1;
-    rooms[r].code = json::parse(created->body)["room"]["code"];
-    for (int s = 1; s < seats; ++s) {
-      auto joined = setup.Post("/api/team/rooms/join", as(rooms[r].members[s]), json{{"code", rooms[r].code}}.dump(),
-                               "application/json");
-      if (!joined || joined->status != 200) return std::fprintf(stderr, "join failed\n"), 1;
+    auto setup = client_of(port);
+    for (int r = 0; r < rooms_count; ++r) {
+      for (int s = 0; s < seats; ++s) rooms[r].members.push_back(tokens[r * seats + s]);
+      auto created = setup.Post("/api/team/rooms", as(rooms[r].members[0]),
+                                json{{"name", "车" + std::to_string(r)}, {"era", "古纪"}}.dump(), "application/json");
+      if (!created || created->status != 200) return std::fprintf(stderr, "create failed\n"), 1;
+      rooms[r].code = json::parse(created->body)["room"]["code"];
+      for (int s = 1; s < seats; ++s) {
+        auto joined = setup.Post("/api/team/rooms/join", as(rooms[r].members[s]), json{{"code", rooms[r].code}}.dump(),
+                                 "application/json");
+        if (!joined || joined->status != 200) return std::fprintf(stderr, "join failed\n"), 1;
+      }
     }
-  }
   }
 
   Listeners listeners;
@@ -298,8 +301,9 @@ int main() {
   reader.join();
 
   std::printf("room streams: %d rooms x %d streams held %d s\n", rooms_count, seats, seconds);
-  std::printf("  changes %zu, frames expected %zu, frames lost %ld, streams that ended while held %d, failed requests %d\n",
-              changes.size(), changes.size() * seats, lost, ended_while_held, failed_requests.load());
+  std::printf(
+      "  changes %zu, frames expected %zu, frames lost %ld, streams that ended while held %d, failed requests %d\n",
+      changes.size(), changes.size() * seats, lost, ended_while_held, failed_requests.load());
   std::printf("  change -> frame delay: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", percentile(delays_ms, 0.5),
               percentile(delays_ms, 0.99), percentile(delays_ms, 1.0));
   std::printf("  service: RSS %ld MiB (peak %ld MiB, high-water %ld MiB), threads %ld (peak %ld)\n",

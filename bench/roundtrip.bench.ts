@@ -39,9 +39,7 @@ async function settle<T>(session: Session, script: string, warmUp: number, count
 
 async function ready({ program, api }: Side): Promise<void> {
   await waitFor(
-    async () =>
-      (await program.session.executeScript<boolean>(`return document.readyState === 'complete' && !!(${api})`)) ||
-      undefined,
+    async () => (await program.session.executeScript<boolean>(`return document.readyState === 'complete' && !!(${api})`)) || undefined,
     `${api} on a loaded page`,
     20_000,
   )
@@ -84,11 +82,7 @@ it(`command round trip: ${CALLS} sequential calls after ${WARM_UP} untimed`, asy
   try {
     bareProgram = await startBare()
     const shell = side(shellProgram, 'window.__SHELL__?.core?.invoke', `window.__SHELL__.core.invoke('web_url')`)
-    const bare = side(
-      bareProgram,
-      'window.webkit?.messageHandlers?.echo',
-      `window.webkit.messageHandlers.echo.postMessage('x')`,
-    )
+    const bare = side(bareProgram, 'window.webkit?.messageHandlers?.echo', `window.webkit.messageHandlers.echo.postMessage('x')`)
     await measure([shell, bare])
     expect(shell.times).toHaveLength(CALLS)
     expect(bare.times).toHaveLength(CALLS)

@@ -54,9 +54,9 @@ ContentPolicy development_policy() {
       {"style-src", {"'self'", "'unsafe-inline'"}},
       {"img-src", {"'self'", "data:", "blob:"}},
       {"font-src", {"'self'", "data:"}},
-      {"connect-src", {"'self'", std::string(kShellDevSocket), std::string(kShellDevServer),
-                       std::string(local_service_origin), std::string(local_service_by_name), "ipc:",
-                       "http://ipc.localhost"}},
+      {"connect-src",
+       {"'self'", std::string(kShellDevSocket), std::string(kShellDevServer), std::string(local_service_origin),
+        std::string(local_service_by_name), "ipc:", "http://ipc.localhost"}},
       {"object-src", {"'none'"}},
       {"base-uri", {"'self'"}},
       {"frame-ancestors", {"'none'"}},
@@ -84,7 +84,9 @@ WindowTemplate main_window_template(const AppIdentity& identity) {
 
 }  // namespace
 
-std::string built_in_service_origin() { return without_trailing_slashes(CV_SERVICE_ORIGIN); }
+std::string built_in_service_origin() {
+  return without_trailing_slashes(CV_SERVICE_ORIGIN);
+}
 
 AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scripts, Settings settings,
                              std::string_view http_origin) {

@@ -27,8 +27,8 @@ inline constexpr std::array<std::string_view, 16> app{
     "name", "version", "identifier", "shell_version", "bundle_type", "register_listener", "remove_listener",
     "supports_multiple_windows",
     // application-wide changes
-    "app_show", "app_hide", "exit", "default_window_icon", "set_app_theme", "set_dock_visibility",
-    "data_store_ids", "remove_data_store"};
+    "app_show", "app_hide", "exit", "default_window_icon", "set_app_theme", "set_dock_visibility", "data_store_ids",
+    "remove_data_store"};
 
 inline constexpr std::array<std::string_view, 4> event{"listen", "unlisten", "emit", "emit_to"};
 
@@ -39,20 +39,19 @@ inline constexpr std::array<std::string_view, 22> menu{
     "create", "append", "prepend", "insert", "remove", "remove_at", "items", "get", "popup", "create_default",
     "set_as_app_menu", "set_as_window_menu", "set_as_window_list_menu", "set_as_help_menu",
     // items
-    "text", "set_text", "is_enabled", "set_enabled", "set_accelerator", "is_checked", "set_checked",
-    "set_icon"};
+    "text", "set_text", "is_enabled", "set_enabled", "set_accelerator", "is_checked", "set_checked", "set_icon"};
 
-inline constexpr std::array<std::string_view, 8> path{
-    "resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename", "is_absolute"};
+inline constexpr std::array<std::string_view, 8> path{"resolve_directory", "resolve", "normalize", "join",
+                                                      "dirname",           "extname", "basename",  "is_absolute"};
 
 inline constexpr std::array<std::string_view, 1> resources{"close"};
 
-inline constexpr std::array<std::string_view, 12> tray{
-    // icons
-    "create", "get_by_id", "remove_by_id",
-    // their properties
-    "set_icon", "set_menu", "set_tooltip", "set_title", "set_visible", "set_temp_dir_path",
-    "set_icon_as_template", "set_template_icon", "set_show_menu_on_left_click"};
+inline constexpr std::array<std::string_view, 12> tray{// icons
+                                                       "create", "get_by_id", "remove_by_id",
+                                                       // their properties
+                                                       "set_icon", "set_menu", "set_tooltip", "set_title",
+                                                       "set_visible", "set_temp_dir_path", "set_icon_as_template",
+                                                       "set_template_icon", "set_show_menu_on_left_click"};
 
 inline constexpr std::array<std::string_view, 18> webview{
     // queries and the developer tools
@@ -68,25 +67,23 @@ inline constexpr std::size_t window_action_count = 12;
 inline constexpr std::array<std::string_view, 79> window{
     // queries
     "list", "scale_factor", "inner_position", "outer_position", "inner_size", "outer_size", "is_fullscreen",
-    "is_minimized", "is_maximized", "is_focused", "is_decorated", "is_resizable", "is_maximizable",
-    "is_minimizable", "is_closable", "is_visible", "is_enabled", "title", "current_monitor",
-    "primary_monitor", "monitor_from_point", "available_monitors", "cursor_position", "theme",
-    "is_always_on_top", "tab_group_id", "scene_id", "internal_toggle_maximize",
+    "is_minimized", "is_maximized", "is_focused", "is_decorated", "is_resizable", "is_maximizable", "is_minimizable",
+    "is_closable", "is_visible", "is_enabled", "title", "current_monitor", "primary_monitor", "monitor_from_point",
+    "available_monitors", "cursor_position", "theme", "is_always_on_top", "tab_group_id", "scene_id",
+    "internal_toggle_maximize",
     // actions
-    "show", "hide", "close", "minimize", "unminimize", "maximize", "unmaximize", "toggle_maximize",
-    "start_dragging", "set_focus", "set_always_on_top", "request_user_attention",
+    "show", "hide", "close", "minimize", "unminimize", "maximize", "unmaximize", "toggle_maximize", "start_dragging",
+    "set_focus", "set_always_on_top", "request_user_attention",
     // setters and lifecycle
-    "set_size", "set_min_size", "set_max_size", "set_size_constraints", "set_position", "set_title",
-    "set_icon", "set_theme", "set_decorations", "set_shadow", "set_effects", "set_background_color",
-    "set_fullscreen", "set_fullscreen_on_monitor", "set_simple_fullscreen", "set_resizable",
-    "set_maximizable", "set_minimizable", "set_closable", "set_focusable", "set_enabled", "set_skip_taskbar",
-    "set_content_protected", "set_always_on_bottom", "set_visible_on_all_workspaces", "set_title_bar_style",
-    "set_badge_count", "set_badge_label", "set_overlay_icon", "set_progress_bar", "set_cursor_grab",
-    "set_cursor_icon", "set_cursor_position", "set_cursor_visible", "set_ignore_cursor_events", "center",
-    "create", "destroy", "start_resize_dragging"};
+    "set_size", "set_min_size", "set_max_size", "set_size_constraints", "set_position", "set_title", "set_icon",
+    "set_theme", "set_decorations", "set_shadow", "set_effects", "set_background_color", "set_fullscreen",
+    "set_fullscreen_on_monitor", "set_simple_fullscreen", "set_resizable", "set_maximizable", "set_minimizable",
+    "set_closable", "set_focusable", "set_enabled", "set_skip_taskbar", "set_content_protected", "set_always_on_bottom",
+    "set_visible_on_all_workspaces", "set_title_bar_style", "set_badge_count", "set_badge_label", "set_overlay_icon",
+    "set_progress_bar", "set_cursor_grab", "set_cursor_icon", "set_cursor_position", "set_cursor_visible",
+    "set_ignore_cursor_events", "center", "create", "destroy", "start_resize_dragging"};
 
-inline constexpr std::array<std::string_view, 4> deep_link{"get_current", "register", "unregister",
-                                                           "is_registered"};
+inline constexpr std::array<std::string_view, 4> deep_link{"get_current", "register", "unregister", "is_registered"};
 
 inline constexpr std::array<std::string_view, 5> http{"fetch", "cancel", "send", "read_body", "cancel_body"};
 

@@ -12,8 +12,8 @@ namespace cv {
 namespace {
 
 // The development front end and the private networks it may be served on.
-constexpr std::string_view dev_origins[] = {local_service_origin, local_service_by_name,
-                                            "http://192.168.*:5173", "http://10.*:5173"};
+constexpr std::string_view dev_origins[] = {local_service_origin, local_service_by_name, "http://192.168.*:5173",
+                                            "http://10.*:5173"};
 
 // A permission reference of a group; the HTTP plug-in's default carries the address list
 // that becomes one command scope per command it allows.
@@ -60,9 +60,9 @@ std::vector<GrantContext> shell_window_contexts(std::string_view service_origin,
   return contexts;
 }
 
-constexpr std::string_view shell_window_own[] = {
-    "chat_active", "chat_is_open",   "chat_open",     "chat_set_topmost", "notif_layout", "notif_navigate",
-    "notif_push",  "set_tray_badge", "set_tray_room", "snip_region",      "web_url",      "wf_quit"};
+constexpr std::string_view shell_window_own[] = {"chat_active",   "chat_is_open",   "chat_open",  "chat_set_topmost",
+                                                 "notif_layout",  "notif_navigate", "notif_push", "set_tray_badge",
+                                                 "set_tray_room", "snip_region",    "web_url",    "wf_quit"};
 constexpr std::string_view snip_window_own[] = {"snip_take_image", "snip_submit", "snip_cancel"};
 
 std::vector<std::string> labels(std::initializer_list<std::string_view> names) {

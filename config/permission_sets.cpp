@@ -29,8 +29,7 @@ std::vector<std::string> allow_identifiers(const Names& names) {
 
 // Every module gets the same pair of permissions per command; only the default set and
 // the opener's extra scope permission differ between modules.
-PermissionSet generated_set(std::string_view key, std::string_view prefix,
-                            std::span<const std::string_view> commands,
+PermissionSet generated_set(std::string_view key, std::string_view prefix, std::span<const std::string_view> commands,
                             std::optional<std::vector<std::string>> default_set) {
   PermissionSet set{std::string(key), std::move(default_set), {}};
   for (auto name : commands) {
@@ -58,22 +57,18 @@ Names default_commands(const command_names::Module& module) {
 
 PermissionSet module_set(const command_names::Module& module) {
   auto defaults = allow_identifiers(default_commands(module));
-  if (module.set_key != "opener")
-    return generated_set(module.set_key, module.prefix, module.commands, defaults);
+  if (module.set_key != "opener") return generated_set(module.set_key, module.prefix, module.commands, defaults);
 
   defaults.emplace_back(opener_url_scope_permission);
   auto set = generated_set(module.set_key, module.prefix, module.commands, defaults);
-  set.permissions.push_back(Permission{std::string(opener_url_scope_permission),
-                                       {},
-                                       {},
-                                       Scope{{"mailto:*", "tel:*", "http://*", "https://*"}, {}}});
+  set.permissions.push_back(Permission{
+      std::string(opener_url_scope_permission), {}, {}, Scope{{"mailto:*", "tel:*", "http://*", "https://*"}, {}}});
   return set;
 }
 
 PermissionSet core_set() {
   std::vector<std::string> defaults;
-  for (const auto& module : command_names::core_modules)
-    defaults.push_back(std::string(module.set_key) + ":default");
+  for (const auto& module : command_names::core_modules) defaults.push_back(std::string(module.set_key) + ":default");
   return PermissionSet{"core", std::move(defaults), {}};
 }
 
@@ -124,8 +119,7 @@ std::vector<PermissionSet> build_permission_sets() {
   return sets;
 }
 
-std::vector<ResolvedPermission> resolve_permission(const std::vector<PermissionSet>& sets,
-                                                   std::string_view reference) {
+std::vector<ResolvedPermission> resolve_permission(const std::vector<PermissionSet>& sets, std::string_view reference) {
   std::vector<ResolvedPermission> out;
   resolve_into(sets, reference, out);
   return out;

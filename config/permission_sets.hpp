@@ -30,7 +30,6 @@ struct ResolvedPermission {
 // Looks up "<set key>:<identifier>" (a bare identifier names the shell's own set). A
 // "default" identifier yields the set's default entries expanded recursively; unknown
 // references yield nothing.
-std::vector<ResolvedPermission> resolve_permission(const std::vector<PermissionSet>& sets,
-                                                   std::string_view reference);
+std::vector<ResolvedPermission> resolve_permission(const std::vector<PermissionSet>& sets, std::string_view reference);
 
 }  // namespace cv

@@ -132,7 +132,7 @@ describe('built page', () => {
     expect(html).toContain('href="/favicon.png"')
   })
 
-  it('carries the build\'s site address, substituted when it was built', () => {
+  it("carries the build's site address, substituted when it was built", () => {
     expect(html).toContain(`var SITE_URL = ${JSON.stringify(SITE_URL)};`)
     expect(html).not.toContain('__SITE_URL__')
   })
@@ -283,9 +283,7 @@ describe('boot page', () => {
     })
 
     it('"去官网查看" without the opener navigates the page itself', async () => {
-      await page.route(SITE_URL, (route) =>
-        route.fulfill({ status: 200, contentType: 'text/html', body: '<title>site</title>' }),
-      )
+      await page.route(SITE_URL, (route) => route.fulfill({ status: 200, contentType: 'text/html', body: '<title>site</title>' }))
       await failWith(null)
       await page.click('#site')
       await page.waitForURL(SITE_URL)

@@ -85,10 +85,7 @@ describe('the chat window', () => {
     await answer(session, 'chat_open', { fid: '', view: 'friends' })
     const shown = await waitFor(shownChat, 'the chat window to show')
     await requestClose(stage.display, shown)
-    await waitFor(
-      async () => (await shownChat()) === undefined || undefined,
-      'the chat window to go',
-    )
+    await waitFor(async () => (await shownChat()) === undefined || undefined, 'the chat window to go')
     await switchToLabel(session, 'main')
     expect(await answer(session, 'chat_is_open', { fid: '' })).toBe(false)
     expect(await invoke(session, 'chat_set_topmost', { on: true })).toEqual({ error: 'no chat window' })

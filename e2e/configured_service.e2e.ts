@@ -34,7 +34,10 @@ async function joinAsSecondMember(service: RunningService, code: string): Promis
     })
   const login = await post('/api/auth/login', { email, password: 'second-secret' })
   expect(login.status).toBe(200)
-  const cookie = login.headers.getSetCookie().map((line) => line.split(';')[0]).join('; ')
+  const cookie = login.headers
+    .getSetCookie()
+    .map((line) => line.split(';')[0])
+    .join('; ')
   const joined = await post('/api/team/rooms/join', { code }, cookie)
   expect(joined.status).toBe(200)
 }
@@ -56,7 +59,8 @@ describe('embedded mode with the service on its own port', () => {
     const port = await deadPort()
     const { session } = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: `http://127.0.0.1:${port}` }, page: APP_PAGE })
     await elementShown(session, '.connection-bar', 'the connection bar')
-    const footer = () => session.executeScript<string | null>("return document.querySelector('[data-test=sample-footer]')?.textContent ?? null")
+    const footer = () =>
+      session.executeScript<string | null>("return document.querySelector('[data-test=sample-footer]')?.textContent ?? null")
     await waitFor(async () => (await footer()) === '数据链中断 · 可手动重试' || undefined, 'the sample to fail')
     await stage.startService(`127.0.0.1:${port}`)
     // The bar's first button: 重试.
@@ -108,7 +112,10 @@ describe('thin shell on the service on its own port', () => {
     // brings the window back to the room.
     await clickOn(session, '.title-bar [aria-label=最小化]')
     await waitFor(async () => (await windowManagerState(stage.display, main)).iconic || undefined, 'the window to minimise')
-    const listening = await inPage(session, "window.__navs = []; await shell.event.listen('app://notif-nav', (e) => window.__navs.push(e.payload))")
+    const listening = await inPage(
+      session,
+      "window.__navs = []; await shell.event.listen('app://notif-nav', (e) => window.__navs.push(e.payload))",
+    )
     expect(listening).not.toHaveProperty('error')
     await joinAsSecondMember(service, code)
     // The pop-up has no title to find it by: it is the shell's one other shown window.

@@ -15,9 +15,7 @@ import { requestClose, shownWindow } from './support/x11'
 
 const ROOT = resolve(import.meta.dirname, '..')
 const BARE = process.env.CV_BARE_WEBVIEW ?? join(ROOT, 'build/bare_webview')
-const PAGE = `data:text/html;charset=utf-8,${encodeURIComponent(
-  '<title>bare page</title><p id="greeting">hello from the page</p>',
-)}`
+const PAGE = `data:text/html;charset=utf-8,${encodeURIComponent('<title>bare page</title><p id="greeting">hello from the page</p>')}`
 const PNG_SIGNATURE = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])
 
 const stage = useStage()

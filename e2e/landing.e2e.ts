@@ -17,7 +17,9 @@ it('shows a real relic with its rewards, chances and market prices', async () =>
   expect(relic).toMatch(/^古纪 [A-Z]\d+$/)
 
   const answer = await (await fetch(`${stage.service.origin}/api/relics`)).json()
-  const rewards: { name: string; nameEn: string; chances: Record<string, number> }[] = answer.data.find((each: { name: string }) => each.name === relic).rewards
+  const rewards: { name: string; nameEn: string; chances: Record<string, number> }[] = answer.data.find(
+    (each: { name: string }) => each.name === relic,
+  ).rewards
   const rows = page.locator('.sample__table tbody tr')
   expect(await rows.count()).toBe(rewards.length)
   const cells = await rows.evaluateAll((trs) => trs.map((tr) => [...tr.querySelectorAll('td')].map((td) => td.textContent?.trim() ?? '')))

@@ -76,7 +76,11 @@ describe('main page in the shell', () => {
       grip,
       { x: grip.x + 60, y: grip.y + 40 },
       async () => sameGeometry(await at(), moved),
-      () => waitFor(() => session.executeScript<boolean | null>('return window.__dragStarted ?? null').then((v) => v ?? undefined), 'the move to start'),
+      () =>
+        waitFor(
+          () => session.executeScript<boolean | null>('return window.__dragStarted ?? null').then((v) => v ?? undefined),
+          'the move to start',
+        ),
     )
     expect(await at()).toEqual(moved)
 

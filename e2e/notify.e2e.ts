@@ -11,7 +11,17 @@ import { waitFor } from './support/processes'
 import { deadPort } from './support/service'
 import { APP_PAGE, MAIN_TITLE, type RunningShell } from './support/shell'
 import { useStage } from './support/stage'
-import { clickAt, focus, geometry, mapState, shownWindow, shownWindowsOf, stackedAbove, startPlainWindow, windowManagerState } from './support/x11'
+import {
+  clickAt,
+  focus,
+  geometry,
+  mapState,
+  shownWindow,
+  shownWindowsOf,
+  stackedAbove,
+  startPlainWindow,
+  windowManagerState,
+} from './support/x11'
 
 const NOTIF_PAGE = 'app://localhost/notif.html'
 // The stage's screen is 1920 x 1080 with no panels: the work area is all of it.

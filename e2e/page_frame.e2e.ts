@@ -48,7 +48,9 @@ function measure(page: Page) {
       tabsCut: cut(nav.querySelector('.app-nav__tabs')!),
       contentCut: cut(area),
       cutSeats: [...document.querySelectorAll('.seat')].filter(cut).length,
-      overflowing: [...area.querySelectorAll('.seat *, .room-hero *, .room-bar *, .lobby *')].filter((el) => el.getBoundingClientRect().right > area.getBoundingClientRect().right + 1).length,
+      overflowing: [...area.querySelectorAll('.seat *, .room-hero *, .room-bar *, .lobby *')].filter(
+        (el) => el.getBoundingClientRect().right > area.getBoundingClientRect().right + 1,
+      ).length,
     }
   })
 }
@@ -62,7 +64,13 @@ beforeAll(async () => {
   await page.goto(`${stage.service.origin}/`)
   const status = await page.evaluate(
     async (address) =>
-      (await fetch('/api/auth/login', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address, password: 'frame-secret' }) })).status,
+      (
+        await fetch('/api/auth/login', {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ email: address, password: 'frame-secret' }),
+        })
+      ).status,
     email,
   )
   expect(status).toBe(200)
@@ -86,7 +94,16 @@ describe.each(WIDTHS)('at %i px wide', (width) => {
     await page.locator(ready).waitFor()
 
     const before = await measure(page)
-    expect(before).toMatchObject({ docScrolls: false, titleTop: 0, titleButtonsInside: true, tabsClear: true, tabsCut: false, contentCut: false, cutSeats: 0, overflowing: 0 })
+    expect(before).toMatchObject({
+      docScrolls: false,
+      titleTop: 0,
+      titleButtonsInside: true,
+      tabsClear: true,
+      tabsCut: false,
+      contentCut: false,
+      cutSeats: 0,
+      overflowing: 0,
+    })
     expect(before.navTop).toBe(34)
 
     // A wheel over the content scrolls the content area alone; the document cannot scroll.
@@ -119,7 +136,9 @@ it('the create dialog keeps its error in view and its sections below its title',
     return {
       inPanel: shown.top >= panel.top && shown.bottom <= panel.bottom && shown.bottom <= innerHeight,
       titleLarger: size('.wf-dialog__title') > size('.wf-dialog .team-section'),
-      nativeLook: [...document.querySelectorAll('.wf-dialog input:not([type=checkbox]), .wf-dialog select')].filter((field) => !field.classList.contains('wf-input')).length,
+      nativeLook: [...document.querySelectorAll('.wf-dialog input:not([type=checkbox]), .wf-dialog select')].filter(
+        (field) => !field.classList.contains('wf-input'),
+      ).length,
     }
   })
   expect(seen).toEqual({ inPanel: true, titleLarger: true, nativeLook: 0 })

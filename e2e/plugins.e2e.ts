@@ -254,7 +254,9 @@ describe('log', () => {
     expect(await invoke(session, 'log.write', { level: 'warn', message: `second\n${forged}`, target: 'corvel_lab' })).toEqual({
       value: null,
     })
-    const lines = shellLog(stage.shell).split('\n').filter((line) => line.includes('forged'))
+    const lines = shellLog(stage.shell)
+      .split('\n')
+      .filter((line) => line.includes('forged'))
     expect(lines.map((line) => line.replace(/^\[[^\]]*\]\[[^\]]*\]/, ''))).toEqual([
       `[webview:/][ERROR] first\\r\\n${forged}`,
       `[webview:/][WARN] second\\n${forged}`,

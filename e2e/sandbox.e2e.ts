@@ -11,7 +11,6 @@ import { descendants } from './support/processes'
 import { deadPort } from './support/service'
 import { APP_PAGE, shellLog, startShell, type RunningShell } from './support/shell'
 
-
 let display: Display
 let shell: RunningShell | undefined
 let fakeBin: string

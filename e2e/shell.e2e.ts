@@ -14,15 +14,7 @@ import { injectInlineScript, pageLoaded } from './support/page_probes'
 import { alive, exited, waitFor } from './support/processes'
 import { makeProfile } from './support/profile'
 import { deadPort } from './support/service'
-import {
-  APP_PAGE,
-  BOOT_PAGE,
-  MAIN_TITLE,
-  SHELL_BINARY,
-  startProfiled,
-  type RunningShell,
-  type ShellMode,
-} from './support/shell'
+import { APP_PAGE, BOOT_PAGE, MAIN_TITLE, SHELL_BINARY, startProfiled, type RunningShell, type ShellMode } from './support/shell'
 import { useStage } from './support/stage'
 import { mapState, requestClose, shownWindow } from './support/x11'
 

@@ -43,7 +43,10 @@ async function popupListening(session: Session): Promise<string> {
 async function clickNewestCard(session: Session, popupPage: string, popup: string): Promise<void> {
   const main = await session.windowHandle()
   await session.switchToWindow(popupPage)
-  await waitFor(async () => (await session.executeScript<number>("return document.querySelectorAll('.card').length")) > 0 || undefined, 'a card')
+  await waitFor(
+    async () => (await session.executeScript<number>("return document.querySelectorAll('.card').length")) > 0 || undefined,
+    'a card',
+  )
   const at = await geometry(stage.display, popup)
   await clickAt(stage.display, at.x + at.width / 2, at.y + at.height - 10 - 44)
   await waitFor(async () => (await session.executeScript<number>('return window.__clicks')) > 0 || undefined, 'the pop-up to get the click')
@@ -69,10 +72,7 @@ async function otherPlayer(service: RunningService): Promise<(path: string, body
 }
 
 function shownPopup({ shell, main }: SignedInShell): Promise<string> {
-  return waitFor(
-    async () => (await shownWindowsOf(stage.display, shell.pid)).find((window) => window !== main),
-    'a pop-up to show',
-  )
+  return waitFor(async () => (await shownWindowsOf(stage.display, shell.pid)).find((window) => window !== main), 'a pop-up to show')
 }
 
 function shownChat({ shell }: SignedInShell): Promise<string> {

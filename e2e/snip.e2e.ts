@@ -8,15 +8,7 @@ import { stopChild, waitFor } from './support/processes'
 import { APP_PAGE, MAIN_TITLE } from './support/shell'
 import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
-import {
-  geometry,
-  mapState,
-  screenshot,
-  shownPlainWindow,
-  shownWindow,
-  xdotool,
-  type Geometry,
-} from './support/x11'
+import { geometry, mapState, screenshot, shownPlainWindow, shownWindow, xdotool, type Geometry } from './support/x11'
 
 const TARGET_TITLE = 'snip-target'
 const TARGET_COLOR = '#20C060'
@@ -133,7 +125,7 @@ describe('screen snip', () => {
     const facts = await pngFacts(Buffer.from(answer.base64, 'base64'))
     expect(facts).toEqual({ width: drag.width, height: drag.height, colors: 1, corner: TARGET_COLOR })
     await mainWindow()
-    await waitFor(async () => ((await session.windowHandles()).length === before.length) || undefined, 'the overlay to close')
+    await waitFor(async () => (await session.windowHandles()).length === before.length || undefined, 'the overlay to close')
   })
 
   it('answers zero bytes on Escape and shows the calling window again', async () => {

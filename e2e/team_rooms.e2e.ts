@@ -19,7 +19,13 @@ async function signedIn(name: string): Promise<Page> {
   await page.goto(`${stage.service.origin}/login`)
   const status = await page.evaluate(
     async ([address, password]) =>
-      (await fetch('/api/auth/login', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ email: address, password }) })).status,
+      (
+        await fetch('/api/auth/login', {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ email: address, password }),
+        })
+      ).status,
     [email, 'room-secret'],
   )
   expect(status).toBe(200)

@@ -31,8 +31,7 @@ let session: Session
 const routes: Record<string, (res: ServerResponse) => void> = {
   '/page': (res) => res.writeHead(200, { 'content-type': 'text/html' }).end('<!doctype html><textarea></textarea>'),
   '/frames': (res) => res.writeHead(200, { 'content-type': 'text/html' }).end('<!doctype html><p>frames</p>'),
-  '/frame': (res) =>
-    res.writeHead(200, { 'content-type': 'text/html' }).end(`<script>parent.postMessage('framed', '*')</script>`),
+  '/frame': (res) => res.writeHead(200, { 'content-type': 'text/html' }).end(`<script>parent.postMessage('framed', '*')</script>`),
   '/top': (res) => res.writeHead(200, { 'content-type': 'text/html' }).end('top'),
   '/file': (res) =>
     res

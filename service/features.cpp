@@ -15,7 +15,9 @@ constexpr Feature in_dependency_order[] = {
 
 }  // namespace
 
-std::span<const Feature> features() { return in_dependency_order; }
+std::span<const Feature> features() {
+  return in_dependency_order;
+}
 
 std::vector<FeatureSchema> all_schemas() {
   std::vector<FeatureSchema> schemas{core_schema()};

@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
   sigset_t stop_signals = blocked_stop_signals();
   auto opts = parse_options({argv + 1, static_cast<std::size_t>(argc - 1)}, default_options(argv[0]));
   if (!opts) {
-    std::fprintf(stderr, "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR] [--admin-password-file PATH] [--seed PATH]\n",
+    std::fprintf(stderr,
+                 "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR] "
+                 "[--admin-password-file PATH] [--seed PATH]\n",
                  opts.error().c_str());
     return 2;
   }

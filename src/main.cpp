@@ -1,3 +1,5 @@
 #include "src/lib/startup.hpp"
 
-int main() { return cv::run(); }
+int main() {
+  return cv::run();
+}

@@ -24,10 +24,14 @@ int main(int argc, char** argv) {
     cv::packer::PackerInput input;
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
-      if (arg == "--dist" && i + 1 < argc) dist = argv[++i];
-      else if (arg == "--bridge" && i + 1 < argc) bridge = argv[++i];
-      else if (arg == "--out" && i + 1 < argc) out = argv[++i];
-      else input.page_world_scripts.push_back(read_file(arg));
+      if (arg == "--dist" && i + 1 < argc)
+        dist = argv[++i];
+      else if (arg == "--bridge" && i + 1 < argc)
+        bridge = argv[++i];
+      else if (arg == "--out" && i + 1 < argc)
+        out = argv[++i];
+      else
+        input.page_world_scripts.push_back(read_file(arg));
     }
     if (dist.empty() || bridge.empty() || out.empty()) {
       std::cerr << "usage: asset_packer --dist DIR --bridge FILE --out FILE [scripts...]\n";

@@ -90,8 +90,7 @@ std::string generate_source(const PackerInput& input) {
   out << "\nconst StoredAsset kFiles[] = {\n";
   for (size_t i = 0; i < input.files.size(); ++i) {
     const std::string array = "file" + std::to_string(i);
-    out << "  {" << quoted(input.files[i].key) << ", "
-        << span_of(array, stored_sizes[i]) << "},\n";
+    out << "  {" << quoted(input.files[i].key) << ", " << span_of(array, stored_sizes[i]) << "},\n";
   }
   out << "};\n\nconst std::string_view kScriptHashes[] = {\n";
   for (const auto& h : script_hashes) out << "  " << quoted(h) << ",\n";

@@ -10,7 +10,7 @@ namespace cv::packer {
 std::string brotli_compress(std::string_view data);
 
 struct PackedFile {
-  std::string key;  // "/static/main-abc.js"
+  std::string key;   // "/static/main-abc.js"
   std::string data;  // uncompressed
 };
 

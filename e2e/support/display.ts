@@ -37,9 +37,7 @@ function displayNumber(xvfb: ChildProcess): Promise<string> {
 
 // Openbox announces itself on the root window once it manages windows.
 async function windowManagerReady(display: string): Promise<boolean | undefined> {
-  const { stdout } = await run('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK']).catch(
-    () => ({ stdout: '' }),
-  )
+  const { stdout } = await run('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK']).catch(() => ({ stdout: '' }))
   return stdout.includes('window id') || undefined
 }
 

@@ -30,7 +30,10 @@ export async function signInThroughPage(session: Session, email: string, passwor
   await typeInto(session, 'input[type=email]', email)
   await typeInto(session, 'input[type=password]', password)
   await session.executeScript("document.querySelector('form[novalidate]').requestSubmit()")
-  await waitFor(async () => (await session.executeScript<string>('return location.pathname')) === next || undefined, 'the page after signing in')
+  await waitFor(
+    async () => (await session.executeScript<string>('return location.pathname')) === next || undefined,
+    'the page after signing in',
+  )
 }
 
 /** Creates a room named `name` from the lobby the page shows; the room's code. */
@@ -49,7 +52,9 @@ export async function createRoomThroughPage(session: Session, name: string): Pro
 /** Once the landing sample has shown the service's relic data, its footer. */
 export function sampleShown(session: Session): Promise<string> {
   return waitFor(async () => {
-    const footer = await session.executeScript<string | null>("return document.querySelector('[data-test=sample-footer]')?.textContent ?? null")
+    const footer = await session.executeScript<string | null>(
+      "return document.querySelector('[data-test=sample-footer]')?.textContent ?? null",
+    )
     return footer && /^共 \d+ 项奖励/.test(footer) ? footer : undefined
   }, 'the landing sample to show the service data')
 }

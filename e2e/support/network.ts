@@ -62,12 +62,7 @@ export async function startPrivateNetwork(): Promise<PrivateNetwork> {
     stdio: ['ignore', 'pipe', 'pipe'],
   })
   await started(holder, /^(up)$/, 'a private network namespace (unshare)')
-  const enter = [
-    'nsenter',
-    `--target=${holder.pid}`,
-    ...(asRoot ? ['--net'] : ['--user', '--net', '--preserve-credentials']),
-    '--',
-  ]
+  const enter = ['nsenter', `--target=${holder.pid}`, ...(asRoot ? ['--net'] : ['--user', '--net', '--preserve-credentials']), '--']
   const sockets = mkdtempSync(join(tmpdir(), 'corvel-e2e-net-'))
   let made = 0
   return {
@@ -77,12 +72,10 @@ export async function startPrivateNetwork(): Promise<PrivateNetwork> {
       const inside = relay(enter, socket, String(port))
       await started(inside, /^listening (.+)$/, 'the relay inside the namespace')
       const outside = relay([], '0', socket)
-      const outer = await started(outside, /^listening (\d+)$/, 'the relay outside the namespace').catch(
-        async (error: unknown) => {
-          await stopChild(inside)
-          throw error
-        },
-      )
+      const outer = await started(outside, /^listening (\d+)$/, 'the relay outside the namespace').catch(async (error: unknown) => {
+        await stopChild(inside)
+        throw error
+      })
       return {
         port: Number(outer),
         async stop() {

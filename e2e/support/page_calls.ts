@@ -22,11 +22,7 @@ export function inPage<T = unknown>(session: Session, body: string, ...args: unk
 }
 
 /** Calls a shell command through the page API and reports how it settled. */
-export function invoke<T = unknown>(
-  session: Session,
-  command: string,
-  args: Record<string, unknown> = {},
-): Promise<Settled<T>> {
+export function invoke<T = unknown>(session: Session, command: string, args: Record<string, unknown> = {}): Promise<Settled<T>> {
   return inPage(session, 'return shell.core.invoke(args[0], args[1])', command, args)
 }
 

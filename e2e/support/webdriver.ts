@@ -158,7 +158,11 @@ export async function startDriver({ binary, args = [], env, network }: DriverOpt
       async () => {
         if (spawnError) throw spawnError
         if (await exited(driver, 0)) throw new Error('WebKitWebDriver exited')
-        return (await fetch(`${base}/status`).then((r) => r.ok).catch(() => false)) || undefined
+        return (
+          (await fetch(`${base}/status`)
+            .then((r) => r.ok)
+            .catch(() => false)) || undefined
+        )
       },
       'WebKitWebDriver',
       START_WAIT_MS,

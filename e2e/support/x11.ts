@@ -33,8 +33,8 @@ async function topLevels(display: Display, { pid, title, shown, untyped }: Windo
   const found = await tool(display, 'xdotool', ['search', ...search, '--name', '']).catch(() => '')
   const candidates = found.split('\n').filter(Boolean)
   const properties = await Promise.all(
-    candidates.map((window) =>
-      tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE', '_NET_WM_NAME', 'WM_NAME']).catch(() => ''), // gone meanwhile
+    candidates.map(
+      (window) => tool(display, 'xprop', ['-id', window, '_NET_WM_WINDOW_TYPE', '_NET_WM_NAME', 'WM_NAME']).catch(() => ''), // gone meanwhile
     ),
   )
   // GTK's hidden group-leader window carries the program name too, but no window type.
@@ -190,7 +190,11 @@ export async function windowManagerState(display: Display, window: string): Prom
 /** Whether the window manager stacks `upper` above `lower` (_NET_CLIENT_LIST_STACKING, bottom first). */
 export async function stackedAbove(display: Display, upper: string, lower: string): Promise<boolean> {
   const root = await tool(display, 'xprop', ['-root', '_NET_CLIENT_LIST_STACKING'])
-  const stacking = /#\s*(.*)$/m.exec(root)?.[1].split(',').map((id) => Number.parseInt(id.trim(), 16)) ?? []
+  const stacking =
+    /#\s*(.*)$/m
+      .exec(root)?.[1]
+      .split(',')
+      .map((id) => Number.parseInt(id.trim(), 16)) ?? []
   const [at, below] = [stacking.indexOf(Number(upper)), stacking.indexOf(Number(lower))]
   if (at < 0 || below < 0) throw new Error(`windows ${upper} and ${lower} are not both stacked: ${root}`)
   return at > below

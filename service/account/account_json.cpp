@@ -63,7 +63,9 @@ cv::result<Credentials> credentials_from_json(const json& body) {
   return Credentials{std::move(*email), std::move(*password)};
 }
 
-cv::result<EmailCode> email_code_from_json(const json& body) { return email_and_code(body); }
+cv::result<EmailCode> email_code_from_json(const json& body) {
+  return email_and_code(body);
+}
 
 cv::result<PasswordReset> reset_from_json(const json& body) {
   auto address = email_and_code(body);
@@ -74,7 +76,9 @@ cv::result<PasswordReset> reset_from_json(const json& body) {
   return PasswordReset{std::move(address->email), std::move(address->code), std::move(*password)};
 }
 
-cv::result<std::string> email_from_json(const json& body) { return email_field(body); }
+cv::result<std::string> email_from_json(const json& body) {
+  return email_field(body);
+}
 
 cv::result<std::string> manual_status_from_json(const json& body) {
   auto status = text_field(body, "status");

@@ -9,8 +9,12 @@ constexpr std::size_t max_email_bytes = 254;
 constexpr std::size_t min_password = 6;
 constexpr std::size_t max_password = 128;
 
-bool is_latin_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_latin_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::size_t utf8_characters(std::string_view text) {
   // Continuation bytes (10xxxxxx) do not start a character.
@@ -47,6 +51,8 @@ bool valid_reset_password(std::string_view password) {
   return characters >= min_password && characters <= max_password;
 }
 
-bool valid_code(std::string_view code) { return code.size() == 6 && std::all_of(code.begin(), code.end(), is_digit); }
+bool valid_code(std::string_view code) {
+  return code.size() == 6 && std::all_of(code.begin(), code.end(), is_digit);
+}
 
 }  // namespace cv::service::account

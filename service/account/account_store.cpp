@@ -13,14 +13,14 @@ constexpr std::int64_t max_code_attempts = 5;
 constexpr std::string_view user_columns =
     "id, username, name, email, email_verified, role, manual_status, password_hash FROM users";
 
-using UserRow = std::tuple<std::int64_t, std::string, std::string, std::string, bool, std::string, std::string,
-                           std::string>;
+using UserRow =
+    std::tuple<std::int64_t, std::string, std::string, std::string, bool, std::string, std::string, std::string>;
 
 StoredLogin login_of(UserRow row) {
   auto& [id, username, name, email, verified, role, status, hash] = row;
-  return {User{id, std::move(username), std::move(name), std::move(email), verified, std::move(role),
-               std::move(status)},
-          std::move(hash)};
+  return {
+      User{id, std::move(username), std::move(name), std::move(email), verified, std::move(role), std::move(status)},
+      std::move(hash)};
 }
 
 template <class Key>
@@ -33,7 +33,9 @@ cv::result<std::optional<StoredLogin>> find_where(Database& db, std::string_view
   return std::optional<StoredLogin>{login_of(std::move(**row))};
 }
 
-std::string_view purpose_name(CodePurpose purpose) { return purpose == CodePurpose::verify ? "verify" : "reset"; }
+std::string_view purpose_name(CodePurpose purpose) {
+  return purpose == CodePurpose::verify ? "verify" : "reset";
+}
 
 cv::status put_code(Connection& conn, std::int64_t user_id, CodePurpose purpose, const IssuedCode& code) {
   return conn.exec(
@@ -42,8 +44,8 @@ cv::status put_code(Connection& conn, std::int64_t user_id, CodePurpose purpose,
 }
 
 // Inside a transaction: consumes the code when it matches, counts a wrong guess otherwise.
-cv::result<CodeCheck> use_code(Connection& conn, std::int64_t user_id, CodePurpose purpose,
-                               std::string_view digest, std::int64_t now) {
+cv::result<CodeCheck> use_code(Connection& conn, std::int64_t user_id, CodePurpose purpose, std::string_view digest,
+                               std::int64_t now) {
   auto live = conn.row<std::tuple<std::string, std::int64_t, std::int64_t>>(
       "SELECT code_hash, expires_at, attempts FROM email_codes WHERE user_id = ? AND purpose = ?", user_id,
       purpose_name(purpose));
@@ -119,8 +121,7 @@ cv::status AccountStore::issue_code(std::int64_t user_id, CodePurpose purpose, c
   return db_.with([&](Connection& conn) { return put_code(conn, user_id, purpose, code); });
 }
 
-cv::result<CodeCheck> AccountStore::verify_email(std::int64_t user_id, std::string_view code_digest,
-                                                 std::int64_t now) {
+cv::result<CodeCheck> AccountStore::verify_email(std::int64_t user_id, std::string_view code_digest, std::int64_t now) {
   return with_code(db_, user_id, CodePurpose::verify, code_digest, now, [&](Connection& conn) {
     return conn.exec("UPDATE users SET email_verified = 1 WHERE id = ?", user_id);
   });
@@ -136,9 +137,8 @@ cv::result<CodeCheck> AccountStore::reset_password(std::int64_t user_id, std::st
 }
 
 cv::status AccountStore::set_manual_status(std::int64_t user_id, std::string_view status) {
-  return db_.with([&](Connection& conn) {
-    return conn.exec("UPDATE users SET manual_status = ? WHERE id = ?", status, user_id);
-  });
+  return db_.with(
+      [&](Connection& conn) { return conn.exec("UPDATE users SET manual_status = ? WHERE id = ?", status, user_id); });
 }
 
 cv::status AccountStore::put_admin(const NewUser& admin) {

@@ -11,11 +11,14 @@
 namespace cv::service::account {
 namespace {
 
-Refusal refuse(int status, std::string_view code, std::string text) { return {status, std::string(code), std::move(text)}; }
+Refusal refuse(int status, std::string_view code, std::string text) {
+  return {status, std::string(code), std::move(text)};
+}
 
 // The answer that sends the page to its verify view.
 Refusal needs_verification(const std::string& email, std::string text) {
-  return {403, std::string(errors::needs_verification), std::move(text), {{"needsVerification", true}, {"email", email}}};
+  return {
+      403, std::string(errors::needs_verification), std::move(text), {{"needsVerification", true}, {"email", email}}};
 }
 
 Refusal code_failure(CodeCheck check) {
@@ -23,7 +26,9 @@ Refusal code_failure(CodeCheck check) {
                                    : refuse(400, errors::code_expired, "验证码已失效，请重新获取");
 }
 
-Refusal already_verified() { return refuse(409, errors::already_verified, "邮箱已验证，请直接登录"); }
+Refusal already_verified() {
+  return refuse(409, errors::already_verified, "邮箱已验证，请直接登录");
+}
 
 cv::result<Reply> signed_in(Account& account, const User& user) {
   auto token = account.services.sessions.start(user.id);
@@ -125,9 +130,13 @@ cv::result<Reply> on_me(Account& account, Call& call) {
   return Reply({{"user", to_json(**found)}});
 }
 
-cv::result<Reply> on_forgot(Account& account, Call& call) { return mail_code_for(account, call, CodePurpose::reset); }
+cv::result<Reply> on_forgot(Account& account, Call& call) {
+  return mail_code_for(account, call, CodePurpose::reset);
+}
 
-cv::result<Reply> on_resend(Account& account, Call& call) { return mail_code_for(account, call, CodePurpose::verify); }
+cv::result<Reply> on_resend(Account& account, Call& call) {
+  return mail_code_for(account, call, CodePurpose::verify);
+}
 
 cv::result<Reply> on_reset(Account& account, Call& call) {
   auto form = read_body(call, reset_from_json);
@@ -137,7 +146,8 @@ cv::result<Reply> on_reset(Account& account, Call& call) {
   if (!*found) return Reply(code_failure(CodeCheck::expired));
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  auto check = account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, account.services.clock.now_ms());
+  auto check =
+      account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
   if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
   // Every session ended, this one too.

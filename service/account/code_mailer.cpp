@@ -13,7 +13,8 @@ Mail code_mail(const std::string& email, CodePurpose purpose, const std::string&
   if (purpose == CodePurpose::verify) {
     return {email, "青梧工坊邮箱验证码", "你的邮箱验证码是 " + code + "，15 分钟内有效。"};
   }
-  return {email, "青梧工坊密码重置验证码", "你的密码重置验证码是 " + code + "，15 分钟内有效。重置后所有旧会话将退出。"};
+  return {email, "青梧工坊密码重置验证码",
+          "你的密码重置验证码是 " + code + "，15 分钟内有效。重置后所有旧会话将退出。"};
 }
 
 }  // namespace
@@ -27,8 +28,8 @@ std::int64_t CodeMailer::wait(std::int64_t user_id, CodePurpose purpose, std::in
   return cooldown_.wait(cooldown_key(user_id, purpose), now / 1000);
 }
 
-cv::status CodeMailer::mail(std::int64_t user_id, const std::string& email, CodePurpose purpose,
-                            const FreshCode& code, std::int64_t now) {
+cv::status CodeMailer::mail(std::int64_t user_id, const std::string& email, CodePurpose purpose, const FreshCode& code,
+                            std::int64_t now) {
   cooldown_.note(cooldown_key(user_id, purpose), now / 1000);
   return outbox_.send(code_mail(email, purpose, code.code));
 }

@@ -46,6 +46,8 @@ constexpr Migration steps[] = {
 
 }  // namespace
 
-FeatureSchema schema() { return {"account", steps}; }
+FeatureSchema schema() {
+  return {"account", steps};
+}
 
 }  // namespace cv::service::account

@@ -14,7 +14,8 @@ class Clock {
  public:
   // Unix milliseconds.
   std::int64_t now_ms() const {
-    auto real = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+    auto real =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     return real.count() + ahead_ms_.load();
   }
   // Whole Unix seconds, for the limits that count in seconds.

@@ -105,18 +105,24 @@ bool worth_compressing(std::string_view content_type, std::size_t size) {
 cv::result<std::string> compress(std::string_view data, Coding coding, Effort effort) {
   bool kept = effort == Effort::kept;
   switch (coding) {
-    case Coding::gzip: return gzip(data, kept ? kept_gzip_level : gzip_level);
-    case Coding::brotli: return brotli_encode(data, kept ? kept_brotli_quality : brotli_quality);
-    case Coding::identity: break;
+    case Coding::gzip:
+      return gzip(data, kept ? kept_gzip_level : gzip_level);
+    case Coding::brotli:
+      return brotli_encode(data, kept ? kept_brotli_quality : brotli_quality);
+    case Coding::identity:
+      break;
   }
   return std::string(data);
 }
 
 std::string_view coding_name(Coding coding) {
   switch (coding) {
-    case Coding::gzip: return "gzip";
-    case Coding::brotli: return "br";
-    case Coding::identity: break;
+    case Coding::gzip:
+      return "gzip";
+    case Coding::brotli:
+      return "br";
+    case Coding::identity:
+      break;
   }
   return {};
 }

@@ -66,9 +66,13 @@ cv::result<Statement> Connection::prepare(std::string_view sql) {
   return Statement(db_.get(), std::move(stmt));
 }
 
-std::int64_t Connection::changes() const { return sqlite3_changes64(db_.get()); }
+std::int64_t Connection::changes() const {
+  return sqlite3_changes64(db_.get());
+}
 
-std::int64_t Connection::last_insert_id() const { return sqlite3_last_insert_rowid(db_.get()); }
+std::int64_t Connection::last_insert_id() const {
+  return sqlite3_last_insert_rowid(db_.get());
+}
 
 cv::status Connection::exec_script(std::string_view sql) {
   const char* next = sql.data();

@@ -4,7 +4,9 @@
 
 namespace cv::service {
 
-Subscription::~Subscription() { leave(); }
+Subscription::~Subscription() {
+  leave();
+}
 
 void Subscription::leave() {
   if (!left_.exchange(true)) hub_.remove(this);
@@ -93,7 +95,9 @@ void EventHub::stop() {
   for (const auto& subscription : all) subscription->end(true);
 }
 
-std::size_t EventHub::subscribers(const std::string& topic) const { return listeners(topic).size(); }
+std::size_t EventHub::subscribers(const std::string& topic) const {
+  return listeners(topic).size();
+}
 
 std::size_t EventHub::subscribers(const std::string& topic, std::int64_t member) const {
   auto all = listeners(topic);

@@ -33,7 +33,8 @@ class Subscription {
  public:
   enum class Next { frame, idle, ended };
 
-  Subscription(EventHub& hub, std::string topic, std::int64_t member) : hub_(hub), topic_(std::move(topic)), member_(member) {}
+  Subscription(EventHub& hub, std::string topic, std::int64_t member)
+      : hub_(hub), topic_(std::move(topic)), member_(member) {}
   ~Subscription();
   Subscription(const Subscription&) = delete;
   Subscription& operator=(const Subscription&) = delete;

@@ -19,7 +19,9 @@ struct StreamState {
   bool opened = false;
 };
 
-bool write_text(httplib::DataSink& sink, const std::string& text) { return sink.write(text.data(), text.size()); }
+bool write_text(httplib::DataSink& sink, const std::string& text) {
+  return sink.write(text.data(), text.size());
+}
 
 bool write_frame(StreamState& state, httplib::DataSink& sink, const Frame& frame) {
   if (frame.order != 0) {
@@ -64,12 +66,15 @@ void serve_event_stream(httplib::Response& res, EventStream stream) {
         if (!state->opened) return write_opening(*state, sink);
         Frame frame;
         switch (state->subscription->next(std::chrono::steady_clock::now() + keep_alive_every, frame)) {
-          case Subscription::Next::frame: return write_frame(*state, sink, frame);
-          case Subscription::Next::idle: return write_text(sink, ": keep-alive\n\n");
+          case Subscription::Next::frame:
+            return write_frame(*state, sink, frame);
+          case Subscription::Next::idle:
+            return write_text(sink, ": keep-alive\n\n");
           // Ending the response cleanly would leave the connection in the library's keep-alive
           // wait, holding its worker (and a stop) for seconds; a page reconnects on a new
           // connection either way, so the connection ends with the stream.
-          case Subscription::Next::ended: return false;
+          case Subscription::Next::ended:
+            return false;
         }
         return false;
       },

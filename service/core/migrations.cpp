@@ -26,8 +26,8 @@ constexpr Migration core_steps[] = {
 };
 
 cv::result<int> recorded_version(Connection& conn, std::string_view feature) {
-  auto version = conn.value<std::int64_t>("SELECT coalesce(max(version), 0) FROM schema_version WHERE feature = ?",
-                                          feature);
+  auto version =
+      conn.value<std::int64_t>("SELECT coalesce(max(version), 0) FROM schema_version WHERE feature = ?", feature);
   if (!version) return cv::fail(version.error());
   return static_cast<int>(version->value_or(0));
 }
@@ -36,8 +36,7 @@ cv::status check_order(const FeatureSchema& schema) {
   int previous = 0;
   for (const auto& step : schema.steps) {
     if (step.version <= previous) {
-      return cv::fail(std::string(schema.feature) + " migration " + std::to_string(step.version) +
-                      " is out of order");
+      return cv::fail(std::string(schema.feature) + " migration " + std::to_string(step.version) + " is out of order");
     }
     previous = step.version;
   }
@@ -68,7 +67,9 @@ cv::status apply(Connection& conn, const FeatureSchema& schema) {
 
 }  // namespace
 
-FeatureSchema core_schema() { return {"core", core_steps}; }
+FeatureSchema core_schema() {
+  return {"core", core_steps};
+}
 
 cv::status migrate(Connection& conn, std::span<const FeatureSchema> features) {
   for (const auto& schema : features) {

@@ -8,7 +8,8 @@ namespace {
 
 cv::status read_listen(std::string_view value, Options& out) {
   auto colon = value.rfind(':');
-  if (colon == std::string_view::npos) return cv::fail("--listen expects HOST:PORT, got \"" + std::string(value) + "\"");
+  if (colon == std::string_view::npos)
+    return cv::fail("--listen expects HOST:PORT, got \"" + std::string(value) + "\"");
   std::string_view host = value.substr(0, colon);
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   std::string_view port_text = value.substr(colon + 1);
@@ -39,8 +40,7 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
 }
 
 bool is_known(std::string_view name) {
-  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" ||
-         name == "--seed";
+  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" || name == "--seed";
 }
 
 }  // namespace

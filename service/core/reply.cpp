@@ -14,17 +14,28 @@ struct StatusWords {
 
 StatusWords words_for_status(int status) {
   switch (status) {
-    case 400: return {errors::bad_request, "请求无效"};
-    case 401: return {errors::unauthorized, "未登录或登录已过期"};
-    case 403: return {errors::forbidden, "没有权限"};
-    case 404: return {errors::not_found, "未找到"};
-    case 405: return {errors::method_not_allowed, "不支持的请求方法"};
-    case 411: return {errors::length_required, "请求须注明内容长度"};
-    case 413: return {errors::payload_too_large, "请求内容过大"};
-    case 416: return {errors::range_not_satisfiable, "请求范围无效"};
-    case 421: return {errors::misdirected_request, "请求的主机名无效"};
-    case 429: return {errors::rate_limited, "操作过于频繁，请稍后再试"};
-    default: return status >= 500 ? StatusWords{errors::internal, "服务器内部错误"} : StatusWords{errors::failed, "请求失败"};
+    case 400:
+      return {errors::bad_request, "请求无效"};
+    case 401:
+      return {errors::unauthorized, "未登录或登录已过期"};
+    case 403:
+      return {errors::forbidden, "没有权限"};
+    case 404:
+      return {errors::not_found, "未找到"};
+    case 405:
+      return {errors::method_not_allowed, "不支持的请求方法"};
+    case 411:
+      return {errors::length_required, "请求须注明内容长度"};
+    case 413:
+      return {errors::payload_too_large, "请求内容过大"};
+    case 416:
+      return {errors::range_not_satisfiable, "请求范围无效"};
+    case 421:
+      return {errors::misdirected_request, "请求的主机名无效"};
+    case 429:
+      return {errors::rate_limited, "操作过于频繁，请稍后再试"};
+    default:
+      return status >= 500 ? StatusWords{errors::internal, "服务器内部错误"} : StatusWords{errors::failed, "请求失败"};
   }
 }
 
@@ -42,10 +53,14 @@ Refusal status_refusal(int status) {
   return {status, std::string(words.code), std::string(words.text)};
 }
 
-Refusal bad_input(std::string text) { return {400, std::string(errors::bad_request), std::move(text)}; }
+Refusal bad_input(std::string text) {
+  return {400, std::string(errors::bad_request), std::move(text)};
+}
 
 Refusal retry_after(std::int64_t seconds) {
-  return {429, std::string(errors::rate_limited), "操作过于频繁，请 " + std::to_string(seconds) + " 秒后再试",
+  return {429,
+          std::string(errors::rate_limited),
+          "操作过于频繁，请 " + std::to_string(seconds) + " 秒后再试",
           {{"retryAfter", seconds}}};
 }
 
@@ -69,7 +84,9 @@ Reply Reply::kept(std::shared_ptr<const std::string> text, std::string content_e
   return reply;
 }
 
-Reply Reply::ok() { return Reply({{"ok", true}}); }
+Reply Reply::ok() {
+  return Reply({{"ok", true}});
+}
 
 Reply&& Reply::with_header(std::string name, std::string value) && {
   headers_.emplace_back(std::move(name), std::move(value));

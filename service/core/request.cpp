@@ -37,7 +37,9 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-cv::result<std::string> text_field(const json& body, std::string_view key) { return field(body, key, cv::decode_text); }
+cv::result<std::string> text_field(const json& body, std::string_view key) {
+  return field(body, key, cv::decode_text);
+}
 
 cv::result<std::string> trimmed_text_field(const json& body, std::string_view key) {
   auto text = text_field(body, key);
@@ -45,7 +47,9 @@ cv::result<std::string> trimmed_text_field(const json& body, std::string_view ke
   return std::string(trim(*text));
 }
 
-cv::result<bool> bool_field(const json& body, std::string_view key) { return field(body, key, cv::decode_bool); }
+cv::result<bool> bool_field(const json& body, std::string_view key) {
+  return field(body, key, cv::decode_bool);
+}
 
 cv::result<std::int64_t> integer_field(const json& body, std::string_view key) {
   return field(body, key, [](const json& value) { return cv::decode_integer<std::int64_t>(value, "an integer"); });
@@ -63,7 +67,9 @@ cv::result<std::int64_t> id_field(const json& body, std::string_view key) {
   });
 }
 
-bool has_field(const json& body, std::string_view key) { return body.contains(key); }
+bool has_field(const json& body, std::string_view key) {
+  return body.contains(key);
+}
 
 int int_param(const Call& call, std::string_view name, int otherwise, int lo, int hi) {
   auto text = call.query(name);

@@ -46,20 +46,28 @@ void Router::add(Method method, const std::string& pattern, Access access, Bound
     send_outcome(res, handler(call));
   });
   switch (method) {
-    case Method::get: http_.Get(pattern, std::move(route)); break;
-    case Method::post: http_.Post(pattern, std::move(route)); break;
-    case Method::put: http_.Put(pattern, std::move(route)); break;
-    case Method::del: http_.Delete(pattern, std::move(route)); break;
+    case Method::get:
+      http_.Get(pattern, std::move(route));
+      break;
+    case Method::post:
+      http_.Post(pattern, std::move(route));
+      break;
+    case Method::put:
+      http_.Put(pattern, std::move(route));
+      break;
+    case Method::del:
+      http_.Delete(pattern, std::move(route));
+      break;
   }
 }
 
 void Router::add_stream(const std::string& pattern, Access access, BoundStream handler) {
   http_.Get(pattern, guarded(sessions_, access, [handler = std::move(handler)](Call& call, httplib::Response& res) {
-    auto opening = handler(call);
-    if (!opening) return send_outcome(res, cv::fail(opening.error()));
-    if (auto* refused = std::get_if<Reply>(&*opening)) return send_outcome(res, *refused);
-    serve_event_stream(res, std::move(std::get<EventStream>(*opening)));
-  }));
+              auto opening = handler(call);
+              if (!opening) return send_outcome(res, cv::fail(opening.error()));
+              if (auto* refused = std::get_if<Reply>(&*opening)) return send_outcome(res, *refused);
+              serve_event_stream(res, std::move(std::get<EventStream>(*opening)));
+            }));
 }
 
 }  // namespace cv::service

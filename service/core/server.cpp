@@ -138,18 +138,25 @@ Server::Server() {
   http_.set_logger(log_request);
 }
 
-void Server::Listener::widen_backlog() { ::listen(svr_sock_, SOMAXCONN); }
+void Server::Listener::widen_backlog() {
+  ::listen(svr_sock_, SOMAXCONN);
+}
 
 cv::result<int> Server::bind(const std::string& host, int port) {
   int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) return cv::fail("cannot listen on " + host + ":" + std::to_string(port) + ": " + bind_problem(host, port));
+  if (bound <= 0)
+    return cv::fail("cannot listen on " + host + ":" + std::to_string(port) + ": " + bind_problem(host, port));
   hosts_ = HostCheck(host, bound);
   http_.widen_backlog();
   return bound;
 }
 
-bool Server::run() { return http_.listen_after_bind(); }
+bool Server::run() {
+  return http_.listen_after_bind();
+}
 
-void Server::stop() { http_.stop(); }
+void Server::stop() {
+  http_.stop();
+}
 
 }  // namespace cv::service

@@ -18,8 +18,8 @@ std::string_view trimmed(std::string_view text) {
 
 std::string cookie(std::string_view value, std::int64_t max_age) {
   // Lax keeps the cookie off cross-site POSTs; HttpOnly keeps it away from page scripts.
-  return std::string(cookie_name) + "=" + std::string(value) + "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" +
-         std::to_string(max_age);
+  return std::string(cookie_name) + "=" + std::string(value) +
+         "; Path=/; HttpOnly; SameSite=Lax; Max-Age=" + std::to_string(max_age);
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ cv::result<std::string> Sessions::start(std::int64_t user_id) {
     if (auto pruned = conn.exec("DELETE FROM sessions WHERE user_id = ? AND expires_at <= ?", user_id, now); !pruned) {
       return pruned;
     }
-    return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)",
-                     user_id, digest_hex(token), now, now + session_ms);
+    return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)", user_id,
+                     digest_hex(token), now, now + session_ms);
   });
   if (!started) return cv::fail(started.error());
   return token;
@@ -53,7 +53,8 @@ cv::result<std::optional<Caller>> Sessions::find(std::string_view token) {
 }
 
 cv::status Sessions::end(std::string_view token) {
-  return db_.with([&](Connection& conn) { return conn.exec("DELETE FROM sessions WHERE token_hash = ?", digest_hex(token)); });
+  return db_.with(
+      [&](Connection& conn) { return conn.exec("DELETE FROM sessions WHERE token_hash = ?", digest_hex(token)); });
 }
 
 cv::status Sessions::end_all(Connection& conn, std::int64_t user_id) {
@@ -73,8 +74,12 @@ std::optional<std::string> session_token(std::string_view header) {
   return std::nullopt;
 }
 
-std::string session_cookie(std::string_view token) { return cookie(token, session_seconds); }
+std::string session_cookie(std::string_view token) {
+  return cookie(token, session_seconds);
+}
 
-std::string cleared_session_cookie() { return cookie("", 0); }
+std::string cleared_session_cookie() {
+  return cookie("", 0);
+}
 
 }  // namespace cv::service

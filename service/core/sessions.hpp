@@ -11,7 +11,9 @@
 
 namespace cv::service {
 
-inline bool is_admin_role(std::string_view role) { return role == "admin" || role == "owner"; }
+inline bool is_admin_role(std::string_view role) {
+  return role == "admin" || role == "owner";
+}
 
 // Who a live session belongs to.
 struct Caller {

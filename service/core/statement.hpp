@@ -77,8 +77,7 @@ class Statement {
       return check(sqlite3_bind_double(stmt_.get(), index, static_cast<double>(value)));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       std::string_view text = value;
-      return check(sqlite3_bind_text64(stmt_.get(), index, text.data(), text.size(), SQLITE_TRANSIENT,
-                                       SQLITE_UTF8));
+      return check(sqlite3_bind_text64(stmt_.get(), index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     } else {
       static_assert(std::is_same_v<T, std::optional<typename T::value_type>>, "unsupported bind type");
       return value ? bind_value(index, *value) : bind_value(index, nullptr);

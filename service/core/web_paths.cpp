@@ -54,8 +54,12 @@ std::string_view cache_control_for(std::string_view url_path) {
   return "no-cache";
 }
 
-bool is_api_path(std::string_view url_path) { return starts_with_segment(url_path, "/api"); }
+bool is_api_path(std::string_view url_path) {
+  return starts_with_segment(url_path, "/api");
+}
 
-bool is_static_path(std::string_view url_path) { return starts_with_segment(url_path, "/static"); }
+bool is_static_path(std::string_view url_path) {
+  return starts_with_segment(url_path, "/static");
+}
 
 }  // namespace cv::service

@@ -14,8 +14,22 @@ const data = (file) => JSON.parse(readFileSync(join(itemsFolder, 'data', 'json',
 // Categories whose names can head a reward line; creatures and places would only add
 // homonyms without translations ("Kuva" the enemy).
 const NAMED_CATEGORIES = [
-  'Warframes', 'Primary', 'Secondary', 'Melee', 'Archwing', 'Arch-Gun', 'Arch-Melee', 'Sentinels',
-  'SentinelWeapons', 'Pets', 'Resources', 'Misc', 'Mods', 'Arcanes', 'Gear', 'Skins',
+  'Warframes',
+  'Primary',
+  'Secondary',
+  'Melee',
+  'Archwing',
+  'Arch-Gun',
+  'Arch-Melee',
+  'Sentinels',
+  'SentinelWeapons',
+  'Pets',
+  'Resources',
+  'Misc',
+  'Mods',
+  'Arcanes',
+  'Gear',
+  'Skins',
 ]
 
 export function loadSeed() {

@@ -44,7 +44,9 @@ function relicItems(relics) {
 function sculptures(misc, i18n) {
   return misc
     .filter((entry) => entry.tradable && / Sculpture$/.test(entry.name))
-    .map((entry) => item(slugOfEnglish(entry.name), i18n[entry.uniqueName]?.zh?.name ?? entry.name, entry.name, { tags: ['ayatan_sculpture'] }))
+    .map((entry) =>
+      item(slugOfEnglish(entry.name), i18n[entry.uniqueName]?.zh?.name ?? entry.name, entry.name, { tags: ['ayatan_sculpture'] }),
+    )
 }
 
 /** One entry per slug, first kind wins, sorted by slug so the seed is stable. */

@@ -79,7 +79,11 @@ const QUANTITY = /^(\d+)X (.+)$/
 
 /** The packages' market slug convention, for items the packages give none. */
 export function slugOfEnglish(name) {
-  return name.toLowerCase().replaceAll('&', 'and').replace(/[^a-z0-9]+/g, '_').replace(/^_|_$/g, '')
+  return name
+    .toLowerCase()
+    .replaceAll('&', 'and')
+    .replace(/[^a-z0-9]+/g, '_')
+    .replace(/^_|_$/g, '')
 }
 
 /**

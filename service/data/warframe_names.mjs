@@ -15,4 +15,9 @@ function warframeNames(items) {
 
 const out = process.argv[2]
 if (!out) throw new Error('usage: node warframe_names.mjs OUT.inc')
-writeFileSync(out, warframeNames(frames).map((name) => `${JSON.stringify(name)},\n`).join(''))
+writeFileSync(
+  out,
+  warframeNames(frames)
+    .map((name) => `${JSON.stringify(name)},\n`)
+    .join(''),
+)

@@ -65,6 +65,8 @@ Quote make_quote(const std::string& slug, const QuoteInputs& inputs, std::int64_
   return quote;
 }
 
-bool is_settled(const Quote& quote) { return quote.status == "fresh" || quote.status == "empty"; }
+bool is_settled(const Quote& quote) {
+  return quote.status == "fresh" || quote.status == "empty";
+}
 
 }  // namespace cv::service::relics

@@ -21,7 +21,9 @@ cv::result<json> to_json(const Relic& relic) {
   return json{{"name", relic.name}, {"tier", relic.tier}, {"relicName", relic.code}, {"rewards", std::move(rewards)}};
 }
 
-json to_json(const Alias& alias) { return {{"alias", alias.alias}, {"target", alias.target}}; }
+json to_json(const Alias& alias) {
+  return {{"alias", alias.alias}, {"target", alias.target}};
+}
 
 json to_json(const Quote& quote) {
   json top10 = json::array();

@@ -6,8 +6,8 @@ namespace cv::service::relics {
 namespace {
 
 cv::status insert_relic(Connection& conn, const Relic& relic) {
-  if (auto added = conn.exec("INSERT INTO relics (name, tier, code) VALUES (?, ?, ?)", relic.name, relic.tier,
-                             relic.code);
+  if (auto added =
+          conn.exec("INSERT INTO relics (name, tier, code) VALUES (?, ?, ?)", relic.name, relic.tier, relic.code);
       !added) {
     return added;
   }
@@ -36,8 +36,8 @@ cv::status insert_rows(Connection& conn, const Seed& seed) {
   }
   for (const auto& alias : seed.aliases) {
     // A nickname listed twice keeps its last target.
-    auto added = conn.exec("INSERT OR REPLACE INTO relic_aliases (alias, target) VALUES (?, ?)", alias.alias,
-                           alias.target);
+    auto added =
+        conn.exec("INSERT OR REPLACE INTO relic_aliases (alias, target) VALUES (?, ?)", alias.alias, alias.target);
     if (!added) return added;
   }
   return cv::ok();
@@ -81,7 +81,8 @@ cv::result<std::vector<Relic>> RelicStore::relics() {
   if (!lines) return cv::fail(lines.error());
   std::vector<Relic> out;
   for (auto& [relic, tier, code, name, name_en, slug, ducats, rarity, chances] : *lines) {
-    if (out.empty() || out.back().name != relic) out.push_back({std::move(relic), std::move(tier), std::move(code), {}});
+    if (out.empty() || out.back().name != relic)
+      out.push_back({std::move(relic), std::move(tier), std::move(code), {}});
     out.back().rewards.push_back(
         {std::move(name), std::move(name_en), std::move(slug), ducats, std::move(rarity), std::move(chances)});
   }
@@ -89,8 +90,9 @@ cv::result<std::vector<Relic>> RelicStore::relics() {
 }
 
 cv::result<std::vector<std::string>> RelicStore::catalog() {
-  auto bodies = db_.with(
-      [](Connection& conn) { return conn.rows<std::tuple<std::string>>("SELECT body FROM market_items ORDER BY position"); });
+  auto bodies = db_.with([](Connection& conn) {
+    return conn.rows<std::tuple<std::string>>("SELECT body FROM market_items ORDER BY position");
+  });
   if (!bodies) return cv::fail(bodies.error());
   std::vector<std::string> out;
   out.reserve(bodies->size());

@@ -9,7 +9,9 @@ namespace cv::service::relics {
 
 void register_routes(Router& router, Services& services) {
   auto relic_store = std::make_shared<RelicStore>(services.db);
-  auto kept = [&](cv::result<std::string> (*build)(RelicStore&)) { return std::make_shared<KeptTable>(relic_store, build); };
+  auto kept = [&](cv::result<std::string> (*build)(RelicStore&)) {
+    return std::make_shared<KeptTable>(relic_store, build);
+  };
   router.get("/api/relics", Access::open, kept(relic_table_text), on_kept_table);
   router.get("/api/aliases", Access::open, kept(aliases_text), on_kept_table);
   router.get("/api/market/catalog", Access::open, kept(catalog_text), on_kept_table);

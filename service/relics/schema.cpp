@@ -65,6 +65,8 @@ constexpr Migration steps[] = {
 
 }  // namespace
 
-FeatureSchema schema() { return {"relics", steps}; }
+FeatureSchema schema() {
+  return {"relics", steps};
+}
 
 }  // namespace cv::service::relics

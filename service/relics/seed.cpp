@@ -24,13 +24,15 @@ std::int64_t number_or_zero(const json& object, const char* key) {
 RelicReward reward_from(const json& line) {
   auto chances = line.value("chances", json::object());
   if (!chances.is_object()) throw std::runtime_error("chances of " + line.dump() + " is not an object");
-  return {text_or_empty(line, "name"), text_or_empty(line, "nameEn"), text_or_empty(line, "marketSlug"),
-          number_or_zero(line, "ducats"),  text_or_empty(line, "rarity"), chances.dump()};
+  return {text_or_empty(line, "name"),    text_or_empty(line, "nameEn"), text_or_empty(line, "marketSlug"),
+          number_or_zero(line, "ducats"), text_or_empty(line, "rarity"), chances.dump()};
 }
 
 Relic relic_from(const json& entry) {
-  Relic relic{entry.at("name").get<std::string>(), entry.at("tier").get<std::string>(),
-              entry.at("relicName").get<std::string>(), {}};
+  Relic relic{entry.at("name").get<std::string>(),
+              entry.at("tier").get<std::string>(),
+              entry.at("relicName").get<std::string>(),
+              {}};
   for (const auto& line : entry.at("rewards")) relic.rewards.push_back(reward_from(line));
   return relic;
 }

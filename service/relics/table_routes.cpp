@@ -10,7 +10,9 @@ namespace {
 using nlohmann::json;
 
 // Without a loaded seed there is nothing to wait for: the tables only fill at start-up.
-json fetched_at(const std::optional<SeedStamp>& stamp) { return stamp ? json(stamp->loaded_at) : json(nullptr); }
+json fetched_at(const std::optional<SeedStamp>& stamp) {
+  return stamp ? json(stamp->loaded_at) : json(nullptr);
+}
 
 }  // namespace
 

@@ -10,9 +10,14 @@ using nlohmann::json;
 json to_json(const Notification& item) {
   json data = json::parse(item.data, nullptr, false);
   if (!data.is_object()) data = json::object();
-  return {{"id", std::to_string(item.id)},       {"kind", item.kind},       {"title", item.title},
-          {"body", item.body},   {"link", item.link},       {"is_read", item.is_read},
-          {"created_at", iso_utc_millis(item.created_at)}, {"data", std::move(data)}};
+  return {{"id", std::to_string(item.id)},
+          {"kind", item.kind},
+          {"title", item.title},
+          {"body", item.body},
+          {"link", item.link},
+          {"is_read", item.is_read},
+          {"created_at", iso_utc_millis(item.created_at)},
+          {"data", std::move(data)}};
 }
 
 json to_json(const NotificationList& list) {

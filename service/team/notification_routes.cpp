@@ -18,7 +18,8 @@ cv::result<Reply> edit(NotificationStore& store, Call& call, Edit change) {
   auto touched = (store.*change)(call.user().user_id, *target);
   if (!touched) return cv::fail(touched.error());
   // Someone else's notification is as unknown as a missing one.
-  if (target->id && *touched == 0) return Reply(Refusal{404, std::string(errors::notification_not_found), "通知不存在"});
+  if (target->id && *touched == 0)
+    return Reply(Refusal{404, std::string(errors::notification_not_found), "通知不存在"});
   return Reply::ok();
 }
 

@@ -21,8 +21,8 @@ cv::result<std::int64_t> touch(Database& db, std::string_view sql, std::int64_t 
 
 cv::result<NotificationList> NotificationStore::list(std::int64_t user_id, int limit) {
   return db_.with([&](Connection& conn) -> cv::result<NotificationList> {
-    auto unread = conn.value<std::int64_t>("SELECT count(*) FROM notifications WHERE user_id = ? AND is_read = 0",
-                                           user_id);
+    auto unread =
+        conn.value<std::int64_t>("SELECT count(*) FROM notifications WHERE user_id = ? AND is_read = 0", user_id);
     if (!unread) return cv::fail(unread.error());
     auto rows = conn.rows<NotificationRow>(
         "SELECT id, kind, title, body, link, data, is_read, created_at FROM notifications"
@@ -36,9 +36,8 @@ cv::result<NotificationList> NotificationStore::list(std::int64_t user_id, int l
 }
 
 cv::result<std::int64_t> NotificationStore::mark_read(std::int64_t user_id, NotificationTarget target) {
-  return touch(db_,
-               "UPDATE notifications SET is_read = 1 WHERE user_id = ?1 AND (?2 IS NULL OR id = ?2)",
-               user_id, target);
+  return touch(db_, "UPDATE notifications SET is_read = 1 WHERE user_id = ?1 AND (?2 IS NULL OR id = ?2)", user_id,
+               target);
 }
 
 cv::result<std::int64_t> NotificationStore::remove(std::int64_t user_id, NotificationTarget target) {

@@ -49,9 +49,10 @@ cv::result<Reply> mute(Rooms& rooms, Call& call, cv::result<MuteForm> (*decode)(
 
 cv::result<Reply> on_slot(Rooms& rooms, Call& call) {
   std::int64_t now = rooms.services.clock.now_ms();
-  return act(rooms, call, slot_change_from_json, [now](RoomSnapshot& room, std::int64_t user, const SlotChange& change) {
-    return change_slot(room, user, change, now);
-  });
+  return act(rooms, call, slot_change_from_json,
+             [now](RoomSnapshot& room, std::int64_t user, const SlotChange& change) {
+               return change_slot(room, user, change, now);
+             });
 }
 
 cv::result<Reply> on_slot_role(Rooms& rooms, Call& call) {
@@ -69,7 +70,8 @@ cv::result<Reply> on_move_seat(Rooms& rooms, Call& call) {
 // Rounds carry no body: pages send none, so none is read.
 cv::result<Reply> on_continue(Rooms& rooms, Call& call) {
   std::int64_t now = rooms.services.clock.now_ms();
-  return act_on_room(rooms, call, [now](RoomSnapshot& room, std::int64_t user) { return continue_round(room, user, now); });
+  return act_on_room(rooms, call,
+                     [now](RoomSnapshot& room, std::int64_t user) { return continue_round(room, user, now); });
 }
 
 cv::result<Reply> on_cancel(Rooms& rooms, Call& call) {
@@ -88,8 +90,12 @@ cv::result<Reply> on_kick(Rooms& rooms, Call& call) {
              [](RoomSnapshot& room, std::int64_t user, std::int64_t target) { return kick(room, user, target); });
 }
 
-cv::result<Reply> on_mute_all(Rooms& rooms, Call& call) { return mute(rooms, call, mute_all_from_json); }
+cv::result<Reply> on_mute_all(Rooms& rooms, Call& call) {
+  return mute(rooms, call, mute_all_from_json);
+}
 
-cv::result<Reply> on_mute_member(Rooms& rooms, Call& call) { return mute(rooms, call, mute_member_from_json); }
+cv::result<Reply> on_mute_member(Rooms& rooms, Call& call) {
+  return mute(rooms, call, mute_member_from_json);
+}
 
 }  // namespace cv::service::team

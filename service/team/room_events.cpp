@@ -5,11 +5,15 @@
 namespace cv::service::team {
 namespace {
 
-Frame closed_frame(const std::string& reason) { return {"closed", nlohmann::json{{"reason", reason}}.dump()}; }
+Frame closed_frame(const std::string& reason) {
+  return {"closed", nlohmann::json{{"reason", reason}}.dump()};
+}
 
 }  // namespace
 
-std::string room_topic(std::int64_t room_id) { return "room:" + std::to_string(room_id); }
+std::string room_topic(std::int64_t room_id) {
+  return "room:" + std::to_string(room_id);
+}
 
 Frame state_frame(const RoomSnapshot& room, std::int64_t now) {
   return {"state", state_json(room, now, std::nullopt).dump(), room.room.version};

@@ -11,7 +11,9 @@ using nlohmann::json;
 // A message sent is cut to this many characters, as the page cuts it.
 constexpr std::size_t max_chat_chars = 200;
 
-json time_or_null(const std::optional<std::int64_t>& ms) { return ms ? json(iso_utc_millis(*ms)) : json(nullptr); }
+json time_or_null(const std::optional<std::int64_t>& ms) {
+  return ms ? json(iso_utc_millis(*ms)) : json(nullptr);
+}
 
 std::string first_chars(std::string_view text, std::size_t count) {
   std::size_t seen = 0;
@@ -224,7 +226,9 @@ cv::result<MuteForm> mute_member_from_json(const json& body) {
   return MuteForm{*who, *muted};
 }
 
-cv::result<std::int64_t> target_user_from_json(const json& body) { return id_field(body, "userId"); }
+cv::result<std::int64_t> target_user_from_json(const json& body) {
+  return id_field(body, "userId");
+}
 
 cv::result<std::string> chat_body_from_json(const json& body) {
   auto text = trimmed_text_field(body, "body");

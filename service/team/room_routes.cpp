@@ -29,13 +29,19 @@ Refusal already_in_room(const std::string& code) {
 }
 
 Refusal password_locked(const Rooms& rooms, std::int64_t wait_seconds) {
-  return {429, std::string(errors::room_password_locked), "密码错误次数过多，房间码已锁定",
+  return {429,
+          std::string(errors::room_password_locked),
+          "密码错误次数过多，房间码已锁定",
           {{"lockedUntilMs", rooms.services.clock.now_ms() + wait_seconds * 1000}}};
 }
 
-Refusal password_refused(std::string text) { return {403, std::string(errors::room_password), std::move(text)}; }
+Refusal password_refused(std::string text) {
+  return {403, std::string(errors::room_password), std::move(text)};
+}
 
-std::string lock_key(const Call& call, const std::string& code) { return std::to_string(call.user().user_id) + ":" + code; }
+std::string lock_key(const Call& call, const std::string& code) {
+  return std::to_string(call.user().user_id) + ":" + code;
+}
 
 // Runs a rule on the stored room of the path; `answer` makes the reply of an allowed change.
 template <class Rule, class Answer>
@@ -168,13 +174,16 @@ cv::result<Reply> on_leave(Rooms& rooms, Call& call) {
   std::int64_t user = call.user().user_id;
   return change_room(
       rooms, call, "left", [user](RoomSnapshot& room) { return leave(room, user); },
-      [](const Decision& done) { return Reply({{"dissolved", done.after.room.closed}}); });
+      [](const Decision& done) {
+        return Reply({{"dissolved", done.after.room.closed}});
+      });
 }
 
 cv::result<Reply> on_disband(Rooms& rooms, Call& call) {
   const Caller& caller = call.user();
   return change_room(
-      rooms, call, "dissolved", [&caller](RoomSnapshot& room) { return disband(room, caller.user_id, caller.is_admin()); },
+      rooms, call, "dissolved",
+      [&caller](RoomSnapshot& room) { return disband(room, caller.user_id, caller.is_admin()); },
       [](const Decision&) { return Reply::ok(); });
 }
 

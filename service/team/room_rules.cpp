@@ -20,11 +20,19 @@ bool one_of(const std::array<std::string_view, N>& words, std::string_view word)
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-Refusal refuse(int status, std::string_view code, std::string text) { return {status, std::string(code), std::move(text)}; }
+Refusal refuse(int status, std::string_view code, std::string text) {
+  return {status, std::string(code), std::move(text)};
+}
 
-Refusal host_only() { return refuse(409, errors::room_host_only, "只有房主可以这样做"); }
-Refusal custom_only() { return refuse(409, errors::room_custom_only, "仅自定义房间可用"); }
-Refusal rounds_only() { return refuse(409, errors::room_no_rounds, "自定义房间没有轮次"); }
+Refusal host_only() {
+  return refuse(409, errors::room_host_only, "只有房主可以这样做");
+}
+Refusal custom_only() {
+  return refuse(409, errors::room_custom_only, "仅自定义房间可用");
+}
+Refusal rounds_only() {
+  return refuse(409, errors::room_no_rounds, "自定义房间没有轮次");
+}
 
 Verdict check_room_fields(const Room& room) {
   std::size_t name = text_length(room.name);
@@ -38,7 +46,8 @@ Verdict check_room_fields(const Room& room) {
   } else if (!is_preset_era(room.era)) {
     return bad_input("请选择房间纪元");
   }
-  bool seats_allowed = room.max_members == standard_seats || (room.is_custom() && room.max_members == custom_room_seats);
+  bool seats_allowed =
+      room.max_members == standard_seats || (room.is_custom() && room.max_members == custom_room_seats);
   if (!seats_allowed) return bad_input("人数上限无效");
   if (!is_recommend_mode(room.recommend_mode)) return bad_input("推荐规则无效");
   return std::nullopt;
@@ -98,10 +107,18 @@ bool valid_room_password(std::string_view password) {
   });
 }
 
-bool is_preset_era(std::string_view era) { return one_of(preset_eras, era); }
-bool is_refinement(std::string_view word) { return one_of(refinements, word); }
-bool is_recommend_mode(std::string_view mode) { return one_of(recommend_modes, mode); }
-bool is_room_kind(std::string_view kind) { return one_of(room_kinds, kind); }
+bool is_preset_era(std::string_view era) {
+  return one_of(preset_eras, era);
+}
+bool is_refinement(std::string_view word) {
+  return one_of(refinements, word);
+}
+bool is_recommend_mode(std::string_view mode) {
+  return one_of(recommend_modes, mode);
+}
+bool is_room_kind(std::string_view kind) {
+  return one_of(room_kinds, kind);
+}
 
 Member* RoomSnapshot::member(std::int64_t user_id) {
   auto found = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.user_id == user_id; });
@@ -112,14 +129,21 @@ const Member* RoomSnapshot::member(std::int64_t user_id) const {
   return const_cast<RoomSnapshot*>(this)->member(user_id);
 }
 
-Refusal not_in_room() { return refuse(403, errors::room_not_member, "你不在该房间中"); }
-Refusal room_gone() { return refuse(404, errors::room_not_found, "房间不存在或已关闭"); }
+Refusal not_in_room() {
+  return refuse(403, errors::room_not_member, "你不在该房间中");
+}
+Refusal room_gone() {
+  return refuse(404, errors::room_not_found, "房间不存在或已关闭");
+}
 
-Verdict check_new_room(const Room& room) { return check_room_fields(room); }
+Verdict check_new_room(const Room& room) {
+  return check_room_fields(room);
+}
 
 std::optional<int> free_seat(const RoomSnapshot& room) {
   for (int seat = 0; seat < room.room.max_members; ++seat) {
-    bool taken = std::any_of(room.members.begin(), room.members.end(), [seat](const Member& m) { return m.slot == seat; });
+    bool taken =
+        std::any_of(room.members.begin(), room.members.end(), [seat](const Member& m) { return m.slot == seat; });
     if (!taken) return seat;
   }
   return std::nullopt;
@@ -131,7 +155,8 @@ Verdict change_slot(RoomSnapshot& room, std::int64_t user, const SlotChange& cha
   if (auto bad = check_slot_text(change.value)) return bad;
   switch (change.field) {
     case SlotChange::Field::relic:
-    case SlotChange::Field::refinement: return change_relic(room, *me, change);
+    case SlotChange::Field::refinement:
+      return change_relic(room, *me, change);
     case SlotChange::Field::drop_name:
       if (room.room.round_state != "running") return refuse(409, errors::room_round_not_running, "本轮开始后填报");
       if (me->relic.empty()) return refuse(409, errors::room_no_relic, "先选择核桃");
@@ -142,7 +167,8 @@ Verdict change_slot(RoomSnapshot& room, std::int64_t user, const SlotChange& cha
       if (!room.room.is_custom()) return custom_only();
       std::size_t seat = static_cast<std::size_t>(me->slot);
       bool fixed = seat < room.room.required_roles.size() && !room.room.required_roles[seat].empty();
-      if (fixed && user != room.room.host_user_id) return refuse(409, errors::room_role_fixed, "该座位的职位由房主固定");
+      if (fixed && user != room.room.host_user_id)
+        return refuse(409, errors::room_role_fixed, "该座位的职位由房主固定");
       me->role = change.value;
       return std::nullopt;
     }
@@ -222,7 +248,8 @@ Verdict change_settings(RoomSnapshot& room, std::int64_t user, const SettingsCha
   if (change.friend_bypass) next.friend_bypass = *change.friend_bypass;
   if (change.password_hash) next.password_hash = *change.password_hash;
   bool round_fields = next.era != room.room.era || next.kind != room.room.kind;
-  if (round_fields && next.round_state == "running") return refuse(409, errors::room_round_running, "本轮进行中，不能更换纪元");
+  if (round_fields && next.round_state == "running")
+    return refuse(409, errors::room_round_running, "本轮进行中，不能更换纪元");
   // The seat count is fixed at creation; a six-seat room stays a custom room.
   if (!next.is_custom() && next.max_members != standard_seats) {
     return refuse(409, errors::room_seats_fixed, "六人房只能是自定义类型");
@@ -276,7 +303,8 @@ Verdict leave(RoomSnapshot& room, std::int64_t user) {
 }
 
 Verdict disband(RoomSnapshot& room, std::int64_t user, bool is_admin) {
-  if (room.room.host_user_id != user && !is_admin) return refuse(409, errors::room_host_only, "只有房主或管理员可以解散房间");
+  if (room.room.host_user_id != user && !is_admin)
+    return refuse(409, errors::room_host_only, "只有房主或管理员可以解散房间");
   room.room.closed = true;
   return std::nullopt;
 }

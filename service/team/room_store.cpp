@@ -84,8 +84,12 @@ cv::result<std::vector<RoomSnapshot>> load_rooms(Connection& conn, const std::st
   auto members = conn.mapped(
       "SELECT " + std::string(member_columns) +
           " FROM room_members m JOIN users u ON u.id = m.user_id JOIN rooms r ON r.id = m.room_id"
-          " WHERE r.closed_at IS NULL AND r." + where + " ORDER BY m.slot",
-      [](const Statement& row) { return std::pair{row.column<std::int64_t>(0), read_member(row)}; }, values...);
+          " WHERE r.closed_at IS NULL AND r." +
+          where + " ORDER BY m.slot",
+      [](const Statement& row) {
+        return std::pair{row.column<std::int64_t>(0), read_member(row)};
+      },
+      values...);
   if (!members) return cv::fail(members.error());
   for (auto& [room_id, member] : *members) {
     if (auto at = index.find(room_id); at != index.end()) rooms[at->second].members.push_back(std::move(member));
@@ -100,7 +104,9 @@ cv::result<std::optional<RoomSnapshot>> load_code(Connection& conn, const std::s
   return std::optional<RoomSnapshot>{std::move(rooms->front())};
 }
 
-std::string roles_text(const Room& room) { return nlohmann::json(room.required_roles).dump(); }
+std::string roles_text(const Room& room) {
+  return nlohmann::json(room.required_roles).dump();
+}
 
 cv::status insert_member(Connection& conn, std::int64_t room_id, const Member& m) {
   return conn.exec(
@@ -163,7 +169,8 @@ cv::result<std::optional<RoomSnapshot>> RoomStore::load(const std::string& code)
 cv::result<std::optional<std::string>> RoomStore::code_of_member(std::int64_t user_id) {
   return db_.with([&](Connection& conn) {
     return conn.value<std::string>(
-        "SELECT r.code FROM room_members m JOIN rooms r ON r.id = m.room_id WHERE m.user_id = ? AND r.closed_at IS NULL",
+        "SELECT r.code FROM room_members m JOIN rooms r ON r.id = m.room_id WHERE m.user_id = ? AND r.closed_at IS "
+        "NULL",
         user_id);
   });
 }
@@ -200,7 +207,8 @@ cv::result<RoomSnapshot> RoomStore::create(Room room, Member host, const std::fu
 
 cv::result<Member> RoomStore::newcomer(std::int64_t user_id, std::int64_t now) {
   auto found = db_.with([&](Connection& conn) {
-    return conn.row<std::tuple<std::string, std::string>>("SELECT name, manual_status FROM users WHERE id = ?", user_id);
+    return conn.row<std::tuple<std::string, std::string>>("SELECT name, manual_status FROM users WHERE id = ?",
+                                                          user_id);
   });
   if (!found) return cv::fail(found.error());
   if (!*found) return cv::fail("no user " + std::to_string(user_id));
@@ -242,12 +250,13 @@ cv::result<std::vector<RoomSnapshot>> RoomStore::lobby(std::int64_t user_id, int
   });
 }
 
-cv::result<std::optional<Member>> RoomStore::beat(std::int64_t room_id, std::int64_t user_id, bool visible,
-                                                   bool ingame, std::int64_t now) {
+cv::result<std::optional<Member>> RoomStore::beat(std::int64_t room_id, std::int64_t user_id, bool visible, bool ingame,
+                                                  std::int64_t now) {
   return db_.with([&](Connection& conn) -> cv::result<std::optional<Member>> {
-    auto found = conn.mapped("SELECT " + std::string(member_columns) +
-                                 " FROM room_members m JOIN users u ON u.id = m.user_id WHERE m.room_id = ? AND m.user_id = ?",
-                             read_member, room_id, user_id);
+    auto found =
+        conn.mapped("SELECT " + std::string(member_columns) +
+                        " FROM room_members m JOIN users u ON u.id = m.user_id WHERE m.room_id = ? AND m.user_id = ?",
+                    read_member, room_id, user_id);
     if (!found) return cv::fail(found.error());
     if (found->empty()) return std::optional<Member>{};
     std::optional<Member> before = std::move(found->front());
@@ -262,8 +271,8 @@ cv::result<std::optional<Member>> RoomStore::beat(std::int64_t room_id, std::int
 cv::result<ChatMessage> RoomStore::add_message(std::int64_t room_id, std::int64_t user_id, const std::string& body,
                                                std::int64_t now) {
   return db_.with([&](Connection& conn) -> cv::result<ChatMessage> {
-    auto added = conn.exec("INSERT INTO room_messages (room_id, user_id, body, created_at) VALUES (?, ?, ?, ?)", room_id,
-                           user_id, body, now);
+    auto added = conn.exec("INSERT INTO room_messages (room_id, user_id, body, created_at) VALUES (?, ?, ?, ?)",
+                           room_id, user_id, body, now);
     if (!added) return cv::fail(added.error());
     std::int64_t id = conn.last_insert_id();
     auto name = conn.value<std::string>("SELECT name FROM users WHERE id = ?", user_id);
@@ -282,7 +291,8 @@ cv::result<std::vector<ChatMessage>> RoomStore::messages(std::int64_t room_id, c
       " WHERE c.room_id = ? AND c.created_at >= ? AND c.created_at < ? ORDER BY c.created_at " +
       std::string(forward ? "ASC, c.id ASC" : "DESC, c.id DESC") + " LIMIT ?";
   return db_.with([&](Connection& conn) -> cv::result<std::vector<ChatMessage>> {
-    auto out = conn.mapped(sql, read_message, room_id, page.after.value_or(-1), page.before.value_or(INT64_MAX), page.limit);
+    auto out =
+        conn.mapped(sql, read_message, room_id, page.after.value_or(-1), page.before.value_or(INT64_MAX), page.limit);
     if (out && !forward) std::reverse(out->begin(), out->end());
     return out;
   });

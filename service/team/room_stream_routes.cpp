@@ -44,7 +44,8 @@ cv::result<StreamOpening> on_events(Rooms& rooms, Call& call) {
       if (hub.subscribers(topic, user) == 0) publish_presence(hub, room_id, user, false);
     };
   }
-  return StreamOpening{EventStream{std::move(*subscription), {state_frame(**fresh, rooms.services.clock.now_ms())}, std::move(on_end)}};
+  return StreamOpening{
+      EventStream{std::move(*subscription), {state_frame(**fresh, rooms.services.clock.now_ms())}, std::move(on_end)}};
 }
 
 // The status is read again at the next state; the frame only spares pages the wait.
@@ -54,7 +55,8 @@ void relay_member_status(const std::shared_ptr<Rooms>& rooms) {
     if (!code || !*code) return;
     auto room = held->store.load(**code);
     if (!room || !*room) return;
-    publish(held->services.hub, (*room)->room.id, "member-status", {{"userId", std::to_string(user)}, {"status", status}});
+    publish(held->services.hub, (*room)->room.id, "member-status",
+            {{"userId", std::to_string(user)}, {"status", status}});
   });
 }
 

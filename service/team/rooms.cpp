@@ -12,7 +12,9 @@ std::optional<std::string> room_code(const Call& call) {
   return std::nullopt;
 }
 
-Refusal bad_room_code() { return {400, std::string(errors::room_code_invalid), "房间码须为 6 位大写字母或数字"}; }
+Refusal bad_room_code() {
+  return {400, std::string(errors::room_code_invalid), "房间码须为 6 位大写字母或数字"};
+}
 
 Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing) {
   return Reply(state_json(room, rooms.services.clock.now_ms(), observing));

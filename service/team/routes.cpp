@@ -48,7 +48,8 @@ void register_routes(Router& router, Services& services) {
   router.post("/api/team/rooms/([^/]+)/messages", Access::user, rooms, on_send);
   relay_member_status(rooms);
 
-  router.get("/api/team/warframes", Access::user, std::make_shared<const nlohmann::json>(warframe_list()), on_warframes);
+  router.get("/api/team/warframes", Access::user, std::make_shared<const nlohmann::json>(warframe_list()),
+             on_warframes);
 }
 
 }  // namespace cv::service::team

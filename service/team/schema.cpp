@@ -92,6 +92,8 @@ constexpr Migration steps[] = {
 
 }  // namespace
 
-FeatureSchema schema() { return {"team", steps}; }
+FeatureSchema schema() {
+  return {"team", steps};
+}
 
 }  // namespace cv::service::team

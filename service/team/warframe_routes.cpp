@@ -17,6 +17,8 @@ nlohmann::json warframe_list() {
   return list;
 }
 
-cv::result<Reply> on_warframes(const nlohmann::json& list, Call&) { return Reply({{"data", list}}); }
+cv::result<Reply> on_warframes(const nlohmann::json& list, Call&) {
+  return Reply({{"data", list}});
+}
 
 }  // namespace cv::service::team

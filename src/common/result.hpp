@@ -10,7 +10,9 @@ struct error_text {
   std::string text;
 };
 
-inline error_text fail(std::string text) { return error_text{std::move(text)}; }
+inline error_text fail(std::string text) {
+  return error_text{std::move(text)};
+}
 
 template <class T>
 class result {
@@ -36,6 +38,8 @@ class result {
 
 struct unit {};
 using status = result<unit>;
-inline status ok() { return unit{}; }
+inline status ok() {
+  return unit{};
+}
 
 }  // namespace cv

@@ -8,7 +8,9 @@ namespace {
 constexpr std::string_view kGameImage = "warframe.x64.exe";
 
 // Only ASCII letters fold: a locale's idea of case must not make another name the game's.
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 

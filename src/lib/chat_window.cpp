@@ -57,7 +57,9 @@ result<Window*> ensure_chat_window(Shell& shell) {
   return chat;
 }
 
-void prepare_chat_window(Shell& shell) { (void)chat_window_without_page(shell); }
+void prepare_chat_window(Shell& shell) {
+  (void)chat_window_without_page(shell);
+}
 
 status chat_open(Shell& shell, const ChatOpen& request) {
   if (!is_valid_fid(request.fid)) return fail("bad fid");
@@ -70,8 +72,10 @@ status chat_open(Shell& shell, const ChatOpen& request) {
     // The reloaded page reads the conversation from its address; a window that has not
     // started its own page goes there directly.
     const std::string target = chat_page_url(origin, request);
-    if (chat.url()) chat.run_script(replace_location_script(target));
-    else chat.load(target);
+    if (chat.url())
+      chat.run_script(replace_location_script(target));
+    else
+      chat.load(target);
   } else {
     chat.start_page();
     const nlohmann::json view = request.view ? nlohmann::json(*request.view) : nlohmann::json(nullptr);

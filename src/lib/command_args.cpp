@@ -46,7 +46,9 @@ static_assert(enum_follows_name_list(), "Command must list the names of command_
 
 }  // namespace
 
-std::string_view command_name(Command command) { return own[static_cast<std::size_t>(command)]; }
+std::string_view command_name(Command command) {
+  return own[static_cast<std::size_t>(command)];
+}
 
 std::optional<Command> match_command(std::string_view name) {
   const auto found = std::ranges::find(own, name);

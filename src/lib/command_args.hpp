@@ -79,8 +79,8 @@ struct ChatTopmost {
   bool operator==(const ChatTopmost&) const = default;
 };
 
-using DecodedCall = std::variant<NoArgs, NotifCard, SnipRect, TrayRoom, TrayBadge, ChatOpen, ChatFid,
-                                 NotifLayout, NotifLink, ChatTopmost>;
+using DecodedCall = std::variant<NoArgs, NotifCard, SnipRect, TrayRoom, TrayBadge, ChatOpen, ChatFid, NotifLayout,
+                                 NotifLink, ChatTopmost>;
 
 // `args` is null when the page sent raw bytes rather than JSON. Arguments are decoded in
 // the command's order and the first failure is the answer; unknown keys are ignored.

@@ -58,8 +58,12 @@ void show_main_window(Shell& shell) {
   if (Window* main = shell.window(window_labels::main)) main->bring_forward();
 }
 
-void on_second_instance(Shell& shell, std::vector<std::string>, std::string) { show_main_window(shell); }
+void on_second_instance(Shell& shell, std::vector<std::string>, std::string) {
+  show_main_window(shell);
+}
 
-void wf_quit(Shell& shell) { shell.request_exit(0); }
+void wf_quit(Shell& shell) {
+  shell.request_exit(0);
+}
 
 }  // namespace cv

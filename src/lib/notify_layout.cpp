@@ -31,9 +31,9 @@ std::optional<NotifPlacement> notif_placement(std::int32_t count, const std::opt
   const double s = primary->scale;
   const double width = area.width / s, height = area.height / s;
   if (width <= 0 || height <= 0) return placement;
-  placement.position = NotifPlacement::Point{
-      static_cast<int>(std::lround(area.x / s + width - kNotifWidth - kRightMargin)),
-      static_cast<int>(std::lround(area.y / s + height - placement.height - kBottomMargin))};
+  placement.position =
+      NotifPlacement::Point{static_cast<int>(std::lround(area.x / s + width - kNotifWidth - kRightMargin)),
+                            static_cast<int>(std::lround(area.y / s + height - placement.height - kBottomMargin))};
   return placement;
 }
 

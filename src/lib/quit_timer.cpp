@@ -57,7 +57,11 @@ QuitTimer quit_timer;
 
 }  // namespace
 
-void quit_after_delay(Shell& shell) { quit_timer.start(shell); }
-void stop_quit_after_delay() { quit_timer.stop(); }
+void quit_after_delay(Shell& shell) {
+  quit_timer.start(shell);
+}
+void stop_quit_after_delay() {
+  quit_timer.stop();
+}
 
 }  // namespace cv

@@ -138,7 +138,9 @@ void snip_region(Shell& shell, const Invocation& call) {
   call.resolve_bytes(std::move(bytes));
 }
 
-std::vector<std::uint8_t> snip_take_image() { return snip_state().take_image(); }
+std::vector<std::uint8_t> snip_take_image() {
+  return snip_state().take_image();
+}
 
 status snip_submit(Shell& shell, const SnipRect& rect) {
   if (auto sent = snip_state().submit(rect); !sent) return sent;
@@ -152,6 +154,8 @@ status snip_cancel(Shell& shell) {
   return ok();
 }
 
-void cancel_pending_snip() { snip_state().overlay_closed(); }
+void cancel_pending_snip() {
+  snip_state().overlay_closed();
+}
 
 }  // namespace cv

@@ -48,7 +48,8 @@ result<AppContext> build_configuration(Settings settings) {
         pthread_setname_np(pthread_self(), "config");
         try {
           const std::string origin = web_url(job.settings);
-          job.context = build_app_context(embedded_assets(), embedded_page_api_scripts(), std::move(job.settings), origin);
+          job.context =
+              build_app_context(embedded_assets(), embedded_page_api_scripts(), std::move(job.settings), origin);
         } catch (const std::exception& e) {
           job.error = e.what();
         }
@@ -69,7 +70,8 @@ int run() {
   Settings settings = read_settings();
   set_application_id(identity.id);
   if (const auto executable = executable_path()) register_app_identity(identity, *executable);
-  if (auto environment = apply_start_environment(settings, identity); !environment) return fail_start(environment.error());
+  if (auto environment = apply_start_environment(settings, identity); !environment)
+    return fail_start(environment.error());
   open_process_log(settings, identity);
 
   Shell shell;

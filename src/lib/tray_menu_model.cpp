@@ -13,12 +13,9 @@ std::vector<TrayMenuItem> tray_menu_items() {
     return TrayMenuItem{std::string(id), std::string(text), enabled};
   };
   return {
-      item(tray_item::show, "显示主窗口"),
-      item(tray_item::room, kRoomName, false),
-      item(tray_item::notify, kNotifyName),
-      tray_separator(),
-      item(tray_item::settings, "设置"),
-      tray_separator(),
+      item(tray_item::show, "显示主窗口"),  item(tray_item::room, kRoomName, false),
+      item(tray_item::notify, kNotifyName), tray_separator(),
+      item(tray_item::settings, "设置"),    tray_separator(),
       item(tray_item::quit, "退出"),
   };
 }

@@ -20,9 +20,13 @@ constexpr int kProbeTimeoutMs = 120;
 
 }  // namespace
 
-bool is_thin_shell_mode(std::string_view mode_setting) { return trim_white_space(mode_setting) != "embed"; }
+bool is_thin_shell_mode(std::string_view mode_setting) {
+  return trim_white_space(mode_setting) != "embed";
+}
 
-bool is_thin_shell(const Settings& settings) { return is_thin_shell_mode(settings.shell_mode); }
+bool is_thin_shell(const Settings& settings) {
+  return is_thin_shell_mode(settings.shell_mode);
+}
 
 std::string web_url_from(std::string_view env_setting, std::string_view built_in) {
   for (std::string_view source : {env_setting, built_in}) {
@@ -32,7 +36,9 @@ std::string web_url_from(std::string_view env_setting, std::string_view built_in
   return std::string(local_service_origin);
 }
 
-std::string web_url(const Settings& settings) { return web_url_from(settings.web_url, built_in_service_origin()); }
+std::string web_url(const Settings& settings) {
+  return web_url_from(settings.web_url, built_in_service_origin());
+}
 
 std::optional<sockaddr_storage> literal_socket_address(std::string_view origin) {
   while (origin.starts_with("http://")) origin.remove_prefix(7);

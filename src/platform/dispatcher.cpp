@@ -4,9 +4,13 @@
 
 namespace cv {
 
-void Dispatcher::add(std::string key, CommandBody body) { commands_[std::move(key)] = std::move(body); }
+void Dispatcher::add(std::string key, CommandBody body) {
+  commands_[std::move(key)] = std::move(body);
+}
 
-void Dispatcher::set_own_commands(InvokeHandler handler) { own_commands_ = std::move(handler); }
+void Dispatcher::set_own_commands(InvokeHandler handler) {
+  own_commands_ = std::move(handler);
+}
 
 void Dispatcher::dispatch(const PermissionTables& permissions, const Invocation& call) const {
   // A body that answered before it threw keeps its answer: an Invocation settles once.

@@ -31,11 +31,7 @@ class handle {
     if (const T old = std::exchange(value_, value); old != Empty) Release(old);
   }
   explicit operator bool() const noexcept { return value_ != Empty; }
-  T operator->() const noexcept
-    requires std::is_pointer_v<T>
-  {
-    return value_;
-  }
+  T operator->() const noexcept requires std::is_pointer_v<T> { return value_; }
 
  private:
   T value_ = Empty;

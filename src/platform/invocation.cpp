@@ -13,7 +13,9 @@ Invocation::State::State(std::string command, std::optional<nlohmann::json> args
       channel(std::move(channel)),
       bytes(bytes) {}
 
-Invocation::State::~State() { answer("command " + command + " ended without an answer", true); }
+Invocation::State::~State() {
+  answer("command " + command + " ended without an answer", true);
+}
 
 void Invocation::State::answer(std::string text, bool is_error) {
   if (settled.exchange(true)) return;
@@ -22,8 +24,8 @@ void Invocation::State::answer(std::string text, bool is_error) {
 
 Invocation::Invocation(std::string command, std::optional<nlohmann::json> args, CallSource source,
                        std::unique_ptr<ReplyChannel> channel, OneShotBytes& bytes)
-    : state_(std::make_shared<State>(std::move(command), std::move(args), std::move(source), std::move(channel),
-                                     bytes)) {}
+    : state_(
+          std::make_shared<State>(std::move(command), std::move(args), std::move(source), std::move(channel), bytes)) {}
 
 void Invocation::resolve(const nlohmann::json& value) const {
   state_->answer(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), false);
@@ -36,11 +38,15 @@ void Invocation::resolve_bytes(std::vector<std::uint8_t> bytes) const {
   state_->answer(std::string(local_origin) + state_->bytes.put(std::move(bytes)), false);
 }
 
-void Invocation::reject(std::string message) const { state_->answer(std::move(message), true); }
+void Invocation::reject(std::string message) const {
+  state_->answer(std::move(message), true);
+}
 
 void Invocation::settle(const status& done) const {
-  if (done) resolve(nullptr);
-  else reject(done.error());
+  if (done)
+    resolve(nullptr);
+  else
+    reject(done.error());
 }
 
 }  // namespace cv

@@ -34,7 +34,8 @@ status write_json_file(const std::filesystem::path& file, const nlohmann::json& 
   const std::string text = value.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   GError* raw = nullptr;
   // Settings and keys are nobody else's business: owner-only from the first write.
-  constexpr auto replace = static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_ONLY_EXISTING);
+  constexpr auto replace =
+      static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_ONLY_EXISTING);
   if (!g_file_set_contents_full(file.c_str(), text.data(), static_cast<gssize>(text.size()), replace, 0600, &raw)) {
     gerror_ptr error(raw);
     return fail(file.string() + ": " + error->message);

@@ -59,8 +59,8 @@ std::optional<LogLevel> log_level_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target,
-                            LogLevel level, std::string_view message) {
+std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target, LogLevel level,
+                            std::string_view message) {
   std::string line = strftime_utc("[%Y-%m-%d][%H:%M:%S][", time);
   line.append(target).append("][").append(log_level_name(level)).append("] ").append(message);
   return line;

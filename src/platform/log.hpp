@@ -29,8 +29,8 @@ std::string_view log_level_name(LogLevel level);
 std::optional<LogLevel> log_level_named(std::string_view name);
 
 // "[YYYY-MM-DD][HH:MM:SS][target][LEVEL] message", UTC, without the line end.
-std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target,
-                            LogLevel level, std::string_view message);
+std::string format_log_line(std::chrono::system_clock::time_point time, std::string_view target, LogLevel level,
+                            std::string_view message);
 
 // "<base>_YYYY-MM-DD_HH-MM-SS.log", UTC: the name a full log file is given when it rotates.
 std::string rotated_log_name(std::string_view base, std::chrono::system_clock::time_point time);
@@ -40,7 +40,7 @@ class LogWriter {
   // `file` is "<folder>/<base>.log"; rotation happens before a record would take the
   // file beyond `limit` bytes.
   explicit LogWriter(std::filesystem::path file, std::uintmax_t limit = default_log_limit,
-                      LogClock clock = std::chrono::system_clock::now);
+                     LogClock clock = std::chrono::system_clock::now);
   LogWriter(const LogWriter&) = delete;
   LogWriter& operator=(const LogWriter&) = delete;
 

@@ -18,8 +18,7 @@ inline constexpr std::chrono::seconds kMainThreadAnswerLimit{10};
 // Runs work on the main thread and waits for its result, at most `limit`; for workers. The
 // work must own what it uses: after a wait that gave up it may still run.
 template <class T>
-result<T> call_on_main(std::function<result<T>()> work,
-                       std::chrono::milliseconds limit = kMainThreadAnswerLimit) {
+result<T> call_on_main(std::function<result<T>()> work, std::chrono::milliseconds limit = kMainThreadAnswerLimit) {
   auto answer = std::make_shared<std::promise<result<T>>>();
   auto future = answer->get_future();
   post_to_main([answer, work = std::move(work)] { answer->set_value(work()); });

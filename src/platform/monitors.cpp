@@ -7,7 +7,9 @@
 namespace cv {
 namespace {
 
-Rect physical(const GdkRectangle& r, int scale) { return {r.x * scale, r.y * scale, r.width * scale, r.height * scale}; }
+Rect physical(const GdkRectangle& r, int scale) {
+  return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
 
 std::optional<MonitorInfo> describe(GdkMonitor* monitor) {
   if (!monitor) return std::nullopt;
@@ -19,7 +21,9 @@ std::optional<MonitorInfo> describe(GdkMonitor* monitor) {
   return MonitorInfo{model ? model : "", physical(area, scale), physical(work, scale), static_cast<double>(scale)};
 }
 
-GdkDisplay* display() { return gdk_display_get_default(); }
+GdkDisplay* display() {
+  return gdk_display_get_default();
+}
 
 }  // namespace
 
@@ -34,7 +38,9 @@ std::optional<MonitorInfo> primary_monitor() {
   return describe(primary ? primary : gdk_display_get_monitor(display(), 0));
 }
 
-std::optional<MonitorInfo> monitor_at(int x, int y) { return describe(gdk_display_get_monitor_at_point(display(), x, y)); }
+std::optional<MonitorInfo> monitor_at(int x, int y) {
+  return describe(gdk_display_get_monitor_at_point(display(), x, y));
+}
 
 std::vector<MonitorInfo> all_monitors() {
   std::vector<MonitorInfo> monitors;
@@ -58,8 +64,11 @@ nlohmann::json to_json(const MonitorInfo& m) {
     return nlohmann::json{{"position", {{"x", r.x}, {"y", r.y}}}, {"size", {{"width", r.width}, {"height", r.height}}}};
   };
   auto area = rect(m.area);
-  return {{"name", m.name},         {"position", area["position"]}, {"size", area["size"]},
-          {"workArea", rect(m.work_area)}, {"scaleFactor", m.scale}};
+  return {{"name", m.name},
+          {"position", area["position"]},
+          {"size", area["size"]},
+          {"workArea", rect(m.work_area)},
+          {"scaleFactor", m.scale}};
 }
 
 }  // namespace cv

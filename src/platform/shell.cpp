@@ -14,7 +14,9 @@ namespace {
 // without end.
 constexpr std::size_t kHeldEventLimit = 64;
 
-bool on_main_thread() { return g_main_context_is_owner(g_main_context_default()); }
+bool on_main_thread() {
+  return g_main_context_is_owner(g_main_context_default());
+}
 
 // Template pages name stored files ("boot.html", "/"); anything with a scheme is loaded as is.
 std::string page_address(const std::string& url) {
@@ -28,8 +30,8 @@ void set_default_window_icon(const AssetTable& assets) {
   gobject_ptr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
   bool loaded = false;
   if (png) {
-    const bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(png->data()),
-                                                 png->size(), nullptr);
+    const bool written =
+        gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(png->data()), png->size(), nullptr);
     // Closed in every case: a loader left open complains when it is freed.
     loaded = gdk_pixbuf_loader_close(loader.get(), nullptr) && written;
   }
@@ -42,21 +44,37 @@ void set_default_window_icon(const AssetTable& assets) {
 Shell::Shell() : impl_(std::make_unique<Impl>()) {}
 Shell::~Shell() = default;
 
-void Shell::add_plugin(std::unique_ptr<Plugin> plugin) { impl_->plugins.push_back(std::move(plugin)); }
-void Shell::on_invoke(InvokeHandler handler) { impl_->dispatcher.set_own_commands(std::move(handler)); }
-void Shell::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
-void Shell::on_window_event(WindowEventHandler handler) { impl_->window_event_handlers.push_back(std::move(handler)); }
-void Shell::on_window_created(std::function<void(Window&)> hook) { impl_->window_created_hooks.push_back(std::move(hook)); }
+void Shell::add_plugin(std::unique_ptr<Plugin> plugin) {
+  impl_->plugins.push_back(std::move(plugin));
+}
+void Shell::on_invoke(InvokeHandler handler) {
+  impl_->dispatcher.set_own_commands(std::move(handler));
+}
+void Shell::on_setup(SetupHook hook) {
+  impl_->setup_hook = std::move(hook);
+}
+void Shell::on_window_event(WindowEventHandler handler) {
+  impl_->window_event_handlers.push_back(std::move(handler));
+}
+void Shell::on_window_created(std::function<void(Window&)> hook) {
+  impl_->window_created_hooks.push_back(std::move(hook));
+}
 void Shell::on_document_changed(std::function<void(const std::string&)> hook) {
   impl_->document_changed_hooks.push_back(std::move(hook));
 }
 void Shell::on_page_loaded(std::function<void(const std::string&)> hook) {
   impl_->page_loaded_hooks.push_back(std::move(hook));
 }
-void Shell::on_exit(std::function<void()> hook) { impl_->exit_hooks.push_back(std::move(hook)); }
-void Shell::register_command(std::string key, CommandBody body) { impl_->dispatcher.add(std::move(key), std::move(body)); }
+void Shell::on_exit(std::function<void()> hook) {
+  impl_->exit_hooks.push_back(std::move(hook));
+}
+void Shell::register_command(std::string key, CommandBody body) {
+  impl_->dispatcher.add(std::move(key), std::move(body));
+}
 
-const AppContext& Shell::context() const { return impl_->context; }
+const AppContext& Shell::context() const {
+  return impl_->context;
+}
 
 result<int> Shell::run(AppContext context) {
   impl_->context = std::move(context);
@@ -97,8 +115,10 @@ result<Window*> Shell::build_window(WindowOptions options) {
   impl_->windows.push_back(create_window(*impl_, std::move(options)));
   Window& built = *impl_->windows.back();
   for (auto& hook : impl_->window_created_hooks) hook(built);
-  if (load_page) built.load(address);
-  else built.impl().waiting_page = address;
+  if (load_page)
+    built.load(address);
+  else
+    built.impl().waiting_page = address;
   if (visible) built.show();
   return &built;
 }
@@ -128,9 +148,8 @@ void Shell::emit(std::string_view event, const nlohmann::ordered_json& payload) 
 
 void Shell::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) {
   if (!on_main_thread()) {
-    return post_to_main([this, label = std::string(label), event = std::string(event), payload] {
-      emit_to(label, event, payload);
-    });
+    return post_to_main(
+        [this, label = std::string(label), event = std::string(event), payload] { emit_to(label, event, payload); });
   }
   Window* target = window(label);
   if (!target) return;
@@ -141,14 +160,17 @@ void Shell::emit_to(std::string_view label, std::string_view event, const nlohma
 }
 
 void Shell::Impl::deliver_to(Window& target, std::string_view event, const std::string& payload) {
-  for (const auto& listener : listeners.targets(event, target.label())) target.deliver_event(listener.document, event, payload);
+  for (const auto& listener : listeners.targets(event, target.label()))
+    target.deliver_event(listener.document, event, payload);
 }
 
 void Shell::Impl::release_held_events(Window& target) {
   auto& held = target.impl().held_events;
   for (auto& [event, payload] : std::exchange(held, {})) {
-    if (listeners.targets(event, target.label()).empty()) held.emplace_back(std::move(event), std::move(payload));
-    else deliver_to(target, event, payload);
+    if (listeners.targets(event, target.label()).empty())
+      held.emplace_back(std::move(event), std::move(payload));
+    else
+      deliver_to(target, event, payload);
   }
 }
 

@@ -6,9 +6,15 @@ namespace cv {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-const std::string& Window::label() const { return impl_->label; }
-GtkWindow* Window::gtk_window() const { return GTK_WINDOW(impl_->window); }
-WebKitWebView* Window::web_view() const { return impl_->view; }
+const std::string& Window::label() const {
+  return impl_->label;
+}
+GtkWindow* Window::gtk_window() const {
+  return GTK_WINDOW(impl_->window);
+}
+WebKitWebView* Window::web_view() const {
+  return impl_->view;
+}
 
 namespace {
 GdkWindowState state_of(GtkWidget* w) {
@@ -17,23 +23,45 @@ GdkWindowState state_of(GtkWidget* w) {
 }
 }  // namespace
 
-void Window::show() { gtk_widget_show(impl_->window); }
-void Window::hide() { gtk_widget_hide(impl_->window); }
-void Window::close() { gtk_window_close(gtk_window()); }
-void Window::destroy() { gtk_widget_destroy(impl_->window); }
-void Window::minimize() { gtk_window_iconify(gtk_window()); }
-void Window::unminimize() { gtk_window_deiconify(gtk_window()); }
-void Window::maximize() { gtk_window_maximize(gtk_window()); }
-void Window::unmaximize() { gtk_window_unmaximize(gtk_window()); }
-void Window::toggle_maximize() { is_maximized() ? unmaximize() : maximize(); }
-void Window::focus() { gtk_window_present(gtk_window()); }
+void Window::show() {
+  gtk_widget_show(impl_->window);
+}
+void Window::hide() {
+  gtk_widget_hide(impl_->window);
+}
+void Window::close() {
+  gtk_window_close(gtk_window());
+}
+void Window::destroy() {
+  gtk_widget_destroy(impl_->window);
+}
+void Window::minimize() {
+  gtk_window_iconify(gtk_window());
+}
+void Window::unminimize() {
+  gtk_window_deiconify(gtk_window());
+}
+void Window::maximize() {
+  gtk_window_maximize(gtk_window());
+}
+void Window::unmaximize() {
+  gtk_window_unmaximize(gtk_window());
+}
+void Window::toggle_maximize() {
+  is_maximized() ? unmaximize() : maximize();
+}
+void Window::focus() {
+  gtk_window_present(gtk_window());
+}
 
 void Window::bring_forward() {
   show();
   unminimize();
   focus();
 }
-void Window::request_attention() { gtk_window_set_urgency_hint(gtk_window(), TRUE); }
+void Window::request_attention() {
+  gtk_window_set_urgency_hint(gtk_window(), TRUE);
+}
 
 void Window::start_dragging() {
   GdkDisplay* display = gtk_widget_get_display(impl_->window);
@@ -62,24 +90,47 @@ void Window::move(int x, int y) {
 bool Window::toggle_inspector() {
   if (!webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(impl_->view))) return false;
   WebKitWebInspector* inspector = webkit_web_view_get_inspector(impl_->view);
-  if (webkit_web_inspector_get_web_view(inspector)) webkit_web_inspector_close(inspector);
-  else webkit_web_inspector_show(inspector);
+  if (webkit_web_inspector_get_web_view(inspector))
+    webkit_web_inspector_close(inspector);
+  else
+    webkit_web_inspector_show(inspector);
   return true;
 }
 
+bool Window::is_visible() const {
+  return gtk_widget_get_visible(impl_->window);
+}
+bool Window::is_minimized() const {
+  return state_of(impl_->window) & GDK_WINDOW_STATE_ICONIFIED;
+}
+bool Window::is_maximized() const {
+  return gtk_window_is_maximized(gtk_window());
+}
+bool Window::is_fullscreen() const {
+  return state_of(impl_->window) & GDK_WINDOW_STATE_FULLSCREEN;
+}
+bool Window::is_focused() const {
+  return gtk_window_has_toplevel_focus(gtk_window());
+}
+bool Window::is_decorated() const {
+  return gtk_window_get_decorated(gtk_window());
+}
+bool Window::is_resizable() const {
+  return gtk_window_get_resizable(gtk_window());
+}
+bool Window::is_always_on_top() const {
+  return impl_->always_on_top;
+}
 
-bool Window::is_visible() const { return gtk_widget_get_visible(impl_->window); }
-bool Window::is_minimized() const { return state_of(impl_->window) & GDK_WINDOW_STATE_ICONIFIED; }
-bool Window::is_maximized() const { return gtk_window_is_maximized(gtk_window()); }
-bool Window::is_fullscreen() const { return state_of(impl_->window) & GDK_WINDOW_STATE_FULLSCREEN; }
-bool Window::is_focused() const { return gtk_window_has_toplevel_focus(gtk_window()); }
-bool Window::is_decorated() const { return gtk_window_get_decorated(gtk_window()); }
-bool Window::is_resizable() const { return gtk_window_get_resizable(gtk_window()); }
-bool Window::is_always_on_top() const { return impl_->always_on_top; }
-
-bool Window::is_closable() const { return gtk_window_get_deletable(gtk_window()); }
-bool Window::is_enabled() const { return gtk_widget_get_sensitive(impl_->window); }
-int Window::scale_factor() const { return gtk_widget_get_scale_factor(impl_->window); }
+bool Window::is_closable() const {
+  return gtk_window_get_deletable(gtk_window());
+}
+bool Window::is_enabled() const {
+  return gtk_widget_get_sensitive(impl_->window);
+}
+int Window::scale_factor() const {
+  return gtk_widget_get_scale_factor(impl_->window);
+}
 
 Rect Window::inner_rect() const {
   const int scale = scale_factor();

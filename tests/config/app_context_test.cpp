@@ -67,8 +67,9 @@ TEST(AppContext, PoliciesAsConfigured) {
 
 TEST(AppContext, ServiceOriginEntersThePolicyAsItsOrigin) {
   for (const char* service : {"https://svc.example", "https://svc.example/base/", "https://svc.example:443/a/b"}) {
-    EXPECT_NE(write_policy(production_policy(service, "")).find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
-                                              "https://svc.example:443 ipc: "),
+    EXPECT_NE(write_policy(production_policy(service, ""))
+                  .find("connect-src 'self' http://127.0.0.1:5173 http://localhost:5173 "
+                        "https://svc.example:443 ipc: "),
               std::string::npos)
         << service;
   }
@@ -101,7 +102,8 @@ TEST(AppContext, ConfiguredServiceOriginEntersThePolicyLikeTheBuiltInOne) {
 }
 
 TEST(AppContext, PagesLearnTheConfiguredServiceOrigin) {
-  const auto context = build_app_context(embedded_assets(), embedded_page_api_scripts(), Settings(), "http://127.0.0.1:5394");
+  const auto context =
+      build_app_context(embedded_assets(), embedded_page_api_scripts(), Settings(), "http://127.0.0.1:5394");
   EXPECT_EQ(context.service_origin, "http://127.0.0.1:5394");
 }
 

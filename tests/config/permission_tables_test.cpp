@@ -36,11 +36,10 @@ TEST(PermissionSets, PermissionsPerModule) {
   const struct {
     std::string_view key;
     std::size_t permissions;
-  } cases[] = {{"autostart", 6},      {"clipboard", 12},  {"core", 0},          {"core:app", 32},
-               {"core:event", 8},     {"core:image", 10}, {"core:menu", 44},    {"core:path", 16},
-               {"core:resources", 2}, {"core:tray", 24},  {"core:webview", 36}, {"core:window", 158},
-               {"deep_link", 8},      {"http", 10},       {"log", 2},           {"opener", 7},
-               {"shell", 30},         {"store", 28},      {"window_state", 6}};
+  } cases[] = {{"autostart", 6},     {"clipboard", 12},    {"core", 0},       {"core:app", 32},      {"core:event", 8},
+               {"core:image", 10},   {"core:menu", 44},    {"core:path", 16}, {"core:resources", 2}, {"core:tray", 24},
+               {"core:webview", 36}, {"core:window", 158}, {"deep_link", 8},  {"http", 10},          {"log", 2},
+               {"opener", 7},        {"shell", 30},        {"store", 28},     {"window_state", 6}};
   const auto t = build_permission_tables("", "");
   for (const auto& c : cases) EXPECT_EQ(set_named(t, c.key).permissions.size(), c.permissions) << c.key;
 }
@@ -83,9 +82,8 @@ TEST(PermissionSets, DefaultSets) {
             (std::vector<std::string>{"allow-open-url", "allow-reveal-item", "allow-default-urls"}));
   EXPECT_EQ(set_named(t, "core:window").default_set->size(), 28u);
   EXPECT_EQ(set_named(t, "core:app").default_set->size(), 8u);
-  EXPECT_EQ(
-      set_named(t, "core:webview").default_set,
-      (std::vector<std::string>{"allow-list", "allow-position", "allow-size", "allow-toggle-devtools"}));
+  EXPECT_EQ(set_named(t, "core:webview").default_set,
+            (std::vector<std::string>{"allow-list", "allow-position", "allow-size", "allow-toggle-devtools"}));
 }
 
 TEST(PermissionSets, ResolvesNestedDefaults) {
@@ -110,9 +108,8 @@ TEST(Grants, GroupsAndContexts) {
   EXPECT_EQ(snip_keys, 3u);
 
   const auto& chat_open = t.allowed.at("chat_open");
-  const std::vector<std::string> remote{"http://127.0.0.1:5173", "http://localhost:5173",
-                                        "http://192.168.*:5173", "http://10.*:5173",
-                                        "https://svc.example:443"};
+  const std::vector<std::string> remote{"http://127.0.0.1:5173", "http://localhost:5173", "http://192.168.*:5173",
+                                        "http://10.*:5173", "https://svc.example:443"};
   for (std::size_t i = 0; i < remote.size(); ++i) {
     EXPECT_FALSE(chat_open[i].context.local);
     EXPECT_EQ(chat_open[i].context.origin_pattern, remote[i]);
@@ -142,17 +139,14 @@ TEST(Grants, ServiceOriginWithAPathGrantsItsOrigin) {
 
 TEST(Grants, ScopesOfHttpAndOpener) {
   const auto t = build_permission_tables("", "http://127.0.0.1:5173");
-  const std::pair<const char*, int> http[] = {{"http.fetch", 1},
-                                              {"http.cancel", 2},
-                                              {"http.send", 3},
-                                              {"http.read_body", 4},
-                                              {"http.cancel_body", 5}};
+  const std::pair<const char*, int> http[] = {
+      {"http.fetch", 1}, {"http.cancel", 2}, {"http.send", 3}, {"http.read_body", 4}, {"http.cancel_body", 5}};
   for (const auto& [key, scope] : http)
     for (const auto& g : t.allowed.at(key)) EXPECT_EQ(g.scope, scope) << key;
   EXPECT_EQ(t.allowed.at("chat_open").front().scope, std::nullopt);
   ASSERT_EQ(t.command_scopes.size(), 5u);
-  const std::vector<std::string> dev{"http://127.0.0.1:5173/*", "http://localhost:5173/*",
-                                     "http://192.168.*:5173/*", "http://10.*:5173/*"};
+  const std::vector<std::string> dev{"http://127.0.0.1:5173/*", "http://localhost:5173/*", "http://192.168.*:5173/*",
+                                     "http://10.*:5173/*"};
   for (const auto& [key, scope] : t.command_scopes) {
     EXPECT_EQ(scope.allow, dev) << "an origin already covered is not added twice";
     EXPECT_TRUE(scope.deny.empty());
@@ -169,12 +163,10 @@ TEST(Grants, ScopesOfHttpAndOpener) {
 TEST(Grants, GrantedModuleCommands) {
   const auto t = build_permission_tables("", "");
   std::size_t window_keys = 0;
-  for (auto name : command_names::window)
-    window_keys += t.allowed.contains(command_names::key("window", name));
+  for (auto name : command_names::window) window_keys += t.allowed.contains(command_names::key("window", name));
   EXPECT_EQ(window_keys, 40u);
-  for (const char* key :
-       {"window.set_size", "window.create", "webview.create", "webview.set_zoom", "app.exit",
-        "clipboard.write_text", "deep_link.register", "opener.open_path", "window_state.save"})
+  for (const char* key : {"window.set_size", "window.create", "webview.create", "webview.set_zoom", "app.exit",
+                          "clipboard.write_text", "deep_link.register", "opener.open_path", "window_state.save"})
     EXPECT_FALSE(t.allowed.contains(key)) << key;
   for (const char* key :
        {"window.show", "window.start_dragging", "window.internal_toggle_maximize", "webview.toggle_devtools",
@@ -196,9 +188,12 @@ TEST(Grants, ConfiguredServiceOriginGetsTheBuiltInOriginsGrants) {
     }
   }
   const std::pair<std::string_view, bool> frames[] = {
-      {"http://127.0.0.1:5394/", true},          {"http://127.0.0.1:5394/x?y#z", true},
-      {"http://127.0.0.1:5395/", false},         {"http://127.0.0.1/", false},
-      {"https://127.0.0.1:5394/", false},        {"http://localhost:5394/", false},
+      {"http://127.0.0.1:5394/", true},
+      {"http://127.0.0.1:5394/x?y#z", true},
+      {"http://127.0.0.1:5395/", false},
+      {"http://127.0.0.1/", false},
+      {"https://127.0.0.1:5394/", false},
+      {"http://localhost:5394/", false},
       {"http://127.0.0.1:5394.evil.example/", false},
   };
   for (const auto& [frame, granted] : frames)

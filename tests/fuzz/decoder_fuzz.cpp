@@ -22,38 +22,37 @@ overloaded(F...) -> overloaded<F...>;
 
 // The decoded call written back as the argument object it must have come from.
 json as_args(const cv::DecodedCall& call) {
-  return std::visit(
-      overloaded{
-          [](const cv::NoArgs&) { return json::object(); },
-          [](const cv::NotifCard& c) {
-            return json{{"title", c.title}, {"body", c.body}, {"kind", c.kind}, {"link", c.link}};
-          },
-          [](const cv::SnipRect& c) {
-            return json{{"x", c.x}, {"y", c.y}, {"w", c.w}, {"h", c.h}};
-          },
-          [](const cv::TrayRoom& c) {
-            return json{{"label", c.label}, {"code", c.code}};
-          },
-          [](const cv::TrayBadge& c) {
-            return json{{"count", c.count}};
-          },
-          [](const cv::ChatOpen& c) {
-            return c.view ? json{{"fid", c.fid}, {"view", *c.view}} : json{{"fid", c.fid}};
-          },
-          [](const cv::ChatFid& c) {
-            return json{{"fid", c.fid}};
-          },
-          [](const cv::NotifLayout& c) {
-            return json{{"count", c.count}};
-          },
-          [](const cv::NotifLink& c) {
-            return json{{"link", c.link}};
-          },
-          [](const cv::ChatTopmost& c) {
-            return json{{"on", c.on}};
-          },
-      },
-      call);
+  return std::visit(overloaded{
+                        [](const cv::NoArgs&) { return json::object(); },
+                        [](const cv::NotifCard& c) {
+                          return json{{"title", c.title}, {"body", c.body}, {"kind", c.kind}, {"link", c.link}};
+                        },
+                        [](const cv::SnipRect& c) {
+                          return json{{"x", c.x}, {"y", c.y}, {"w", c.w}, {"h", c.h}};
+                        },
+                        [](const cv::TrayRoom& c) {
+                          return json{{"label", c.label}, {"code", c.code}};
+                        },
+                        [](const cv::TrayBadge& c) {
+                          return json{{"count", c.count}};
+                        },
+                        [](const cv::ChatOpen& c) {
+                          return c.view ? json{{"fid", c.fid}, {"view", *c.view}} : json{{"fid", c.fid}};
+                        },
+                        [](const cv::ChatFid& c) {
+                          return json{{"fid", c.fid}};
+                        },
+                        [](const cv::NotifLayout& c) {
+                          return json{{"count", c.count}};
+                        },
+                        [](const cv::NotifLink& c) {
+                          return json{{"link", c.link}};
+                        },
+                        [](const cv::ChatTopmost& c) {
+                          return json{{"on", c.on}};
+                        },
+                    },
+                    call);
 }
 
 bool same_kind(const json& a, const json& b) {

@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto newline = input.find('\n');
   const auto url_text = input.substr(0, newline);
-  const auto pattern_text =
-      newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+  const auto pattern_text = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
 
   const auto url = cv::parse_url(url_text);
   check_grants(url_text, url);

@@ -23,10 +23,10 @@ TEST(IsGameImage, ComparesTheLastComponentIgnoringAsciiCase) {
       {"C:\\Program Files\\Warframe\\Downloaded\\Public\\Warframe.x64.exe", true},
       {"/home/player/games/warframe.x64.exe", true},
       {"Z:\\home/player\\warframe.x64.exe", true},  // both separators in one path
-      {"C:\\games\\warframe.x64.exe\\", false},    // a folder of that name
+      {"C:\\games\\warframe.x64.exe\\", false},     // a folder of that name
       {"warframe.x64.exe.bak", false},
       {"my_warframe.x64.exe", false},
-      {"warframe.x64.ex", false},                  // the kernel's 15-character process name
+      {"warframe.x64.ex", false},  // the kernel's 15-character process name
       {"Launcher.exe", false},
       {"C:\\warframe.x64.exe\\Launcher.exe", false},
       {"", false},
@@ -56,9 +56,8 @@ std::vector<std::optional<bool>> checks(cv::IngameWatch& watch, size_t count) {
 
 TEST(IngameWatch, EmitsTheFirstAnswerAndEveryChange) {
   // In game, in game, not (another program), not (no focused window), in game again.
-  std::deque<std::optional<std::string>> answers = {
-      "C:\\Games\\Warframe.x64.exe", "C:\\Games\\Warframe.x64.exe", "/usr/bin/bash", std::nullopt,
-      "/opt/warframe/WARFRAME.X64.EXE"};
+  std::deque<std::optional<std::string>> answers = {"C:\\Games\\Warframe.x64.exe", "C:\\Games\\Warframe.x64.exe",
+                                                    "/usr/bin/bash", std::nullopt, "/opt/warframe/WARFRAME.X64.EXE"};
   cv::IngameWatch watch(std::make_unique<ScriptedForeground>(answers));
   const std::vector<std::optional<bool>> expected = {true, std::nullopt, false, std::nullopt, true};
   EXPECT_EQ(checks(watch, answers.size()), expected);

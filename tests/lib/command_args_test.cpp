@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace cv {
 namespace {
 
@@ -13,9 +12,8 @@ using nlohmann::json;
 TEST(MatchCommand, ExactBytesOnly) {
   EXPECT_EQ(match_command("chat_set_topmost"), Command::chat_set_topmost);
   using namespace std::string_view_literals;
-  for (auto name :
-       {"WF_QUIT"sv, "Wf_quit"sv, "wf_quit "sv, " wf_quit"sv, "wf-quit"sv, "wf_qui"sv, "wf_quitt"sv, ""sv,
-        "chat_set_topmost_"sv, "set_tray_badgE"sv, "wf_quit\0"sv, "window.show"sv, "snip_regio"sv})
+  for (auto name : {"WF_QUIT"sv, "Wf_quit"sv, "wf_quit "sv, " wf_quit"sv, "wf-quit"sv, "wf_qui"sv, "wf_quitt"sv, ""sv,
+                    "chat_set_topmost_"sv, "set_tray_badgE"sv, "wf_quit\0"sv, "window.show"sv, "snip_regio"sv})
     EXPECT_FALSE(match_command(name)) << name;
 }
 
@@ -61,14 +59,8 @@ const DecodeCase decode_cases[] = {
      "invalid args `count` for command `set_tray_badge`: invalid type: null, expected u32"},
     {Command::set_tray_badge, R"({})", {}, "command set_tray_badge missing required key count"},
     {Command::set_tray_badge, R"({"Count":1})", {}, "command set_tray_badge missing required key count"},
-    {Command::set_tray_badge,
-     nullptr,
-     {},
-     "invalid args for command `set_tray_badge`: expected a JSON object"},
-    {Command::set_tray_badge,
-     R"([1])",
-     {},
-     "invalid args for command `set_tray_badge`: expected a JSON object"},
+    {Command::set_tray_badge, nullptr, {}, "invalid args for command `set_tray_badge`: expected a JSON object"},
+    {Command::set_tray_badge, R"([1])", {}, "invalid args for command `set_tray_badge`: expected a JSON object"},
     {Command::notif_layout, R"({"count":-3})", NotifLayout{-3}, nullptr},
     {Command::notif_layout, R"({"count":-2147483648})", NotifLayout{-2147483647 - 1}, nullptr},
     {Command::notif_layout, R"({"count":2147483647})", NotifLayout{2147483647}, nullptr},
@@ -131,10 +123,7 @@ const DecodeCase decode_cases[] = {
     {Command::chat_active, R"({"fid":"u2"})", ChatFid{"u2"}, nullptr},
     {Command::chat_is_open, R"({})", {}, "command chat_is_open missing required key fid"},
     {Command::notif_navigate, R"({"link":"/team/AB12"})", NotifLink{"/team/AB12"}, nullptr},
-    {Command::notif_navigate,
-     nullptr,
-     {},
-     "invalid args for command `notif_navigate`: expected a JSON object"},
+    {Command::notif_navigate, nullptr, {}, "invalid args for command `notif_navigate`: expected a JSON object"},
     // commands without arguments take any payload, raw bytes included
     {Command::wf_quit, nullptr, NoArgs{}, nullptr},
     {Command::snip_take_image, R"("x")", NoArgs{}, nullptr},

@@ -8,15 +8,17 @@ namespace {
 using Point = NotifPlacement::Point;
 
 // Work areas are physical pixels, as the monitor reports them.
-MonitorInfo monitor(Rect work_area, double scale) { return {"", {0, 0, 3840, 2160}, work_area, scale}; }
+MonitorInfo monitor(Rect work_area, double scale) {
+  return {"", {0, 0, 3840, 2160}, work_area, scale};
+}
 
 TEST(NotifPlacement, HiddenBelowOneCardAndRoomForFourAtMost) {
   const auto full_hd = monitor({0, 0, 1920, 1080}, 1);
   const struct {
     std::int32_t count;
     std::optional<int> height;  // none: hidden
-  } cases[] = {{-3, std::nullopt}, {0, std::nullopt}, {1, 108}, {2, 204}, {3, 300}, {4, 396}, {7, 396},
-               {INT32_MIN, std::nullopt}, {INT32_MAX, 396}};
+  } cases[] = {{-3, std::nullopt}, {0, std::nullopt},         {1, 108},        {2, 204}, {3, 300}, {4, 396},
+               {7, 396},           {INT32_MIN, std::nullopt}, {INT32_MAX, 396}};
   for (const auto& c : cases) {
     const auto placement = notif_placement(c.count, full_hd);
     ASSERT_EQ(placement.has_value(), c.height.has_value()) << c.count;

@@ -28,14 +28,27 @@ json run_in_page(const std::string& script) {
   gobject_ptr<JSCContext> context(jsc_context_new());
   gobject_ptr<JSCValue> stand_in(jsc_context_evaluate(context.get(), kPageStandIn, -1));
   gobject_ptr<JSCValue> ran(jsc_context_evaluate(context.get(), script.c_str(), -1));
-  if (JSCException* error = jsc_context_get_exception(context.get())) return json{{"error", jsc_exception_get_message(error)}};
+  if (JSCException* error = jsc_context_get_exception(context.get()))
+    return json{{"error", jsc_exception_get_message(error)}};
   gobject_ptr<JSCValue> seen(jsc_context_evaluate(context.get(), "JSON.stringify(seen)", -1));
   return json::parse(take_string(jsc_value_to_string(seen.get())));
 }
 
 const std::string awkward[] = {
-    "ABC123", "", "a\\b", "it's", "\\'", "line\nbreak", "\r\n", "\"quoted\"", "</script><script>x()</script>",
-    "${x}`", "\xE2\x80\xA8 and \xE2\x80\xA9", "房间", std::string("nul\0byte", 8), "' }); alert(1); ({ a: '",
+    "ABC123",
+    "",
+    "a\\b",
+    "it's",
+    "\\'",
+    "line\nbreak",
+    "\r\n",
+    "\"quoted\"",
+    "</script><script>x()</script>",
+    "${x}`",
+    "\xE2\x80\xA8 and \xE2\x80\xA9",
+    "房间",
+    std::string("nul\0byte", 8),
+    "' }); alert(1); ({ a: '",
 };
 
 TEST(PageScripts, TrayRoomCodeReachesTheEventDetailUnchanged) {
@@ -54,7 +67,8 @@ TEST(PageScripts, ChatAddressReachesLocationReplaceUnchanged) {
 TEST(PageScripts, NotificationAndSettingsEvents) {
   EXPECT_EQ(run_in_page(std::string(open_notifications_script)),
             json::array({json::array({"app://open-notifications", nullptr})}));
-  EXPECT_EQ(run_in_page(std::string(open_settings_script)), json::array({json::array({"app://open-settings", nullptr})}));
+  EXPECT_EQ(run_in_page(std::string(open_settings_script)),
+            json::array({json::array({"app://open-settings", nullptr})}));
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ RgbaImage decode_png(const SnipBytes& png) {
   return image;
 }
 
-bool answered(std::future<SnipBytes>& answer) { return answer.wait_for(0s) == std::future_status::ready; }
+bool answered(std::future<SnipBytes>& answer) {
+  return answer.wait_for(0s) == std::future_status::ready;
+}
 
 // A snip whose overlay is up, as snip_region leaves it.
 SnipTicket shown_snip(SnipState& state, RgbaImage image, SnipBytes png = {}) {

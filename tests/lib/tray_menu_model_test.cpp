@@ -8,8 +8,10 @@ namespace {
 
 TEST(TrayMenuModel, FiveItemsAndTwoSeparatorsInOrder) {
   const std::vector<TrayMenuItem> expected{
-      {"show", "显示主窗口", true}, {"room", "当前房间", false}, {"notify", "通知", true}, {},
-      {"settings", "设置", true},   {},                          {"quit", "退出", true},
+      {"show", "显示主窗口", true}, {"room", "当前房间", false},
+      {"notify", "通知", true},     {},
+      {"settings", "设置", true},   {},
+      {"quit", "退出", true},
   };
   EXPECT_EQ(tray_menu_items(), expected);
 }
@@ -19,10 +21,8 @@ TEST(TrayMenuModel, RoomLabel) {
     TrayRoom room;
     std::string_view expected;
   } cases[] = {
-      {{"", "ABC123"}, "当前房间 · ABC123"},
-      {{"三号房 · 火卫二", "ABC123"}, "三号房 · 火卫二"},
-      {{"三号房", ""}, "当前房间"},
-      {{"", ""}, "当前房间"},
+      {{"", "ABC123"}, "当前房间 · ABC123"}, {{"三号房 · 火卫二", "ABC123"}, "三号房 · 火卫二"},
+      {{"三号房", ""}, "当前房间"},          {{"", ""}, "当前房间"},
       {{"my_room", "A_B"}, "my_room"},
   };
   for (const auto& c : cases) EXPECT_EQ(tray_room_label(c.room), c.expected) << c.room.label << "|" << c.room.code;

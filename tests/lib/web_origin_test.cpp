@@ -17,8 +17,15 @@ TEST(ShellMode, OnlyTrimmedExactEmbedSelectsEmbedded) {
   const struct {
     std::string_view value;
     bool thin;
-  } cases[] = {{"embed", false}, {"  embed\t", false}, {"\xE3\x80\x80" "embed", false}, {"Embed", true},
-               {"embedded", true}, {"", true}, {"thin", true}};
+  } cases[] = {{"embed", false},
+               {"  embed\t", false},
+               {"\xE3\x80\x80"
+                "embed",
+                false},
+               {"Embed", true},
+               {"embedded", true},
+               {"", true},
+               {"thin", true}};
   for (const auto& c : cases) EXPECT_EQ(is_thin_shell_mode(c.value), c.thin) << c.value;
 }
 
@@ -41,10 +48,11 @@ TEST(LiteralSocketAddress, OnlyLiteralAddressesWithPorts) {
     std::string_view origin;
     bool literal;
   } cases[] = {
-      {"http://127.0.0.1:5173", true},       {"http://192.168.1.9:80/app", true}, {"https://[::1]:8443", true},
-      {"http://http://127.0.0.1:1", true},  {"http://127.0.0.1", false},         {"http://localhost:5173", false},
-      {"https://svc.example", false},       {"http://[::1]", false},             {"http://1.2.3.4:99999", false},
-      {"http://999.1.1.1:80", false},
+      {"http://127.0.0.1:5173", true}, {"http://192.168.1.9:80/app", true},
+      {"https://[::1]:8443", true},    {"http://http://127.0.0.1:1", true},
+      {"http://127.0.0.1", false},     {"http://localhost:5173", false},
+      {"https://svc.example", false},  {"http://[::1]", false},
+      {"http://1.2.3.4:99999", false}, {"http://999.1.1.1:80", false},
   };
   for (const auto& c : cases) EXPECT_EQ(literal_socket_address(c.origin).has_value(), c.literal) << c.origin;
 }

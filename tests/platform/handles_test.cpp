@@ -11,7 +11,9 @@
 namespace cv {
 namespace {
 
-bool is_open(int fd) { return fcntl(fd, F_GETFD) != -1; }
+bool is_open(int fd) {
+  return fcntl(fd, F_GETFD) != -1;
+}
 
 TEST(Handle, ReleasesExactlyOnceWhereverItMoves) {
   int ends[2];

@@ -10,8 +10,8 @@
 #include "tests/platform/scratch.hpp"
 
 namespace fs = std::filesystem;
-using std::chrono::system_clock;
 using cv_test::TempDir;
+using std::chrono::system_clock;
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST(FormatLogLine, BracketsUtcDateTimeTargetAndLevel) {
     const char* expected;
   };
   const line_case cases[] = {
-      {utc(2026, 12, 17, 4, 5, 0), "webview", cv::LogLevel::info, "hello", "[2026-12-17][04:05:00][webview][INFO] hello"},
+      {utc(2026, 12, 17, 4, 5, 0), "webview", cv::LogLevel::info, "hello",
+       "[2026-12-17][04:05:00][webview][INFO] hello"},
       {utc(2024, 2, 29, 23, 59, 59) + std::chrono::milliseconds(999), "corvel_lab::tray", cv::LogLevel::error, "",
        "[2024-02-29][23:59:59][corvel_lab::tray][ERROR] "},
       {utc(2025, 1, 1, 0, 0, 0), "", cv::LogLevel::warn, "中文 [x]", "[2025-01-01][00:00:00][][WARN] 中文 [x]"},
@@ -57,7 +58,7 @@ TEST(LogLevelNamed, ReadsEitherCaseAndRefusesOthers) {
     std::string_view name;
     std::optional<cv::LogLevel> level;
   } cases[] = {{"warn", cv::LogLevel::warn}, {"ERROR", cv::LogLevel::error}, {"Info", cv::LogLevel::info},
-               {"inf", std::nullopt},        {"information", std::nullopt},     {"", std::nullopt}};
+               {"inf", std::nullopt},        {"information", std::nullopt},  {"", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(cv::log_level_named(c.name), c.level) << c.name;
 }
 
@@ -75,9 +76,9 @@ TEST(LogWriter, DropsRecordsBelowInfoAndCreatesTheFolder) {
   writer.write("a", cv::LogLevel::info, "i");
   writer.write("a", cv::LogLevel::warn, "w");
   writer.write("a", cv::LogLevel::error, "e");
-  EXPECT_EQ(lines_of(file), (std::vector<std::string>{"[2026-12-17][04:05:00][a][INFO] i",
-                                                       "[2026-12-17][04:05:00][a][WARN] w",
-                                                       "[2026-12-17][04:05:00][a][ERROR] e"}));
+  EXPECT_EQ(lines_of(file),
+            (std::vector<std::string>{"[2026-12-17][04:05:00][a][INFO] i", "[2026-12-17][04:05:00][a][WARN] w",
+                                      "[2026-12-17][04:05:00][a][ERROR] e"}));
 }
 
 TEST(LogWriter, EchoesRecordsFromItsLevelUpToStderrWhileTheFileKeepsInfoAndAbove) {
@@ -150,7 +151,8 @@ TEST(LogWriter, LinesFromManyThreadsStayWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&writer, t] {
-      for (int n = 0; n < kLines; ++n) writer.write("w", cv::LogLevel::info, std::to_string(t * kLines + n) + std::string(300, '.'));
+      for (int n = 0; n < kLines; ++n)
+        writer.write("w", cv::LogLevel::info, std::to_string(t * kLines + n) + std::string(300, '.'));
     });
   }
   for (auto& thread : threads) thread.join();

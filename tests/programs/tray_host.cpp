@@ -90,7 +90,7 @@ int watch() {
     die("the watcher object", error);
   // The name is taken only after the object answers, so an item never meets a half watcher.
   const auto owned = call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                         g_variant_new("(su)", kWatcherName, 4u /* do not queue */), G_VARIANT_TYPE("(u)"));
+                          g_variant_new("(su)", kWatcherName, 4u /* do not queue */), G_VARIANT_TYPE("(u)"));
   guint32 reply = 0;
   g_variant_get(owned.get(), "(u)", &reply);
   if (reply != 1 /* primary owner */) die("the watcher name is taken", nullptr);
@@ -116,9 +116,9 @@ std::string string_property(GVariant* properties, const char* key, const char* f
 // A menu's properties leave out their defaults: an item is enabled unless it says otherwise.
 int print_menu(GDBusConnection* bus, const char* name, const char* item) {
   const std::string menu = menu_path(bus, name, item);
-  const auto answer = call(bus, name, menu.c_str(), "com.canonical.dbusmenu", "GetLayout",
-                           g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)),
-                           G_VARIANT_TYPE("(u(ia{sv}av))"));
+  const auto answer =
+      call(bus, name, menu.c_str(), "com.canonical.dbusmenu", "GetLayout",
+           g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), G_VARIANT_TYPE("(u(ia{sv}av))"));
   const variant_ptr layout(g_variant_get_child_value(answer.get(), 1));
   const variant_ptr children(g_variant_get_child_value(layout.get(), 2));
   nlohmann::json items = nlohmann::json::array();

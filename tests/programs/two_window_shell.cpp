@@ -22,7 +22,8 @@ int main() {
     }
     return cv::ok();
   });
-  auto code = shell.run(cv::build_app_context(cv::embedded_assets(), cv::embedded_page_api_scripts(), cv::read_settings(), ""));
+  auto code =
+      shell.run(cv::build_app_context(cv::embedded_assets(), cv::embedded_page_api_scripts(), cv::read_settings(), ""));
   if (!code) std::cerr << code.error() << std::endl;
   return code ? *code : 101;
 }

@@ -13,10 +13,17 @@ TEST(AccountRules, GameIds) {
     std::string name;
     bool valid;
   } cases[] = {
-      {"Ash", true},         {"a_1", true},       {"Abcdefghijklmnop", true},  // 16
-      {"ab", false},         {"Abcdefghijklmnopq", false},                     // 17
-      {"1abc", false},       {"_abc", false},     {"ab c", false},
-      {"ab-c", false},       {"阿什", false},     {"", false},
+      {"Ash", true},
+      {"a_1", true},
+      {"Abcdefghijklmnop", true},  // 16
+      {"ab", false},
+      {"Abcdefghijklmnopq", false},  // 17
+      {"1abc", false},
+      {"_abc", false},
+      {"ab c", false},
+      {"ab-c", false},
+      {"阿什", false},
+      {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(valid_username(c.name), c.valid) << c.name;
 }

@@ -66,9 +66,8 @@ TEST_F(Accounts, RegisterThenMailedCodeSignsInWithAnHttpOnlyCookie) {
   const std::string token = *browser.session();
   EXPECT_EQ(count("SELECT count(*) FROM sessions WHERE token_hash = ?", token), 0);
   EXPECT_EQ(count("SELECT count(*) FROM sessions WHERE token_hash = ?", digest_hex(token)), 1);
-  EXPECT_EQ(count("SELECT count(*) FROM users WHERE password_hash LIKE '$argon2id$%' AND email = ?",
-                  "tenno@example.com"),
-            1);
+  EXPECT_EQ(
+      count("SELECT count(*) FROM users WHERE password_hash LIKE '$argon2id$%' AND email = ?", "tenno@example.com"), 1);
 
   auto again = browser.post("/api/auth/verify", {{"email", "tenno@example.com"}, {"code", code}});
   ASSERT_TRUE(again);
@@ -154,9 +153,9 @@ TEST_F(Accounts, RegistrationRefusals) {
     EXPECT_EQ(mail_count(app, email), 0) << "a refused registration mails nothing";
   }
   WebClient fine(app);
-  auto longest = fine.post("/api/auth/register", {{"email", "ok@example.com"},
-                                                  {"password", std::string(128, 'x')},
-                                                  {"username", "abcdefghijklmnop"}});
+  auto longest =
+      fine.post("/api/auth/register",
+                {{"email", "ok@example.com"}, {"password", std::string(128, 'x')}, {"username", "abcdefghijklmnop"}});
   ASSERT_TRUE(longest);
   EXPECT_EQ(longest->status, 200) << "16-character game ID and 128-character password: " << longest->body;
 }
@@ -173,15 +172,15 @@ TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
   ASSERT_TRUE(forgot);
   ASSERT_EQ(forgot->status, 200) << forgot->body;
   std::string code = mailed_code(app, "reset@example.com");
-  auto wrong = stranger.post("/api/auth/reset",
-                             {{"email", "reset@example.com"}, {"code", code == "000000" ? "111111" : "000000"},
-                              {"password", "新的密码123"}});
+  auto wrong = stranger.post(
+      "/api/auth/reset",
+      {{"email", "reset@example.com"}, {"code", code == "000000" ? "111111" : "000000"}, {"password", "新的密码123"}});
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->status, 400);
   EXPECT_EQ(laptop.get("/api/auth/me")->status, 200) << "a wrong code changes nothing";
 
-  auto reset = stranger.post("/api/auth/reset",
-                             {{"email", "reset@example.com"}, {"code", code}, {"password", "新的密码123"}});
+  auto reset =
+      stranger.post("/api/auth/reset", {{"email", "reset@example.com"}, {"code", code}, {"password", "新的密码123"}});
   ASSERT_TRUE(reset);
   ASSERT_EQ(reset->status, 200) << reset->body;
   for (WebClient* ended : {&laptop, &desktop}) {
@@ -259,7 +258,9 @@ TEST_F(Accounts, SignedInRoutesAndLogout) {
   struct {
     json body;
     int status;
-  } cases[] = {{{{"status", "busy"}}, 200}, {{{"status", "away"}}, 200}, {{{"status", "sleeping"}}, 400},
+  } cases[] = {{{{"status", "busy"}}, 200},
+               {{{"status", "away"}}, 200},
+               {{{"status", "sleeping"}}, 400},
                {{{"status", 1}}, 400}};
   for (const auto& c : cases) {
     auto res = browser.put("/api/auth/status", c.body);

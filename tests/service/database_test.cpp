@@ -17,7 +17,6 @@
 namespace cv::service {
 namespace {
 
-
 constexpr Migration notes_v1_steps[] = {
     {1, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL);"},
 };
@@ -128,7 +127,8 @@ TEST_F(SharingUmask, DatabaseAndItsLogFilesAreReadableByTheOwnerOnly) {
       }
     }
     Database db = open_ok(path.string());
-    ASSERT_TRUE(db.with([](Connection& conn) { return conn.exec("INSERT INTO settings (key, value) VALUES ('k', 'v')"); }));
+    ASSERT_TRUE(
+        db.with([](Connection& conn) { return conn.exec("INSERT INTO settings (key, value) VALUES ('k', 'v')"); }));
     for (const char* suffix : {"", "-wal", "-shm"}) {
       struct stat info {};
       ASSERT_EQ(::stat((path.string() + suffix).c_str(), &info), 0) << c.what << suffix;
@@ -164,8 +164,15 @@ TEST(Migrations, AnAccountDatabaseInSecondsKeepsItsSessions) {
     std::vector<FeatureSchema> then{core_schema(), FeatureSchema{account.feature, account.steps.first(1)}};
     Database db = open_ok(path, then);
     ASSERT_TRUE(db.with([&](Connection& conn) -> cv::status {
-      if (auto user = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')"); !user) return user;
-      if (auto code = conn.exec("INSERT INTO email_codes (user_id, purpose, code_hash, expires_at) VALUES (1, 'verify', 'd', ?)", now_s + 900); !code) return code;
+      if (auto user = conn.exec(
+              "INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')");
+          !user)
+        return user;
+      if (auto code = conn.exec(
+              "INSERT INTO email_codes (user_id, purpose, code_hash, expires_at) VALUES (1, 'verify', 'd', ?)",
+              now_s + 900);
+          !code)
+        return code;
       return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (1, ?, ?, ?)",
                        digest_hex("old-token"), now_s, now_s + 3600);
     }));
@@ -192,12 +199,17 @@ TEST(Migrations, NotificationTimesBecomeMilliseconds) {
     ASSERT_EQ(then.back().feature, "team");
     Database db = open_ok(path, then);
     ASSERT_TRUE(db.with([](Connection& conn) -> cv::status {
-      if (auto user = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')"); !user) return user;
-      return conn.exec("INSERT INTO notifications (user_id, title, created_at) VALUES (1, 'old', '2023-11-14T22:13:20.500Z')");
+      if (auto user = conn.exec(
+              "INSERT INTO users (username, name, email, password_hash) VALUES ('Old', 'Old', 'old@example.com', 'x')");
+          !user)
+        return user;
+      return conn.exec(
+          "INSERT INTO notifications (user_id, title, created_at) VALUES (1, 'old', '2023-11-14T22:13:20.500Z')");
     }));
   }
   Database db = open_ok(path, all_schemas());
-  auto created = db.with([](Connection& conn) { return conn.value<std::int64_t>("SELECT created_at FROM notifications"); });
+  auto created =
+      db.with([](Connection& conn) { return conn.value<std::int64_t>("SELECT created_at FROM notifications"); });
   ASSERT_TRUE(created && *created);
   EXPECT_EQ(**created, 1'700'000'000'500);
 }

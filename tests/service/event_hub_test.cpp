@@ -9,7 +9,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Subscription::Next next_now(Subscription& s, Frame& out) { return s.next(std::chrono::steady_clock::now() + 10ms, out); }
+Subscription::Next next_now(Subscription& s, Frame& out) {
+  return s.next(std::chrono::steady_clock::now() + 10ms, out);
+}
 
 TEST(EventHub, ASlowClientIsDroppedAndLeavesTheHubWhileOthersKeepEveryFrame) {
   EventHub hub(10, 3);

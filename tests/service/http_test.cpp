@@ -153,7 +153,9 @@ struct TraversalCase {
   int status;
 };
 
-void PrintTo(const TraversalCase& c, std::ostream* out) { *out << c.target << " -> " << c.status; }
+void PrintTo(const TraversalCase& c, std::ostream* out) {
+  *out << c.target << " -> " << c.status;
+}
 
 class Traversal : public Service, public ::testing::WithParamInterface<TraversalCase> {};
 
@@ -172,13 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TraversalCase{"/static/../../etc/passwd", 400}, TraversalCase{"/../secret.txt", 400},
                       TraversalCase{"/static/../../secret.txt", 400},
                       TraversalCase{"/static/%2e%2e/%2e%2e/secret.txt", 400},
-                      TraversalCase{"/static/..%2f..%2fsecret.txt", 400},
-                      TraversalCase{"/%2E%2E%2Fsecret.txt", 400}, TraversalCase{"/static/%2e%2e%5c%2e%2e%5csecret.txt", 400},
-                      TraversalCase{"/static\\..\\..\\secret.txt", 400},
-                      TraversalCase{"/static/x.js%00.png", 400}, TraversalCase{"/%00", 400},
+                      TraversalCase{"/static/..%2f..%2fsecret.txt", 400}, TraversalCase{"/%2E%2E%2Fsecret.txt", 400},
+                      TraversalCase{"/static/%2e%2e%5c%2e%2e%5csecret.txt", 400},
+                      TraversalCase{"/static\\..\\..\\secret.txt", 400}, TraversalCase{"/static/x.js%00.png", 400},
+                      TraversalCase{"/%00", 400},
                       // decoded once only, so this names a file called "%2e%2e%2fsecret.txt"
-                      TraversalCase{"/static/%252e%252e%252fsecret.txt", 404},
-                      TraversalCase{"/static/escape.js", 404},
+                      TraversalCase{"/static/%252e%252e%252fsecret.txt", 404}, TraversalCase{"/static/escape.js", 404},
                       TraversalCase{"/leak", 200}));  // a page route: index.html, not the link's target
 
 }  // namespace

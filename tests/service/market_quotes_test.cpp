@@ -140,8 +140,8 @@ TEST_F(MarketQuotes, EachCatalogueItemHasAnOrderBookBehindItsPrice) {
         EXPECT_LE(book[k - 1]["price"], book[k]["price"]);
       }
     }
-    double cheapest_three = (book[0]["price"].get<double>() + book[1]["price"].get<double>() +
-                             book[2]["price"].get<double>()) / 3;
+    double cheapest_three =
+        (book[0]["price"].get<double>() + book[1]["price"].get<double>() + book[2]["price"].get<double>()) / 3;
     EXPECT_NEAR(quote["price"].get<double>(), cheapest_three, 0.005);
   }
   EXPECT_GT(fresh, 40);

@@ -15,8 +15,8 @@ class Moderation : public RoomsTest {
  protected:
   void block(const Player& who, const Player& target, std::int64_t at_ms) {
     auto stored = app.database().with([&](Connection& conn) {
-      return conn.exec("INSERT INTO user_blocks (user_id, target_id, created_at) VALUES (?, ?, ?)",
-                       std::stoll(who.id), std::stoll(target.id), at_ms);
+      return conn.exec("INSERT INTO user_blocks (user_id, target_id, created_at) VALUES (?, ?, ?)", std::stoll(who.id),
+                       std::stoll(target.id), at_ms);
     });
     ASSERT_TRUE(stored) << stored.error();
   }

@@ -20,7 +20,8 @@ class Notifications : public ::testing::Test {
   std::int64_t notify(std::int64_t user_id, const std::string& title, const std::string& data = "{}") {
     auto id = app.database().with([&](Connection& conn) -> cv::result<std::int64_t> {
       auto added = conn.exec(
-          "INSERT INTO notifications (user_id, kind, title, body, link, data, created_at) VALUES (?, 'room_invite', ?, ?, ?, ?, ?)",
+          "INSERT INTO notifications (user_id, kind, title, body, link, data, created_at) VALUES (?, 'room_invite', ?, "
+          "?, ?, ?, ?)",
           user_id, title, title + " body", "/team/ABC123", data, 1'700'000'000'000);
       if (!added) return cv::fail(added.error());
       return conn.last_insert_id();

@@ -48,11 +48,16 @@ TEST(Options, RejectsBadInputNamingIt) {
     std::vector<const char*> args;
     const char* mentions;
   } cases[] = {
-      {{"--listen", "127.0.0.1"}, "127.0.0.1"},      {{"--listen", "127.0.0.1:65536"}, "65536"},
-      {{"--listen", "127.0.0.1:-1"}, "-1"},          {{"--listen", "127.0.0.1:80x"}, "80x"},
-      {{"--listen", ":80"}, ":80"},                  {{"--listen", "127.0.0.1:"}, "127.0.0.1:"},
-      {{"--db"}, "--db"},                            {{"--web", ""}, "--web"},
-      {{"--port", "1"}, "--port"},                   {{"extra"}, "extra"},
+      {{"--listen", "127.0.0.1"}, "127.0.0.1"},
+      {{"--listen", "127.0.0.1:65536"}, "65536"},
+      {{"--listen", "127.0.0.1:-1"}, "-1"},
+      {{"--listen", "127.0.0.1:80x"}, "80x"},
+      {{"--listen", ":80"}, ":80"},
+      {{"--listen", "127.0.0.1:"}, "127.0.0.1:"},
+      {{"--db"}, "--db"},
+      {{"--web", ""}, "--web"},
+      {{"--port", "1"}, "--port"},
+      {{"extra"}, "extra"},
   };
   for (const auto& c : cases) {
     auto opts = parse(c.args);

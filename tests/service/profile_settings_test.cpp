@@ -66,7 +66,8 @@ TEST_F(ProfileSettings, RefusesGuestsUnknownKeysMissingAndOversizedValues) {
       {"history", {{"value", json::array({"古纪 A1", "后纪 A1"})}}, 200},
       {"relicValues", {{"value", nullptr}}, 200},
   };
-  for (const auto& c : cases) EXPECT_EQ(put(ash, c.key, c.body), c.status) << c.key << " " << c.body.dump().substr(0, 40);
+  for (const auto& c : cases)
+    EXPECT_EQ(put(ash, c.key, c.body), c.status) << c.key << " " << c.body.dump().substr(0, 40);
   EXPECT_EQ(state(ash), json({{"settings", {{"history", {"古纪 A1", "后纪 A1"}}, {"relicValues", nullptr}}}}));
 }
 

@@ -85,13 +85,15 @@ TEST(RelicTable, CatalogueListsTheRewardsItemsAndNoNicknamesComeWithTheBuild) {
 }
 
 json small_seed(const std::string& version, const std::string& relic, const json& aliases = json::array()) {
-  json reward = {{"name", "福马 蓝图"},   {"nameEn", "Forma Blueprint"}, {"marketSlug", "forma_blueprint"},
-                 {"ducats", 0},          {"rarity", "普通"},           {"chances", {{"完整", 0.2533}}}};
-  return {{"version", version},
-          {"relics", {{{"name", relic}, {"tier", "古纪"}, {"relicName", relic.substr(relic.find(' ') + 1)},
-                       {"rewards", {reward}}}}},
-          {"catalog", {{{"slug", "forma_blueprint"}, {"name", "福马 蓝图"}, {"ducats", 0}}}},
-          {"aliases", aliases}};
+  json reward = {
+      {"name", "福马 蓝图"}, {"nameEn", "Forma Blueprint"},  {"marketSlug", "forma_blueprint"}, {"ducats", 0},
+      {"rarity", "普通"},    {"chances", {{"完整", 0.2533}}}};
+  return {
+      {"version", version},
+      {"relics",
+       {{{"name", relic}, {"tier", "古纪"}, {"relicName", relic.substr(relic.find(' ') + 1)}, {"rewards", {reward}}}}},
+      {"catalog", {{{"slug", "forma_blueprint"}, {"name", "福马 蓝图"}, {"ducats", 0}}}},
+      {"aliases", aliases}};
 }
 
 std::vector<std::string> relic_names(RunningApp& app) {
@@ -135,7 +137,8 @@ TEST(RelicSeed, WithoutAReadableSeedTheServiceRunsAndSaysTheTableIsMissing) {
   dir.write("broken.json", R"({"version": "v1", "relics": [{"name": 5}], "catalog": []})");
   for (const std::string file : {"absent.json", "broken.json"}) {
     RunningApp app(with_seed(dir.path() / file));
-    EXPECT_EQ(get_json(app, "/api/relics"), json({{"status", "error"}, {"fetchedAt", nullptr}, {"data", json::array()}}))
+    EXPECT_EQ(get_json(app, "/api/relics"),
+              json({{"status", "error"}, {"fetchedAt", nullptr}, {"data", json::array()}}))
         << file;
     json catalog = get_json(app, "/api/market/catalog");
     EXPECT_EQ(catalog["status"], "error") << file;

@@ -52,7 +52,8 @@ TEST(RelicRules, SlugLists) {
 }
 
 TEST(RelicRules, ForcibleStatuses) {
-  for (const char* status : {"refreshing", "stale", "error", "fresh"}) EXPECT_TRUE(is_forcible_status(status)) << status;
+  for (const char* status : {"refreshing", "stale", "error", "fresh"})
+    EXPECT_TRUE(is_forcible_status(status)) << status;
   for (const char* status : {"ok", "partial", "", "Fresh"}) EXPECT_FALSE(is_forcible_status(status)) << status;
 }
 

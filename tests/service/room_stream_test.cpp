@@ -61,8 +61,8 @@ TEST_F(RoomStream, OpensWithRetryAndStateAndEveryListenerGetsTheSameFramesInOrde
   EXPECT_EQ(state["room"]["code"], code);
   EXPECT_EQ(state["members"].size(), 2u);
   EXPECT_FALSE(state.contains("observing")) << "a state frame is shared by every listener";
-  EXPECT_TRUE(std::regex_match(state["serverNow"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_TRUE(
+      std::regex_match(state["serverNow"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
   auto second = stream(mate, code);
   ASSERT_TRUE(second->next_of("state"));
   // Each listener's arrival reaches everyone, itself too.

@@ -49,7 +49,8 @@ class RoomsTest : public ::testing::Test {
 
   // Creates a room with these fields over the defaults; answers its code.
   std::string create_room(Player& host, const nlohmann::json& fields = nlohmann::json::object()) {
-    nlohmann::json body = {{"name", "光辉核桃车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}};
+    nlohmann::json body = {
+        {"name", "光辉核桃车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}};
     body.update(fields);
     auto res = host.client.post("/api/team/rooms", body);
     EXPECT_TRUE(res && res->status == 200) << (res ? res->body : "no answer");
@@ -83,6 +84,8 @@ class RoomsTest : public ::testing::Test {
   RunningApp app{api_with_admin(dir)};
 };
 
-inline int status_of(const httplib::Result& res) { return res ? res->status : 0; }
+inline int status_of(const httplib::Result& res) {
+  return res ? res->status : 0;
+}
 
 }  // namespace cv::service::testing

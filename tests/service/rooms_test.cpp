@@ -125,7 +125,8 @@ TEST_F(Rooms, RoundsFollowTheHostAndThePhases) {
     EXPECT_EQ(m["relic"], "") << "a cancelled round clears relics";
     EXPECT_EQ(m["dropName"], "");
   }
-  EXPECT_EQ(status_of(act(host, code, "slot", {{"relic", "古纪 A1"}, {"refinement", "光辉"}})), 400) << "one field at a time";
+  EXPECT_EQ(status_of(act(host, code, "slot", {{"relic", "古纪 A1"}, {"refinement", "光辉"}})), 400)
+      << "one field at a time";
 }
 
 // Pages send the round actions without any body at all.
@@ -172,7 +173,8 @@ TEST_F(Rooms, WrongPasswordsLockTheCodeForThatPlayerAndPasswordsAreStoredHashed)
   EXPECT_EQ(check["hasPassword"], true);
   EXPECT_GT(check["lockedUntilMs"].get<std::int64_t>(), app.clock().now_ms());
 
-  EXPECT_EQ(status_of(join(friend_, code, "sEsAmE12")), 200) << "the lock is the guesser's alone, and letter case is no part of a password";
+  EXPECT_EQ(status_of(join(friend_, code, "sEsAmE12")), 200)
+      << "the lock is the guesser's alone, and letter case is no part of a password";
   EXPECT_EQ(status_of(act(host, code, "settings", {{"password", ""}})), 200);
   EXPECT_EQ(body_of(host.client.get("/api/team/rooms/" + code))["room"]["hasPassword"], false);
 }

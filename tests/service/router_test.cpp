@@ -23,7 +23,8 @@ struct AccessStage {
     router.get("/t/open", Access::open, none, echo);
     router.get(R"(/t/user/([A-Z0-9]{6}))", Access::user, none, echo);
     router.post("/t/admin", Access::admin, none, echo);
-    router.get("/t/fails", Access::open, none, [](int&, Call&) -> cv::result<Reply> { return cv::fail("disk on fire"); });
+    router.get("/t/fails", Access::open, none,
+               [](int&, Call&) -> cv::result<Reply> { return cv::fail("disk on fire"); });
     router.get("/t/refuses", Access::open, none, [](int&, Call&) -> cv::result<Reply> {
       return Reply(Refusal{409, "ROOM_FULL", "满了", {{"roomCode", "AB12CD"}}});
     });
@@ -54,7 +55,8 @@ TEST(Router, AccessLevelsAndPathParameters) {
   Sessions& sessions = owned->sessions;
   std::int64_t user_id = add_user(db, "Plain");
   std::int64_t admin_id = add_user(db, "Boss");
-  ASSERT_TRUE(db.with([&](Connection& conn) { return conn.exec("UPDATE users SET role = 'owner' WHERE id = ?", admin_id); }));
+  ASSERT_TRUE(
+      db.with([&](Connection& conn) { return conn.exec("UPDATE users SET role = 'owner' WHERE id = ?", admin_id); }));
   std::string user_token = *sessions.start(user_id);
   std::string admin_token = *sessions.start(admin_id);
   std::string expired_token = random_token();
@@ -85,7 +87,9 @@ TEST(Router, AccessLevelsAndPathParameters) {
     } answers[] = {
         {cli.Get("/t/open", headers), 200},
         {cli.Get("/t/user/AB12CD", headers), signed_in ? 200 : 401},
-        {cli.Post("/t/admin", headers, "", "application/json"), admin ? 200 : signed_in ? 403 : 401},
+        {cli.Post("/t/admin", headers, "", "application/json"), admin       ? 200
+                                                                : signed_in ? 403
+                                                                            : 401},
     };
     for (auto& a : answers) {
       ASSERT_TRUE(a.res) << c.who;

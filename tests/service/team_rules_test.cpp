@@ -31,7 +31,9 @@ RoomSnapshot room_of(const std::string& kind, int seats = 4) {
   return room;
 }
 
-Member newcomer(std::int64_t user) { return seated(user, 0); }
+Member newcomer(std::int64_t user) {
+  return seated(user, 0);
+}
 
 struct Case {
   const char* what;
@@ -42,7 +44,9 @@ struct Case {
   std::string code;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class RoomRules : public ::testing::TestWithParam<Case> {};
 
@@ -71,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"host kicks a member", "starchart", nullptr, kicked_by_host(mate), 0, ""},
         Case{"member kicks the host", "starchart", nullptr, [](RoomSnapshot& r) { return kick(r, mate, host); }, 409,
              "ROOM_HOST_ONLY"},
-        Case{"host kicks one who left", "starchart", [](RoomSnapshot& r) { (void)leave(r, mate); }, kicked_by_host(mate), 409,
-             "ROOM_MEMBER_NOT_FOUND"},
+        Case{"host kicks one who left", "starchart", [](RoomSnapshot& r) { (void)leave(r, mate); },
+             kicked_by_host(mate), 409, "ROOM_MEMBER_NOT_FOUND"},
         Case{"host kicks itself", "starchart", nullptr, kicked_by_host(host), 400, "BAD_REQUEST"},
         Case{"host moves one who left", "custom", [](RoomSnapshot& r) { (void)leave(r, mate); },
              [](RoomSnapshot& r) { return move_seat(r, host, 3, mate); }, 409, "ROOM_MEMBER_NOT_FOUND"},
@@ -80,16 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
              [](RoomSnapshot& r) { return mute_member(r, host, mate, true); }, 409, "ROOM_MEMBER_NOT_FOUND"},
         Case{"member takes a role the host fixed", "custom",
              [](RoomSnapshot& r) { (void)set_required_role(r, host, 1, "Saryn"); },
-             [](RoomSnapshot& r) { return change_slot(r, mate, {SlotChange::Field::role, "Volt"}, 0); }, 409,
-             "ROOM_ROLE_FIXED"},
+             [](RoomSnapshot& r) {
+               return change_slot(r, mate, {SlotChange::Field::role, "Volt"}, 0);
+             },
+             409, "ROOM_ROLE_FIXED"},
         Case{"member starts a round", "starchart", nullptr, [](RoomSnapshot& r) { return continue_round(r, mate, 0); },
              409, "ROOM_HOST_ONLY"},
         Case{"relic while the round runs", "starchart", [](RoomSnapshot& r) { r.room.round_state = "running"; },
-             [](RoomSnapshot& r) { return change_slot(r, mate, {SlotChange::Field::relic, "古纪 A1"}, 0); }, 409,
-             "ROOM_ROUND_RUNNING"},
+             [](RoomSnapshot& r) {
+               return change_slot(r, mate, {SlotChange::Field::relic, "古纪 A1"}, 0);
+             },
+             409, "ROOM_ROUND_RUNNING"},
         Case{"a full room", "starchart",
-             [](RoomSnapshot& r) { r.members.push_back(seated(8, 2));
-               r.members.push_back(seated(9, 3)); },
+             [](RoomSnapshot& r) {
+               r.members.push_back(seated(8, 2));
+               r.members.push_back(seated(9, 3));
+             },
              [](RoomSnapshot& r) { return admit(r, newcomer(stranger)); }, 409, "ROOM_FULL"},
         Case{"a locked room", "starchart", [](RoomSnapshot& r) { r.room.join_locked = true; },
              [](RoomSnapshot& r) { return admit(r, newcomer(stranger)); }, 403, "ROOM_JOIN_LOCKED"},
@@ -97,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
              "ROOM_NOT_MEMBER"},
         Case{"a member disbands", "starchart", nullptr, [](RoomSnapshot& r) { return disband(r, mate, false); }, 409,
              "ROOM_HOST_ONLY"},
-        Case{"an administrator disbands", "starchart", nullptr, [](RoomSnapshot& r) { return disband(r, stranger, true); },
-             0, ""},
+        Case{"an administrator disbands", "starchart", nullptr,
+             [](RoomSnapshot& r) { return disband(r, stranger, true); }, 0, ""},
         Case{"a stranger says goodbye", "starchart", nullptr, [](RoomSnapshot& r) { return say_goodbye(r, stranger); },
              403, "ROOM_NOT_MEMBER"},
         Case{"chat in a starchart room", "starchart", nullptr,

@@ -42,7 +42,8 @@ TEST_F(TimeRules, AMailedCodeWorksForFifteenMinutes) {
     WebClient client(app);
     std::string email = std::string(c.who) + "@example.com";
     std::int64_t before = now();
-    auto registered = client.post("/api/auth/register", {{"email", email}, {"password", "password1"}, {"username", c.who}});
+    auto registered =
+        client.post("/api/auth/register", {{"email", email}, {"password", "password1"}, {"username", c.who}});
     ASSERT_EQ(status_of(registered), 200) << registered->body;
     std::int64_t after = now();
     move_to(c.late ? after + ms(15min) : before + ms(15min - 1s));

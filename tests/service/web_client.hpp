@@ -70,8 +70,9 @@ inline std::string mailed_code(RunningApp& app, const std::string& email) {
 }
 
 inline std::int64_t mail_count(RunningApp& app, const std::string& email) {
-  auto count = app.database().with(
-      [&](Connection& conn) { return conn.value<std::int64_t>("SELECT count(*) FROM outbox WHERE recipient = ?", email); });
+  auto count = app.database().with([&](Connection& conn) {
+    return conn.value<std::int64_t>("SELECT count(*) FROM outbox WHERE recipient = ?", email);
+  });
   return count && *count ? **count : -1;
 }
 
@@ -79,7 +80,8 @@ inline std::int64_t mail_count(RunningApp& app, const std::string& email) {
 inline WebClient signed_up(RunningApp& app, const std::string& username, const std::string& email,
                            const std::string& password) {
   WebClient client(app);
-  auto registered = client.post("/api/auth/register", {{"email", email}, {"password", password}, {"username", username}});
+  auto registered =
+      client.post("/api/auth/register", {{"email", email}, {"password", password}, {"username", username}});
   EXPECT_TRUE(registered && registered->status == 200) << (registered ? registered->body : "no answer");
   auto verified = client.post("/api/auth/verify", {{"email", email}, {"code", mailed_code(app, email)}});
   EXPECT_TRUE(verified && verified->status == 200) << (verified ? verified->body : "no answer");

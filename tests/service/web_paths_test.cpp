@@ -28,11 +28,11 @@ using namespace std::string_view_literals;
 INSTANTIATE_TEST_SUITE_P(Table, SafeWebPath,
                          ::testing::Values(PathCase{"/", true}, PathCase{"/static/x.js", true},
                                            PathCase{"/team/ABC123", true}, PathCase{"/a/.../b", true},
-                                           PathCase{"/..a/b..", true}, PathCase{"/./x", true},
-                                           PathCase{"", false}, PathCase{"static/x.js", false},
-                                           PathCase{"/..", false}, PathCase{"/static/../x", false},
-                                           PathCase{"/static/..", false}, PathCase{"/a//../b", false},
-                                           PathCase{"/static\\..\\x", false}, PathCase{"/x.js\0.png"sv, false}));
+                                           PathCase{"/..a/b..", true}, PathCase{"/./x", true}, PathCase{"", false},
+                                           PathCase{"static/x.js", false}, PathCase{"/..", false},
+                                           PathCase{"/static/../x", false}, PathCase{"/static/..", false},
+                                           PathCase{"/a//../b", false}, PathCase{"/static\\..\\x", false},
+                                           PathCase{"/x.js\0.png"sv, false}));
 
 class WebFolder : public ::testing::Test {
  protected:
@@ -55,15 +55,12 @@ TEST_F(WebFolder, ResolvesFilesInsideOnly) {
     std::string_view path;
     std::optional<std::string_view> file;  // relative to the web folder
   } cases[] = {
-      {"/index.html", "index.html"},
-      {"/static/x.js", "static/x.js"},
+      {"/index.html", "index.html"},       {"/static/x.js", "static/x.js"},
       {"/static/alias.js", "static/x.js"},  // a link that stays inside is fine
       {"/static/escape.js", std::nullopt},  // a link that leaves is not
-      {"/up/secret.txt", std::nullopt},
-      {"/static/../../secret.txt", std::nullopt},
+      {"/up/secret.txt", std::nullopt},    {"/static/../../secret.txt", std::nullopt},
       {"/static", std::nullopt},  // folders are not files
-      {"/static/", std::nullopt},
-      {"/", std::nullopt},
+      {"/static/", std::nullopt},          {"/", std::nullopt},
       {"/missing.js", std::nullopt},
   };
   for (const auto& c : cases) {

@@ -24,16 +24,17 @@ std::string kind_of(const json& value) {
 }
 
 // Where `real` departs from `expected`, one line per difference, under the path `at`.
-void shape_differences(const json& expected, const json& real, const std::string& at,
-                       std::vector<std::string>& out) {
+void shape_differences(const json& expected, const json& real, const std::string& at, std::vector<std::string>& out) {
   if (kind_of(expected) != kind_of(real)) {
     out.push_back(at + ": " + kind_of(expected) + " in the file, " + kind_of(real) + " in the answer");
     return;
   }
   if (expected.is_object()) {
     for (const auto& [name, value] : expected.items()) {
-      if (!real.contains(name)) out.push_back(at + "." + name + ": missing from the answer");
-      else shape_differences(value, real[name], at + "." + name, out);
+      if (!real.contains(name))
+        out.push_back(at + "." + name + ": missing from the answer");
+      else
+        shape_differences(value, real[name], at + "." + name, out);
     }
     for (const auto& [name, value] : real.items()) {
       if (!expected.contains(name)) out.push_back(at + "." + name + ": missing from the file");
@@ -97,12 +98,14 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
   opts.seed_path = CV_RELIC_SEED;
   testing::RunningApp app(opts);
   WebClient alice_client(app);
-  expect_wire("auth_register", alice_client.post("/api/auth/register", {{"email", "alice@example.org"},
-                                                                         {"password", "pass-1234"},
-                                                                         {"username", "alice"}}));
-  expect_wire("auth_verify", alice_client.post("/api/auth/verify", {{"email", "alice@example.org"},
-                                                                     {"code", testing::mailed_code(app, "alice@example.org")}}));
-  expect_wire("auth_login", alice_client.post("/api/auth/login", {{"email", "alice@example.org"}, {"password", "pass-1234"}}));
+  expect_wire("auth_register",
+              alice_client.post("/api/auth/register",
+                                {{"email", "alice@example.org"}, {"password", "pass-1234"}, {"username", "alice"}}));
+  expect_wire("auth_verify",
+              alice_client.post("/api/auth/verify", {{"email", "alice@example.org"},
+                                                     {"code", testing::mailed_code(app, "alice@example.org")}}));
+  expect_wire("auth_login",
+              alice_client.post("/api/auth/login", {{"email", "alice@example.org"}, {"password", "pass-1234"}}));
   Player alice{std::move(alice_client), ""};
   Player bob{testing::signed_up(app, "bob", "bob@example.org", "pass-1234"), ""};
 
@@ -122,8 +125,12 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
   expect_wire("profile_state", alice.client.get("/api/profile/state"));
   expect_wire("team_warframes", alice.client.get("/api/team/warframes"));
 
-  auto created = alice.client.post("/api/team/rooms", {{"name", "光辉车"}, {"kind", "starchart"}, {"era", "古纪"},
-                                                        {"isPublic", true}, {"lockJoin", false}, {"maxMembers", 4}});
+  auto created = alice.client.post("/api/team/rooms", {{"name", "光辉车"},
+                                                       {"kind", "starchart"},
+                                                       {"era", "古纪"},
+                                                       {"isPublic", true},
+                                                       {"lockJoin", false},
+                                                       {"maxMembers", 4}});
   expect_wire("team_room_created", created);
   std::string code = body_of(created)["room"]["code"];
   std::string room = "/api/team/rooms/" + code;
@@ -138,8 +145,12 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
   expect_wire("team_leave", bob.client.post(room + "/leave", json::object()));
   expect_wire("team_refusal", alice.client.post(room + "/kick", {{"userId", bob_id}}), 409);
 
-  auto custom = bob.client.post("/api/team/rooms", {{"name", "闲聊"}, {"kind", "custom"}, {"era", "钢铁"},
-                                                    {"isPublic", true}, {"lockJoin", false}, {"maxMembers", 4}});
+  auto custom = bob.client.post("/api/team/rooms", {{"name", "闲聊"},
+                                                    {"kind", "custom"},
+                                                    {"era", "钢铁"},
+                                                    {"isPublic", true},
+                                                    {"lockJoin", false},
+                                                    {"maxMembers", 4}});
   std::string chat = "/api/team/rooms/" + body_of(custom)["room"]["code"].get<std::string>();
   expect_wire("team_message_sent", bob.client.post(chat + "/messages", {{"body", "来了"}}));
   expect_wire("team_messages", bob.client.get(chat + "/messages?limit=50"));

@@ -35,7 +35,11 @@ async function loginPage(query = '') {
   const router: Router = createRouter({ history: createMemoryHistory(), routes })
   await router.push(`/login${query}`)
   const page = mount(LoginPage, { global: { plugins: [router] } })
-  const field = (label: string) => page.findAll('label').find((l) => l.text().startsWith(label))!.get('input')
+  const field = (label: string) =>
+    page
+      .findAll('label')
+      .find((l) => l.text().startsWith(label))!
+      .get('input')
   const submit = async () => {
     await page.get('form').trigger('submit')
     await flushPromises()

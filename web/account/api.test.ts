@@ -67,9 +67,25 @@ describe('where a request goes and what it carries', () => {
   it.each([
     { page: 'plain browser', url: `${SERVICE}/team`, shell: undefined, to: 'page', address: '/api/x', app: undefined, client: undefined },
     { page: 'thin shell', url: `${SERVICE}/team`, shell: { version }, to: 'page', address: '/api/x', app: '1.0.2', client: '1.0.2' },
-    { page: 'thin shell by https', url: 'https://corvel.example/', shell: { version }, to: 'page', address: '/api/x', app: '1.0.2', client: '1.0.2' },
+    {
+      page: 'thin shell by https',
+      url: 'https://corvel.example/',
+      shell: { version },
+      to: 'page',
+      address: '/api/x',
+      app: '1.0.2',
+      client: '1.0.2',
+    },
     { page: 'stored page', url: STORED_PAGE, shell: { version }, to: 'shell', address: `${SERVICE}/api/x`, app: '1.0.2', client: '1.0.2' },
-    { page: 'stored page, no version', url: STORED_PAGE, shell: { version: unreadable }, to: 'shell', address: `${SERVICE}/api/x`, app: '1', client: undefined },
+    {
+      page: 'stored page, no version',
+      url: STORED_PAGE,
+      shell: { version: unreadable },
+      to: 'shell',
+      address: `${SERVICE}/api/x`,
+      app: '1',
+      client: undefined,
+    },
   ])('$page', async ({ url, shell, to, address, app, client: clientVersion }) => {
     const { client, pageFetch, shellFetch } = await loadClient({ url, shell })
     await client.initApi(`${SERVICE}/`)
@@ -144,9 +160,27 @@ describe('answers and failures', () => {
     new Response(JSON.stringify(body), { status, headers: { 'content-type': 'application/json' } })
   it.each([
     { case: '500 with error text', answer: json(500, { error: 'x' }), message: 'x', status: 500, payload: { error: 'x' } },
-    { case: '404 with error text', answer: json(404, { error: '没有这个房间' }), message: '没有这个房间', status: 404, payload: { error: '没有这个房间' } },
-    { case: '404 HTML', answer: () => new Response('<h1>Not Found</h1>', { status: 404 }), message: '请求失败（404）', status: 404, payload: null },
-    { case: '409 with empty error', answer: json(409, { error: '', code: 'TAKEN' }), message: '请求失败（409）', status: 409, payload: { error: '', code: 'TAKEN' } },
+    {
+      case: '404 with error text',
+      answer: json(404, { error: '没有这个房间' }),
+      message: '没有这个房间',
+      status: 404,
+      payload: { error: '没有这个房间' },
+    },
+    {
+      case: '404 HTML',
+      answer: () => new Response('<h1>Not Found</h1>', { status: 404 }),
+      message: '请求失败（404）',
+      status: 404,
+      payload: null,
+    },
+    {
+      case: '409 with empty error',
+      answer: json(409, { error: '', code: 'TAKEN' }),
+      message: '请求失败（409）',
+      status: 409,
+      payload: { error: '', code: 'TAKEN' },
+    },
   ])('$case', async ({ answer, message, status, payload }) => {
     const { client } = await loadClient({ url: `${SERVICE}/`, answer })
     client.health.up = false
@@ -208,7 +242,14 @@ describe('a 401', () => {
 
   it.each([
     { case: 'no router', router: undefined },
-    { case: 'router without the route', router: { push: () => { throw new Error('No match') } } },
+    {
+      case: 'router without the route',
+      router: {
+        push: () => {
+          throw new Error('No match')
+        },
+      },
+    },
     { case: 'router failing', router: { push: () => Promise.reject(new Error('broken')) } },
   ])('with $case: a full navigation to the sign-in page', async ({ router }) => {
     const { client } = await loadClient({ url: `${SERVICE}/team/ABC123?x=1`, answer: () => new Response('', { status: 401 }) })

@@ -11,7 +11,10 @@ export interface AliasTable {
   loaded: boolean
 }
 
-const clean = (value: unknown) => String(value ?? '').trim().toLowerCase()
+const clean = (value: unknown) =>
+  String(value ?? '')
+    .trim()
+    .toLowerCase()
 
 export function createAliasLoader(read: () => Promise<AliasesAnswer>, table: AliasTable) {
   return sharedLoad(async (force): Promise<void> => {

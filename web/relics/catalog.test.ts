@@ -4,8 +4,14 @@ import { POLL_MS } from './shared_load'
 
 describe('mapCatalogItem', () => {
   it.each([
-    [{ slug: ' Forma_Blueprint ', name: 'Forma 蓝图', names: ['Forma 蓝图', '', 'Forma Blueprint'] }, { slug: 'forma_blueprint', names: ['Forma 蓝图', 'Forma Blueprint'], ducats: 0, tags: [] }],
-    [{ slug: 'x', maxRank: 0, masteryRank: 0, tradingTax: -1, thumb: '', rarity: 'rare', tags: [1, 'prime'] }, { slug: 'x', maxRank: 0, rarity: 'rare', tags: ['1', 'prime'] }],
+    [
+      { slug: ' Forma_Blueprint ', name: 'Forma 蓝图', names: ['Forma 蓝图', '', 'Forma Blueprint'] },
+      { slug: 'forma_blueprint', names: ['Forma 蓝图', 'Forma Blueprint'], ducats: 0, tags: [] },
+    ],
+    [
+      { slug: 'x', maxRank: 0, masteryRank: 0, tradingTax: -1, thumb: '', rarity: 'rare', tags: [1, 'prime'] },
+      { slug: 'x', maxRank: 0, rarity: 'rare', tags: ['1', 'prime'] },
+    ],
     [{ slug: 'bad-slug' }, null],
     [{ slug: '' }, null],
   ])('%o', (answer, expected) => {
@@ -34,7 +40,10 @@ describe('loadMarketCatalog', () => {
       { slug: 'forma_blueprint', name: 'Forma 蓝图', names: ['Forma 蓝图', 'Forma Blueprint'] },
       { slug: 'other', name: 'Forma 蓝图' },
     ]
-    const { state, lookups, load, calls } = setup([() => ({ count: 0, status: 'loading' }), () => ({ count: 2, status: 'ok', fetchedAt: 'T', items })])
+    const { state, lookups, load, calls } = setup([
+      () => ({ count: 0, status: 'loading' }),
+      () => ({ count: 2, status: 'ok', fetchedAt: 'T', items }),
+    ])
     const done = load()
     await vi.advanceTimersByTimeAsync(POLL_MS)
     await expect(done).resolves.toBe('ok')

@@ -64,7 +64,9 @@ function definedOnly<T extends object>(record: T): T {
 }
 
 export function mapCatalogItem(answer: CatalogItemAnswer): CatalogItem | null {
-  const slug = String(answer.slug ?? '').trim().toLowerCase()
+  const slug = String(answer.slug ?? '')
+    .trim()
+    .toLowerCase()
   if (!VALID_SLUG.test(slug)) return null
   return definedOnly({
     slug,
@@ -106,10 +108,7 @@ export function createCatalogLoader({ read, state, lookups }: CatalogLoaderOptio
   return sharedLoad(async (): Promise<CatalogState['status']> => {
     state.status = 'loading'
     try {
-      const answer = await pollWhileBuilding(
-        read,
-        (building) => !Number(building.count) && building.status === 'loading',
-      )
+      const answer = await pollWhileBuilding(read, (building) => !Number(building.count) && building.status === 'loading')
       const items = (answer.items ?? []).map(mapCatalogItem).filter((item): item is CatalogItem => item !== null)
       const count = Number(answer.count)
       state.items = items

@@ -43,7 +43,8 @@ export function quoteFreshness(quotes: readonly Quote[], items: number, now: num
   if (all('fresh', 'empty') && left !== undefined && left > 0) {
     return { mode: 'countdown', label: countdown(left), updated, detail: `缓存有效 · ${updated}` }
   }
-  if (items > 0 && quotes.length === items && all('empty')) return { mode: 'empty', label: '暂无报价', updated, detail: '已查询 · 暂无可用卖单' }
+  if (items > 0 && quotes.length === items && all('empty'))
+    return { mode: 'empty', label: '暂无报价', updated, detail: '已查询 · 暂无可用卖单' }
   if (quotes.length > 0 && oldest !== undefined && (left === 0 || any('stale') || any('missing'))) {
     return { mode: 'syncing', label: '正在同步', updated, detail: '缓存已到期 · 后台同步中', shouldRefresh: true }
   }

@@ -11,8 +11,17 @@ const reward = (nameEn: string, rarity: string, extra: Partial<RelicReward> = {}
   chances: {},
   ...extra,
 })
-const relicOf = (name: string, rewards: RelicReward[], tier = name.split(' ')[0]): RelicRecord => ({ name, tier, code: name.split(' ')[1], rewards })
-const six = (name: string) => relicOf(name, Array.from({ length: 6 }, (_, i) => reward(`Part ${i}`, '普通')))
+const relicOf = (name: string, rewards: RelicReward[], tier = name.split(' ')[0]): RelicRecord => ({
+  name,
+  tier,
+  code: name.split(' ')[1],
+  rewards,
+})
+const six = (name: string) =>
+  relicOf(
+    name,
+    Array.from({ length: 6 }, (_, i) => reward(`Part ${i}`, '普通')),
+  )
 
 describe('chooseSampleRelic', () => {
   it.each([
@@ -56,7 +65,10 @@ describe('sampleRows', () => {
   })
 
   it('asks for at most 60 slugs, none empty', () => {
-    const many = relicOf('古纪 M1', [...Array.from({ length: 70 }, (_, i) => reward(`P ${i}`, '普通')), reward('no slug', '普通', { slug: '' })])
+    const many = relicOf('古纪 M1', [
+      ...Array.from({ length: 70 }, (_, i) => reward(`P ${i}`, '普通')),
+      reward('no slug', '普通', { slug: '' }),
+    ])
     expect(sampleSlugs(many)).toHaveLength(60)
     expect(sampleSlugs(relicOf('古纪 M2', [reward('no slug', '普通', { slug: '' }), reward('A b', '普通')]))).toEqual(['a_b'])
   })

@@ -29,7 +29,10 @@ export function chooseSampleRelic(list: readonly RelicRecord[]): RelicRecord | n
 }
 
 export function sampleSlugs(relic: RelicRecord): string[] {
-  return relic.rewards.map((reward) => reward.slug).filter(Boolean).slice(0, QUOTE_LIMIT)
+  return relic.rewards
+    .map((reward) => reward.slug)
+    .filter(Boolean)
+    .slice(0, QUOTE_LIMIT)
 }
 
 /** Rows by rarity, rarest first; the first row at the highest price above 0 is the top one. */

@@ -2,15 +2,22 @@
 import { PART_SUFFIX_SLUGS } from './vocab'
 
 export function normalizeName(x: unknown): string {
-  return String(x ?? '').trim().replace(/\s+/g, ' ')
+  return String(x ?? '')
+    .trim()
+    .replace(/\s+/g, ' ')
 }
 
 export function compactKey(x: unknown): string {
-  return normalizeName(x).toLowerCase().replace(/[\s\-_/]/g, '')
+  return normalizeName(x)
+    .toLowerCase()
+    .replace(/[\s\-_/]/g, '')
 }
 
 export function nameKey(x: unknown): string {
-  return String(x ?? '').trim().toLowerCase().replace(/[^\p{L}\p{N}]/gu, '')
+  return String(x ?? '')
+    .trim()
+    .toLowerCase()
+    .replace(/[^\p{L}\p{N}]/gu, '')
 }
 
 // Suffix patterns of part names, tried in this order, each only after white space at the end.
@@ -39,7 +46,12 @@ export function setBaseName(name: unknown): string {
 const ASCII_NAME = /^[A-Za-z0-9][A-Za-z0-9 _&'"-]*$/
 
 export function asciiSlug(name: string): string {
-  return name.toLowerCase().replaceAll('&', ' and ').replace(/[^a-z0-9]+/g, '_').replace(/^_/, '').replace(/_$/, '')
+  return name
+    .toLowerCase()
+    .replaceAll('&', ' and ')
+    .replace(/[^a-z0-9]+/g, '_')
+    .replace(/^_/, '')
+    .replace(/_$/, '')
 }
 
 /**

@@ -44,12 +44,23 @@ describe('relic panels', () => {
   afterEach(() => vi.useRealTimers())
 
   it('restores the first 12 stored entries without repeats or unknown relics', async () => {
-    const stored = Array.from({ length: 15 }, (_, i) => ({ relic: `古纪 A${i + 1}`, x: '12.5', y: null, width: 'wide', sort: 'price', refinement: '金' }))
+    const stored = Array.from({ length: 15 }, (_, i) => ({
+      relic: `古纪 A${i + 1}`,
+      x: '12.5',
+      y: null,
+      width: 'wide',
+      sort: 'price',
+      refinement: '金',
+    }))
     stored[2] = { ...stored[0], relic: ' 古纪  a1 ' }
     const { state, panels, ensureQuotes } = setup(stored)
     await panels.restoreLookupPanels()
     await panels.restoreLookupPanels()
-    expect(state.panels.map((panel) => panel.relic)).toEqual(['古纪 A1', '古纪 A2', ...Array.from({ length: 9 }, (_, i) => `古纪 A${i + 4}`)])
+    expect(state.panels.map((panel) => panel.relic)).toEqual([
+      '古纪 A1',
+      '古纪 A2',
+      ...Array.from({ length: 9 }, (_, i) => `古纪 A${i + 4}`),
+    ])
     expect(state.panels[0]).toMatchObject({ x: 12.5, y: null, width: null, height: null, sort: 'price', refinement: '完整', active: false })
     expect(state.panels.filter((panel) => panel.active).map((panel) => panel.relic)).toEqual(['古纪 A12'])
     expect(ensureQuotes).toHaveBeenCalledTimes(11)
@@ -61,12 +72,17 @@ describe('relic panels', () => {
     panels.openRelicPanel('古纪 A2')
     panels.openRelicPanel('古纪 A1')
     panels.openRelicPanel('古纪 Z9')
-    expect(state.panels.map((panel) => [panel.relic, panel.active])).toEqual([['古纪 A1', true], ['古纪 A2', false]])
+    expect(state.panels.map((panel) => [panel.relic, panel.active])).toEqual([
+      ['古纪 A1', true],
+      ['古纪 A2', false],
+    ])
     expect(state.panels[0].z).toBeGreaterThan(state.panels[1].z)
     panels.closeRelicPanel('古纪 A2')
     await vi.advanceTimersByTimeAsync(PANEL_SAVE_DELAY_MS)
     expect(saved).toHaveBeenCalledTimes(1)
-    expect(saved).toHaveBeenCalledWith('lookupPanels', [{ relic: '古纪 A1', x: 10.12, y: 20, width: null, height: null, sort: 'ducats', refinement: '完整' }])
+    expect(saved).toHaveBeenCalledWith('lookupPanels', [
+      { relic: '古纪 A1', x: 10.12, y: 20, width: null, height: null, sort: 'ducats', refinement: '完整' },
+    ])
   })
 
   it.each([

@@ -89,7 +89,15 @@ export function createRelicPanels({ state, relicRewards, prices, ensureQuotes, g
     clearTimeout(saveTimer)
     saveTimer = setTimeout(() => {
       saveTimer = undefined
-      const stored = state.panels.map(({ relic, x, y, width, height, sort, refinement }) => ({ relic, x: hundredths(x), y: hundredths(y), width, height, sort, refinement }))
+      const stored = state.panels.map(({ relic, x, y, width, height, sort, refinement }) => ({
+        relic,
+        x: hundredths(x),
+        y: hundredths(y),
+        width,
+        height,
+        sort,
+        refinement,
+      }))
       void setProfileSetting(PANELS_SETTING, stored)
     }, PANEL_SAVE_DELAY_MS)
   }
@@ -158,7 +166,8 @@ export function createRelicPanels({ state, relicRewards, prices, ensureQuotes, g
       ducats: ['ducats', 'price', 'rank'],
     }
     const order = keys[sort] ?? ['rank', 'price', 'ducats']
-    const descending = (a: Row, b: Row) => order.reduce((found, key) => found || (b[key] as number) - (a[key] as number), 0) || a.order - b.order
+    const descending = (a: Row, b: Row) =>
+      order.reduce((found, key) => found || (b[key] as number) - (a[key] as number), 0) || a.order - b.order
     return rows.sort(descending).map(({ reward, price, chance }) => ({ reward, price, chance }))
   }
 

@@ -7,7 +7,14 @@ const A1 = {
   tier: '后纪',
   relicName: 'A1',
   rewards: [
-    { name: '侍刃 Prime 蓝图', nameEn: 'Nikana Prime Blueprint', marketSlug: 'Nikana_Prime_Blueprint', ducats: 25, rarity: '稀有', chances: { 完整: 0.02, 光辉: '0.1' } },
+    {
+      name: '侍刃 Prime 蓝图',
+      nameEn: 'Nikana Prime Blueprint',
+      marketSlug: 'Nikana_Prime_Blueprint',
+      ducats: 25,
+      rarity: '稀有',
+      chances: { 完整: 0.02, 光辉: '0.1' },
+    },
     { nameEn: 'Forma Blueprint', chances: { 完整: 'x' } },
     { name: ' ', nameEn: '' },
   ],
@@ -21,7 +28,14 @@ describe('mapRelics', () => {
       tier: '后纪',
       code: 'A1',
       rewards: [
-        { name: '侍刃 Prime 蓝图', nameEn: 'Nikana Prime Blueprint', slug: 'nikana_prime_blueprint', ducats: 25, rarity: '稀有', chances: { 完整: 0.02, 光辉: 0.1 } },
+        {
+          name: '侍刃 Prime 蓝图',
+          nameEn: 'Nikana Prime Blueprint',
+          slug: 'nikana_prime_blueprint',
+          ducats: 25,
+          rarity: '稀有',
+          chances: { 完整: 0.02, 光辉: 0.1 },
+        },
         { name: 'Forma Blueprint', nameEn: 'Forma Blueprint', slug: '', ducats: 0, rarity: '普通', chances: { 完整: 0 } },
       ],
     })

@@ -98,10 +98,7 @@ export function createRelicLoader({ read, state, loaded }: RelicLoaderOptions) {
     state.status = 'loading'
     state.error = null
     try {
-      const answer = await pollWhileBuilding(
-        read,
-        (building) => building.status === 'loading',
-      )
+      const answer = await pollWhileBuilding(read, (building) => building.status === 'loading')
       state.list = mapRelics(answer.data ?? [])
       state.status = answer.status === 'error' ? 'error' : 'ok'
       state.fetchedAt = answer.fetchedAt ?? new Date().toISOString()

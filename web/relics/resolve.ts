@@ -22,7 +22,12 @@ export function matchEraPrefix(text: string): EraMatch | null {
 }
 
 function codeAfterEra(text: string, match: EraMatch): string {
-  return text.slice(match.name.length).trim().replace(/^[\s:_-]+/, '').toUpperCase().replace(/\s+/g, '')
+  return text
+    .slice(match.name.length)
+    .trim()
+    .replace(/^[\s:_-]+/, '')
+    .toUpperCase()
+    .replace(/\s+/g, '')
 }
 
 export function resolveRelicName(names: readonly string[], input: unknown, era = '古纪', strictEra = false): string | null {
@@ -83,9 +88,17 @@ export function suggestRelics(
   const match = matchEraPrefix(text)
   if (match) {
     const code = codeAfterEra(text, match)
-    const hits = inEra(match.era).filter((name) => name.slice(match.era.length + 1).toUpperCase().startsWith(code))
+    const hits = inEra(match.era).filter((name) =>
+      name
+        .slice(match.era.length + 1)
+        .toUpperCase()
+        .startsWith(code),
+    )
     return sorted(hits, match.era)
   }
   const lower = text.toLowerCase()
-  return sorted(candidates.filter((name) => name.toLowerCase().includes(lower)), era)
+  return sorted(
+    candidates.filter((name) => name.toLowerCase().includes(lower)),
+    era,
+  )
 }

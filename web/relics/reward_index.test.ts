@@ -15,7 +15,11 @@ const relics = mapRelics([
   },
   {
     name: '中纪 V2',
-    rewards: [reward('Volt Prime Chassis Blueprint', 'Volt Prime 机体'), reward('Forma Blueprint', 'Forma 蓝图', { ducats: 7 }), reward('Lex Prime Barrel')],
+    rewards: [
+      reward('Volt Prime Chassis Blueprint', 'Volt Prime 机体'),
+      reward('Forma Blueprint', 'Forma 蓝图', { ducats: 7 }),
+      reward('Lex Prime Barrel'),
+    ],
   },
 ])
 
@@ -29,13 +33,22 @@ describe('buildRewardIndex', () => {
     expect(forma).toMatchObject({ key: 'forma蓝图', relics: ['古纪 V1', '中纪 V2'], slug: 'forma_blueprint', ducats: 7 })
     expect(forma?.sources).toHaveLength(2)
     expect(rewards.has('stale')).toBe(false)
-    expect(findReward(rewards, 'Lex Prime Barrel')).toMatchObject({ key: 'lexprimebarrel', name: 'Lex Prime Barrel', nameEn: 'Lex Prime Barrel' })
+    expect(findReward(rewards, 'Lex Prime Barrel')).toMatchObject({
+      key: 'lexprimebarrel',
+      name: 'Lex Prime Barrel',
+      nameEn: 'Lex Prime Barrel',
+    })
   })
 
   it('groups parts of one base name into a set; a lone part forms none', () => {
     expect([...sets.keys()]).toEqual(['volt prime'])
     expect(sets.get('volt prime')).toMatchObject({ name: 'Volt Prime', nameEn: 'Volt Prime' })
-    expect(sets.get('volt prime')?.parts.map((part) => part.nameEn).sort()).toEqual(['Volt Prime Chassis Blueprint', 'Volt Prime Neuroptics Blueprint'])
+    expect(
+      sets
+        .get('volt prime')
+        ?.parts.map((part) => part.nameEn)
+        .sort(),
+    ).toEqual(['Volt Prime Chassis Blueprint', 'Volt Prime Neuroptics Blueprint'])
   })
 
   it.each([

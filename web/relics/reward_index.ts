@@ -39,7 +39,16 @@ export function buildRewardIndex(relics: readonly RelicRecord[], rewards: Map<st
       if (!key) continue
       let entry = rewards.get(key)
       if (!entry) {
-        entry = { key, name: reward.name, nameEn: reward.nameEn || reward.name, slug: reward.slug, ducats: reward.ducats, rarity: reward.rarity, sources: [], relics: [] }
+        entry = {
+          key,
+          name: reward.name,
+          nameEn: reward.nameEn || reward.name,
+          slug: reward.slug,
+          ducats: reward.ducats,
+          rarity: reward.rarity,
+          sources: [],
+          relics: [],
+        }
         rewards.set(key, entry)
       }
       if (!entry.relics.includes(relic.name)) {
@@ -60,7 +69,14 @@ export function buildRewardIndex(relics: readonly RelicRecord[], rewards: Map<st
     const first = group[0]
     const parts = [...group].sort((a, b) => zhCollator.compare(a.name, b.name))
     const base = setBaseName(first.name)
-    sets.set(key, { key, name: base, nameZh: base, nameEn: setBaseName(first.nameEn || first.name), parts, sources: parts.flatMap((part) => part.sources) })
+    sets.set(key, {
+      key,
+      name: base,
+      nameZh: base,
+      nameEn: setBaseName(first.nameEn || first.name),
+      parts,
+      sources: parts.flatMap((part) => part.sources),
+    })
   }
 }
 

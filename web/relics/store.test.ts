@@ -32,7 +32,13 @@ describe('the relic store', () => {
   it('shares one request among parallel loads and builds indexes, nicknames and catalogue names from the answers', async () => {
     const service = serve({
       'GET /api/relics': reply(RELICS),
-      'GET /api/aliases': reply({ ...ALIASES, aliases: [{ alias: ' 猴子 ', target: 'Wukong' }, { alias: '', target: 'x' }] }),
+      'GET /api/aliases': reply({
+        ...ALIASES,
+        aliases: [
+          { alias: ' 猴子 ', target: 'Wukong' },
+          { alias: '', target: 'x' },
+        ],
+      }),
       'GET /api/market/catalog': reply(CATALOG),
       // Fetched just now, as the service stamps a quote it has just read.
       'GET /api/market/quotes': reply({ ...QUOTES, data: QUOTES.data.map((quote) => ({ ...quote, fetchedAt: new Date().toISOString() })) }),
@@ -52,7 +58,11 @@ describe('the relic store', () => {
   })
 
   it('reads the drop table and the catalogue once for every page that asks, unless a read failed', async () => {
-    const service = serve({ 'GET /api/relics': reply(RELICS), 'GET /api/aliases': reply(ALIASES), 'GET /api/market/catalog': reply(CATALOG, 500) })
+    const service = serve({
+      'GET /api/relics': reply(RELICS),
+      'GET /api/aliases': reply(ALIASES),
+      'GET /api/market/catalog': reply(CATALOG, 500),
+    })
     const store = useRelicStore()
     await store.ensureTables()
     service.routes['GET /api/market/catalog'] = reply(CATALOG)
@@ -63,7 +73,7 @@ describe('the relic store', () => {
     expect(store.catalogState.status).toBe('ok')
   })
 
-  it('drops the previous user\'s profile and mirror as soon as the account changes', async () => {
+  it("drops the previous user's profile and mirror as soon as the account changes", async () => {
     serve({ 'GET /api/profile/state': reply({ ...PROFILE, settings: { history: ['古纪 A1'] } }) })
     const auth = useAuthStore()
     auth.user = { id: 'ann' } as AuthUser

@@ -40,7 +40,11 @@ export const useRelicStore = defineStore('relics', () => {
   const relicByName = computed(() => new Map<string, RelicRecord>(relicState.list.map((relic) => [relic.name, relic])))
 
   const loadAliases = createAliasLoader(relicsApi.aliases, aliases)
-  const loadRelicTable = createRelicLoader({ read: relicsApi.relics, state: relicState, loaded: (list) => buildRewardIndex(list, rewardIndex, setIndex) })
+  const loadRelicTable = createRelicLoader({
+    read: relicsApi.relics,
+    state: relicState,
+    loaded: (list) => buildRewardIndex(list, rewardIndex, setIndex),
+  })
   function loadRelics({ force = false } = {}) {
     void loadAliases({ force })
     return loadRelicTable({ force })
@@ -48,7 +52,10 @@ export const useRelicStore = defineStore('relics', () => {
   const loadMarketCatalog = createCatalogLoader({ read: relicsApi.catalog, state: catalogState, lookups })
   /** The drop table and the catalogue, read once per page unless a read failed. */
   const ensureTables = () =>
-    Promise.all([relicState.status === 'ok' ? relicState.status : loadRelics(), catalogState.status === 'ok' ? catalogState.status : loadMarketCatalog()])
+    Promise.all([
+      relicState.status === 'ok' ? relicState.status : loadRelics(),
+      catalogState.status === 'ok' ? catalogState.status : loadMarketCatalog(),
+    ])
   const { ensureQuotes } = createQuoteRequests({ read: relicsApi.quotes, cache: quoteCache })
 
   const prices = createPrices(quoteCache, lookups.slugByNameKey)
@@ -104,7 +111,8 @@ export const useRelicStore = defineStore('relics', () => {
     searchRewards: (query: unknown, limit = 8) => searchRewardsIn(rewardIndex.values(), query, searchContext, limit),
     searchSets: (query: unknown, limit = 6) => searchSetsIn(setIndex.values(), query, searchContext, limit),
     resolveRelicName: (input: unknown, era = '古纪', strictEra = false) => resolveIn(relicNames.value, input, era, strictEra),
-    suggestRelics: (input: unknown, era = '古纪', options: { allEras?: boolean; limit?: number } = {}) => suggestIn(relicNames.value, input, era, options),
+    suggestRelics: (input: unknown, era = '古纪', options: { allEras?: boolean; limit?: number } = {}) =>
+      suggestIn(relicNames.value, input, era, options),
     compareRelicNames,
     slugFromName: (name: string) => slugFromName(name, lookups.slugByNameKey),
     setSlugOf,

@@ -36,7 +36,12 @@ const bound = new Set(files.flatMap(({ text }) => [...text.matchAll(/'(--[\w-]+)
 const uses = files.flatMap(({ name, text }) => {
   const own = setIn(text)
   const sets = (variable: string) => own.has(variable) || (name.endsWith('.css') && bound.has(variable))
-  return [...text.matchAll(/var\((--[\w-]+)\s*(,[^)]*)?\)/g)].map(([, variable, fallback]) => ({ name, variable, fallback, own: sets(variable) }))
+  return [...text.matchAll(/var\((--[\w-]+)\s*(,[^)]*)?\)/g)].map(([, variable, fallback]) => ({
+    name,
+    variable,
+    fallback,
+    own: sets(variable),
+  }))
 })
 
 describe('theme palette', () => {

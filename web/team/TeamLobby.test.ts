@@ -35,7 +35,10 @@ async function openLobby(path: string, observed = '') {
     ],
   })
   await router.push(path)
-  const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
+  const view = mount(
+    { template: '<router-view />' },
+    { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body },
+  )
   await flushPromises()
   // Done when the first load has settled: its spinner turns for half a second at least, on
   // the test's clock, which moves only when told (waiting on the real one races a busy machine).
@@ -46,7 +49,10 @@ async function openLobby(path: string, observed = '') {
 }
 
 beforeEach(() => {
-  vi.useFakeTimers({ now: new Date('2026-12-17T12:00:00Z'), toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'] })
+  vi.useFakeTimers({
+    now: new Date('2026-12-17T12:00:00Z'),
+    toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
+  })
 })
 
 afterEach(() => {
@@ -65,7 +71,13 @@ describe('the lobby', () => {
 
   it('lists the last observed room first, with each room its action', async () => {
     const lobby = await openLobby('/team', 'dddddd')
-    const rows = lobby.view.findAll('tbody tr').map((row) => [row.attributes('data-code'), row.find('td:last-child button').text(), row.find('td:last-child button').attributes('disabled') !== undefined])
+    const rows = lobby.view
+      .findAll('tbody tr')
+      .map((row) => [
+        row.attributes('data-code'),
+        row.find('td:last-child button').text(),
+        row.find('td:last-child button').attributes('disabled') !== undefined,
+      ])
     expect(rows).toEqual([
       ['DDDDDD', '继续观察', false],
       ['AAAAAA', '已满员', true],
@@ -105,6 +117,9 @@ describe('the lobby', () => {
     await openLobby('/team?create=Lith&kind=storm&name=fissure')
     expect(document.body.querySelector('.wf-dialog h2')?.textContent).toBe('创建房间')
     expect(document.body.querySelector<HTMLInputElement>('[data-test=create-name]')?.value).toBe('fissure')
-    expect([...document.body.querySelectorAll('.team-choice--active')].map((b) => b.textContent?.trim())).toEqual(['九重天航道星舰虚空风暴', '古纪'])
+    expect([...document.body.querySelectorAll('.team-choice--active')].map((b) => b.textContent?.trim())).toEqual([
+      '九重天航道星舰虚空风暴',
+      '古纪',
+    ])
   })
 })

@@ -32,7 +32,10 @@ async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0
     ],
   })
   await router.push(path)
-  const view = mount({ template: '<router-view />' }, { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body })
+  const view = mount(
+    { template: '<router-view />' },
+    { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body },
+  )
   await flushPromises()
   if (settled) await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
   return { ...page, router, view }
@@ -45,7 +48,10 @@ function later() {
 }
 
 beforeEach(() => {
-  vi.useFakeTimers({ now: new Date('2026-12-17T12:00:00Z'), toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'] })
+  vi.useFakeTimers({
+    now: new Date('2026-12-17T12:00:00Z'),
+    toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
+  })
   vi.spyOn(console, 'debug').mockImplementation(() => undefined)
 })
 
@@ -106,7 +112,10 @@ describe('the room page', () => {
   ])('leaving the relic input: $case', async ({ typed, input, slot, toast }) => {
     const state = stateOf({}, [member('1', { relic: '古纪 A1' })])
     const answer = stateOf({}, [member('1', { relic: slot.length ? slot[0].relic : '古纪 A1' })])
-    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: state }, [`POST ${ROOM}/slot`]: { status: 200, body: answer } })
+    const page = await openPage('/team/ABC123', {
+      [`GET ${ROOM}`]: { status: 200, body: state },
+      [`POST ${ROOM}/slot`]: { status: 200, body: answer },
+    })
     const field = page.view.get<HTMLInputElement>('[data-test=relic-input]')
     await field.trigger('focus')
     await field.setValue(typed)
@@ -118,11 +127,20 @@ describe('the room page', () => {
   })
 
   it.each([
-    { case: 'a member', host: '2', title: '确定离开这个房间吗？', body: '离开后座位会让给其他玩家，可凭房间码重新加入', notice: '已离开房间' },
+    {
+      case: 'a member',
+      host: '2',
+      title: '确定离开这个房间吗？',
+      body: '离开后座位会让给其他玩家，可凭房间码重新加入',
+      notice: '已离开房间',
+    },
     { case: 'the host', host: '1', title: '确定解散这个房间吗？', body: '关闭后所有成员会被立即移出，无法进行恢复', notice: '房间已解散' },
   ])('$case leaving is asked what it means, then leaves for the lobby', async ({ host, title, body, notice }) => {
     const state = stateOf({ hostUserId: host }, [member('1'), member('2')])
-    const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: state }, [`POST ${ROOM}/leave`]: { status: 200, body: { ok: true } } })
+    const page = await openPage('/team/ABC123', {
+      [`GET ${ROOM}`]: { status: 200, body: state },
+      [`POST ${ROOM}/leave`]: { status: 200, body: { ok: true } },
+    })
     const { settleConfirm, useConfirmState } = await import('../shell/kit/confirm')
     await page.view.get('[data-test=room-leave]').trigger('click')
     expect(useConfirmState()).toMatchObject({ open: true, title, html: body })
@@ -135,7 +153,11 @@ describe('the room page', () => {
   it('drop buttons open only while a round runs and no drop is reported, until 修改', async () => {
     const running = stateOf({ roundState: 'running', roundNumber: 1 }, [member('1', { relic: '古纪 A1', dropName: A1.rewards[0].name })])
     const page = await openPage('/team/ABC123', { [`GET ${ROOM}`]: { status: 200, body: running } })
-    const drops = () => page.view.get('[data-test=drops]').findAll('button.team-choice').map((b) => (b.element as HTMLButtonElement).disabled)
+    const drops = () =>
+      page.view
+        .get('[data-test=drops]')
+        .findAll('button.team-choice')
+        .map((b) => (b.element as HTMLButtonElement).disabled)
     expect(drops()).toEqual(A1.rewards.map(() => true))
     await page.view.get('[data-test=drops]').get('button.wf-button').trigger('click')
     expect(drops()).toEqual(A1.rewards.map(() => false))

@@ -1,5 +1,18 @@
 import { describe, expect, it } from 'vitest'
-import { checkOutcome, createQuery, createRequest, fillLevel, lobbyRoomStatus, lockEnd, lockSeconds, newCreateForm, orderRooms, prefillCreateForm, queryRoomCode, type CreateForm } from './lobby_rules'
+import {
+  checkOutcome,
+  createQuery,
+  createRequest,
+  fillLevel,
+  lobbyRoomStatus,
+  lockEnd,
+  lockSeconds,
+  newCreateForm,
+  orderRooms,
+  prefillCreateForm,
+  queryRoomCode,
+  type CreateForm,
+} from './lobby_rules'
 import type { LobbyRoom } from './room_types'
 
 const room = (code: string, fields: Partial<LobbyRoom> = {}): LobbyRoom => ({ code, name: code, era: '古纪', memberCount: 1, ...fields })
@@ -74,12 +87,36 @@ describe('creating a room', () => {
 describe('join checks', () => {
   const now = 1_000_000
   it.each([
-    { case: 'a running lock wins over everything', answer: { lockedUntilMs: now + 5, exists: false, full: true }, outcome: { lockUntil: now + 5 } },
-    { case: 'a past lock is ignored', answer: { lockedUntilMs: now - 5, exists: true, hasPassword: true }, outcome: { hint: '该房间需要密码，请输入后加入', warn: true, showPassword: true } },
-    { case: 'missing before joined', answer: { exists: false, joined: true }, outcome: { error: '房间不存在或已关闭', hidePassword: true } },
-    { case: 'joined before locked', answer: { exists: true, joined: true, joinLocked: true }, outcome: { hint: '你已在该房间中，直接点击加入即可返回', warn: false, showPassword: false } },
-    { case: 'locked before full', answer: { exists: true, joinLocked: true, full: true }, outcome: { error: '房主已开启限制加入，暂时无法进入', hidePassword: true } },
-    { case: 'full before password', answer: { exists: true, full: true, hasPassword: true }, outcome: { error: '房间已满员，无法加入', hidePassword: true } },
+    {
+      case: 'a running lock wins over everything',
+      answer: { lockedUntilMs: now + 5, exists: false, full: true },
+      outcome: { lockUntil: now + 5 },
+    },
+    {
+      case: 'a past lock is ignored',
+      answer: { lockedUntilMs: now - 5, exists: true, hasPassword: true },
+      outcome: { hint: '该房间需要密码，请输入后加入', warn: true, showPassword: true },
+    },
+    {
+      case: 'missing before joined',
+      answer: { exists: false, joined: true },
+      outcome: { error: '房间不存在或已关闭', hidePassword: true },
+    },
+    {
+      case: 'joined before locked',
+      answer: { exists: true, joined: true, joinLocked: true },
+      outcome: { hint: '你已在该房间中，直接点击加入即可返回', warn: false, showPassword: false },
+    },
+    {
+      case: 'locked before full',
+      answer: { exists: true, joinLocked: true, full: true },
+      outcome: { error: '房主已开启限制加入，暂时无法进入', hidePassword: true },
+    },
+    {
+      case: 'full before password',
+      answer: { exists: true, full: true, hasPassword: true },
+      outcome: { error: '房间已满员，无法加入', hidePassword: true },
+    },
     { case: 'open room', answer: { exists: true }, outcome: null },
   ])('$case', ({ answer, outcome }) => {
     expect(checkOutcome(answer, now)).toEqual(outcome)

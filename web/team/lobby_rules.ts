@@ -45,7 +45,17 @@ export interface CreateForm {
 }
 
 export function newCreateForm(): CreateForm {
-  return { name: '', kind: 'starchart', eraPick: '古纪', customEra: '', mode: 'platinum', password: '', isPublic: true, lockJoin: false, maxMembers: 4 }
+  return {
+    name: '',
+    kind: 'starchart',
+    eraPick: '古纪',
+    customEra: '',
+    mode: 'platinum',
+    password: '',
+    isPublic: true,
+    lockJoin: false,
+    maxMembers: 4,
+  }
 }
 
 const chars = (text: string) => [...text]
@@ -100,7 +110,11 @@ export function createRequest(form: CreateForm): { body: CreateRoomBody } | { er
   return { body }
 }
 
-export const cleanCode = (text: string) => text.toUpperCase().replace(/[^A-Z0-9]/g, '').slice(0, 6)
+export const cleanCode = (text: string) =>
+  text
+    .toUpperCase()
+    .replace(/[^A-Z0-9]/g, '')
+    .slice(0, 6)
 export const CODE_CHARS_TEXT = '房间码只能包含字母和数字'
 /** Whether typing held a character no code has (blanks around a pasted code aside). */
 export const hasStrayCodeChars = (text: string) => /[^A-Za-z0-9]/.test(text.trim())

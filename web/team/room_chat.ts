@@ -31,7 +31,9 @@ export interface ChatContext {
 }
 
 function systemLineId(): string {
-  const hex = Math.floor(Math.random() * 0x10000).toString(16).padStart(4, '0')
+  const hex = Math.floor(Math.random() * 0x10000)
+    .toString(16)
+    .padStart(4, '0')
   return `sys-${Date.now()}-${hex}`
 }
 
@@ -153,7 +155,14 @@ export function roomChat(context: ChatContext) {
     const username = context.myUsername()
     const mentioned = username !== '' && text.includes(`@${username}`)
     if (mentioned || sender === String(room.value?.hostUserId)) {
-      notifyDesktop(message.name || message.username || '队友', text.slice(0, CHAT_NOTIFY_LIMIT), 'room-chat', '', false, `/team/${code.value}`)
+      notifyDesktop(
+        message.name || message.username || '队友',
+        text.slice(0, CHAT_NOTIFY_LIMIT),
+        'room-chat',
+        '',
+        false,
+        `/team/${code.value}`,
+      )
     }
   }
 

@@ -17,10 +17,18 @@ describe('entering the room page', () => {
 
   it.each([
     { case: 'read answers', read: async () => state, outcome: { enter: state } },
-    { case: '403: not a member', read: async () => Promise.reject(new ApiError('不是成员', 403, null)), outcome: { join: { code: 'ABC123', password: 'pw1' } } },
+    {
+      case: '403: not a member',
+      read: async () => Promise.reject(new ApiError('不是成员', 403, null)),
+      outcome: { join: { code: 'ABC123', password: 'pw1' } },
+    },
     { case: '404', read: async () => Promise.reject(new ApiError('x', 404, null)), outcome: { leave: { toast: '房间不存在或已关闭' } } },
     { case: '500', read: async () => Promise.reject(new ApiError('服务器坏了', 500, null)), outcome: { leave: { toast: '服务器坏了' } } },
-    { case: 'no answer', read: async () => Promise.reject(new ApiError('无法连接服务器', 0, null)), outcome: { leave: { toast: '无法连接服务器' } } },
+    {
+      case: 'no answer',
+      read: async () => Promise.reject(new ApiError('无法连接服务器', 0, null)),
+      outcome: { leave: { toast: '无法连接服务器' } },
+    },
   ])('$case', async ({ read, outcome }) => {
     const loads = vi.fn(async () => undefined)
     const readRoom = vi.fn(read)

@@ -6,10 +6,7 @@ import { errorMessage } from '../shell/format/error_message'
 import type { RoomState } from './room_types'
 import { team } from './team_api'
 
-export type EntryOutcome =
-  | { enter: RoomState }
-  | { join: { code: string; password: string } }
-  | { leave: { toast: string } }
+export type EntryOutcome = { enter: RoomState } | { join: { code: string; password: string } } | { leave: { toast: string } }
 
 export interface EntryDeps {
   /** The loads the page needs before it shows a room; none of them may reject. */

@@ -14,7 +14,12 @@ export interface MemberChange {
 export const nameOf = (member: { name?: string } | undefined): string => member?.name || '队友'
 const idOf = (member: RoomMember): string => String(member.userId)
 
-export function memberChanges(old: readonly RoomMember[], room: Room, current: readonly RoomMember[], oldHost: RecordId | undefined): MemberChange[] {
+export function memberChanges(
+  old: readonly RoomMember[],
+  room: Room,
+  current: readonly RoomMember[],
+  oldHost: RecordId | undefined,
+): MemberChange[] {
   if (old.length === 0) return []
   const oldIds = new Set(old.map(idOf))
   const currentIds = new Set(current.map(idOf))
@@ -47,7 +52,11 @@ export interface MuteBaseline {
 }
 
 /** The lines a mute change gives, and the baseline to compare the next state with. */
-export function muteChanges(baseline: MuteBaseline | null, room: Room, members: readonly RoomMember[]): { lines: string[]; baseline: MuteBaseline } {
+export function muteChanges(
+  baseline: MuteBaseline | null,
+  room: Room,
+  members: readonly RoomMember[],
+): { lines: string[]; baseline: MuteBaseline } {
   const muted = new Set(members.filter((m) => m.chatMuted).map(idOf))
   const next: MuteBaseline = { roomId: String(room.id), mutedAll: room.chatMutedAll, muted }
   if (baseline === null || baseline.roomId !== next.roomId) return { lines: [], baseline: next }

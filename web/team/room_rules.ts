@@ -13,7 +13,12 @@ export interface Presence {
   leave: boolean
 }
 
-export function memberPresence(member: RoomMember, offlineIds: ReadonlySet<string>, hiddenIds: ReadonlySet<string>, serverClock: number): Presence {
+export function memberPresence(
+  member: RoomMember,
+  offlineIds: ReadonlySet<string>,
+  hiddenIds: ReadonlySet<string>,
+  serverClock: number,
+): Presence {
   const id = String(member.userId)
   const offline = offlineIds.has(id)
   const seen = Date.parse(String(member.lastSeenAt ?? '')) || 0
@@ -30,7 +35,11 @@ export function memberPresence(member: RoomMember, offlineIds: ReadonlySet<strin
 }
 
 export function memberReadiness(member: RoomMember, custom: boolean, running: boolean): { text: string; ready: boolean } {
-  const [ready, waiting] = custom ? [Boolean(member.role), '待选择'] : running ? [Boolean(member.dropName), '待填报'] : [Boolean(member.relic), '待录入']
+  const [ready, waiting] = custom
+    ? [Boolean(member.role), '待选择']
+    : running
+      ? [Boolean(member.dropName), '待填报']
+      : [Boolean(member.relic), '待录入']
   return { text: ready ? '已就绪' : waiting, ready }
 }
 
@@ -109,12 +118,21 @@ export interface SuggestionRow {
   after: string
 }
 
-export function suggestionRow(source: RelicSource, name: string, text: string, roomEra: string | undefined, values: Readonly<Record<string, unknown>>): SuggestionRow {
+export function suggestionRow(
+  source: RelicSource,
+  name: string,
+  text: string,
+  roomEra: string | undefined,
+  values: Readonly<Record<string, unknown>>,
+): SuggestionRow {
   const code = stripRoomEra(name, roomEra)
   const rewards = source.byName(name)?.rewards ?? []
   const wanted = text.trim().replace(ERA_WORD, '')
   const at = wanted ? code.toLowerCase().indexOf(wanted.toLowerCase()) : -1
-  const split = at < 0 ? { before: code, match: '', after: '' } : { before: code.slice(0, at), match: code.slice(at, at + wanted.length), after: code.slice(at + wanted.length) }
+  const split =
+    at < 0
+      ? { before: code, match: '', after: '' }
+      : { before: code.slice(0, at), match: code.slice(at, at + wanted.length), after: code.slice(at + wanted.length) }
   return {
     name,
     code,
@@ -139,7 +157,10 @@ export function reuseRelics(members: readonly RoomMember[], mine: string): { nam
 
 export function warframeSuggestions(list: readonly { name: string }[], text: string): string[] {
   const wanted = text.trim().toLowerCase()
-  return list.filter((w) => w.name.toLowerCase().includes(wanted)).slice(0, 6).map((w) => w.name)
+  return list
+    .filter((w) => w.name.toLowerCase().includes(wanted))
+    .slice(0, 6)
+    .map((w) => w.name)
 }
 
 /** Moves a keyboard's active row through a list, wrapping at both ends. */

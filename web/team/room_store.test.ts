@@ -57,7 +57,11 @@ describe('entering and leaving', () => {
   it.each([
     { case: 'no room', state: { members: [] }, expect: { name: '光辉车', observing: false, hidden: ['2'] } },
     { case: 'no observing, no hidden', state: stateOf({ name: '新名' }), expect: { name: '新名', observing: false, hidden: ['2'] } },
-    { case: 'hidden without own id', state: stateOf({}, undefined, { hidden: ['1', '3', ''] }), expect: { name: '光辉车', observing: false, hidden: ['3'] } },
+    {
+      case: 'hidden without own id',
+      state: stateOf({}, undefined, { hidden: ['1', '3', ''] }),
+      expect: { name: '光辉车', observing: false, hidden: ['3'] },
+    },
   ])('applying a state with $case', async ({ state, expect: wanted }) => {
     const page = await entered({}, stateOf({}, undefined, { hidden: ['2'] }))
     page.store.applyRoomState(state)
@@ -283,12 +287,60 @@ describe('room actions', () => {
   // A host acting on a member who has just left, or on what only the host may do, is refused
   // inside a room still held; only a room that is gone on its own read ends it.
   it.each([
-    { case: 'kick refused 409', act: 'kick', path: 'kick', answer: reply(REFUSAL, 409), read: reply(stateOf()), inRoom: true, toast: REFUSAL.error },
-    { case: 'kick of one who left, 404 on the member', act: 'kick', path: 'kick', answer: reply(REFUSAL, 404), read: reply(stateOf()), inRoom: true, toast: REFUSAL.error },
-    { case: 'move refused as host-only', act: 'move', path: 'move-seat', answer: reply({ code: 'ROOM_HOST_ONLY', error: '仅房主可操作' }, 409), read: reply(stateOf()), inRoom: true, toast: '仅房主可操作' },
-    { case: 'role refused as fixed', act: 'role', path: 'slot-role', answer: reply({ code: 'ROOM_ROLE_FIXED', error: '该位置职责已固定' }, 409), read: reply(stateOf()), inRoom: true, toast: '该位置职责已固定' },
-    { case: 'kick in a room that is gone', act: 'kick', path: 'kick', answer: reply(GONE, 404), read: reply(GONE, 404), inRoom: false, toast: '' },
-    { case: 'kick by one no longer a member', act: 'kick', path: 'kick', answer: reply(NOT_MEMBER, 403), read: reply(NOT_MEMBER, 403), inRoom: false, toast: '' },
+    {
+      case: 'kick refused 409',
+      act: 'kick',
+      path: 'kick',
+      answer: reply(REFUSAL, 409),
+      read: reply(stateOf()),
+      inRoom: true,
+      toast: REFUSAL.error,
+    },
+    {
+      case: 'kick of one who left, 404 on the member',
+      act: 'kick',
+      path: 'kick',
+      answer: reply(REFUSAL, 404),
+      read: reply(stateOf()),
+      inRoom: true,
+      toast: REFUSAL.error,
+    },
+    {
+      case: 'move refused as host-only',
+      act: 'move',
+      path: 'move-seat',
+      answer: reply({ code: 'ROOM_HOST_ONLY', error: '仅房主可操作' }, 409),
+      read: reply(stateOf()),
+      inRoom: true,
+      toast: '仅房主可操作',
+    },
+    {
+      case: 'role refused as fixed',
+      act: 'role',
+      path: 'slot-role',
+      answer: reply({ code: 'ROOM_ROLE_FIXED', error: '该位置职责已固定' }, 409),
+      read: reply(stateOf()),
+      inRoom: true,
+      toast: '该位置职责已固定',
+    },
+    {
+      case: 'kick in a room that is gone',
+      act: 'kick',
+      path: 'kick',
+      answer: reply(GONE, 404),
+      read: reply(GONE, 404),
+      inRoom: false,
+      toast: '',
+    },
+    {
+      case: 'kick by one no longer a member',
+      act: 'kick',
+      path: 'kick',
+      answer: reply(NOT_MEMBER, 403),
+      read: reply(NOT_MEMBER, 403),
+      inRoom: false,
+      toast: '',
+    },
   ])('$case', async ({ act, path, answer, read, inRoom, toast }) => {
     const page = await entered({ [`POST ${ROOM}/${path}`]: answer, [`GET ${ROOM}`]: read }, stateOf({}, [member('1'), member('2')]))
     if (act === 'kick') await page.store.kickMember('2')
@@ -370,7 +422,13 @@ describe('answers that arrive late', () => {
 
 describe('room chat', () => {
   const custom = { kind: 'custom', era: '钢铁', hostUserId: '2' }
-  const msg = (id: string, userId: string, body: string, at = '2026-12-17T12:00:00.000Z') => ({ id, userId, name: `u${userId}`, body, createdAt: at })
+  const msg = (id: string, userId: string, body: string, at = '2026-12-17T12:00:00.000Z') => ({
+    id,
+    userId,
+    name: `u${userId}`,
+    body,
+    createdAt: at,
+  })
 
   async function inChat(extra: Parameters<typeof loadRoomPage>[0] = {}) {
     const page = await entered(extra, stateOf(custom, [member('1'), member('2'), member('3')]))
@@ -378,7 +436,12 @@ describe('room chat', () => {
   }
 
   it('loads the chat of a custom room, and a room that is not custom keeps none', async () => {
-    const page = await inChat({ [`GET ${ROOM}/messages`]: { status: 200, body: { messages: [msg('b', '3', '二', '2026-12-17T11:00:01Z'), msg('a', '3', '一', '2026-12-17T11:00:00Z')], full: true } } })
+    const page = await inChat({
+      [`GET ${ROOM}/messages`]: {
+        status: 200,
+        body: { messages: [msg('b', '3', '二', '2026-12-17T11:00:01Z'), msg('a', '3', '一', '2026-12-17T11:00:00Z')], full: true },
+      },
+    })
     expect(page.store.chat.map((m) => m.id)).toEqual(['a', 'b'])
     expect(page.store.chatFull).toBe(true)
     expect(page.store.chatEnd).toBe(true)
@@ -431,7 +494,12 @@ describe('room chat', () => {
     page.store.chatNearBottom = nearBottom
     page.stream().frame('chat', { message: msg('x', from, body) })
     expect(page.store.chatUnread).toBe(unread)
-    expect(page.notifications().filter((n) => n.body === body).map((n) => n.link)).toEqual(notified ? ['/team/ABC123'] : [])
+    expect(
+      page
+        .notifications()
+        .filter((n) => n.body === body)
+        .map((n) => n.link),
+    ).toEqual(notified ? ['/team/ABC123'] : [])
   })
 
   it('sends at most 200 characters, nothing for blanks, and the mute reason instead when muted', async () => {

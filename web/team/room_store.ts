@@ -330,7 +330,10 @@ export const useRoomStore = defineStore('room', () => {
   function trackLeaver(member: RoomMember | undefined): void {
     if (!member || member.userId === undefined || member.userId === null || member.userId === '') return
     const id = String(member.userId)
-    recentLeavers.value = [{ userId: id, name: nameOf(member) }, ...recentLeavers.value.filter((l) => l.userId !== id)].slice(0, RECENT_LEAVERS_KEPT)
+    recentLeavers.value = [{ userId: id, name: nameOf(member) }, ...recentLeavers.value.filter((l) => l.userId !== id)].slice(
+      0,
+      RECENT_LEAVERS_KEPT,
+    )
   }
 
   function untrackLeaver(userId: RecordId): void {

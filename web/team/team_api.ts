@@ -65,8 +65,7 @@ export const team = {
   /** Messages newer than `after`, for catching up after the stream came back. */
   messagesAfter: (code: string, after: string | undefined, limit = 100) =>
     inRoom(code, (path) => api.get<ChatPage>(path), `/messages?${query({ limit, after })}`),
-  sendMessage: (code: string, body: string) =>
-    inRoom(code, (path) => api.post<{ message?: RoomChatMessage }>(path, { body }), '/messages'),
+  sendMessage: (code: string, body: string) => inRoom(code, (path) => api.post<{ message?: RoomChatMessage }>(path, { body }), '/messages'),
   muteAll: (code: string, muted: boolean) => postState(code, '/chat-mute', { muted }),
   muteMember: (code: string, userId: RecordId, muted: boolean) => postState(code, '/member-mute', { userId, muted }),
   goodbye: (code: string) => inRoom(code, (path) => api.post(path), '/goodbye'),
@@ -78,8 +77,7 @@ export const team = {
 /** What the user holds against other players: blocks, ratings and reports. */
 export const moderation = {
   blocks: () => api.get<BlockList>('/api/team/blocks'),
-  block: (targetId: RecordId) =>
-    api.post<{ already?: boolean; split?: 'left' | 'kicked' }>('/api/team/blocks', { targetId }),
+  block: (targetId: RecordId) => api.post<{ already?: boolean; split?: 'left' | 'kicked' }>('/api/team/blocks', { targetId }),
   unblock: (targetId: RecordId) => api.del('/api/team/blocks', { targetId }),
   rate: (body: { roomId: RecordId; ratedId: RecordId; score: number }) => api.post('/api/team/ratings', body),
   report: (body: object) => api.post<{ endorsed?: boolean }>('/api/team/reports', body),

@@ -64,5 +64,20 @@ export function useLobbyList() {
     document.removeEventListener('visibilitychange', onVisibility)
   }
 
-  return { rooms, ordered, myRoom, loading, refreshing, error, lastObserved, observedRoom, showObserveCard, isMine, isObserved, load, start, stop }
+  return {
+    rooms,
+    ordered,
+    myRoom,
+    loading,
+    refreshing,
+    error,
+    lastObserved,
+    observedRoom,
+    showObserveCard,
+    isMine,
+    isObserved,
+    load,
+    start,
+    stop,
+  }
 }

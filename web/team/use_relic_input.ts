@@ -16,7 +16,11 @@ export function useRelicInput(page: RoomPage) {
   const strip = (name: string) => stripRoomEra(name, store.room?.era)
 
   const rows = computed(() =>
-    list.open.value ? relicSuggestionNames(relics, text.value, store.room?.era).map((name) => suggestionRow(relics, name, text.value, store.room?.era, page.relicValueMap.value)) : [],
+    list.open.value
+      ? relicSuggestionNames(relics, text.value, store.room?.era).map((name) =>
+          suggestionRow(relics, name, text.value, store.room?.era, page.relicValueMap.value),
+        )
+      : [],
   )
 
   const resolveTyped = (typed: string) => relics.resolve(typed, era()) ?? relics.suggest(typed, era())[0]
@@ -46,7 +50,8 @@ export function useRelicInput(page: RoomPage) {
 
   function keydown(event: KeyboardEvent): void {
     const key = list.onKey(event, rows.value.length)
-    const picked = key === 'pick' ? (rows.value[list.active.value] ?? rows.value[0]).name : key === 'enter' ? resolveTyped(text.value) : undefined
+    const picked =
+      key === 'pick' ? (rows.value[list.active.value] ?? rows.value[0]).name : key === 'enter' ? resolveTyped(text.value) : undefined
     if (!picked) return
     event.preventDefault()
     choose(picked)

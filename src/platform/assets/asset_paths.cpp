@@ -53,8 +53,10 @@ std::string percent_decode_path(std::string_view path) {
 ResolvedAsset resolve_asset_key(std::string_view url_path, const std::function<bool(std::string_view)>& exists) {
   if (url_path.ends_with('/')) url_path.remove_suffix(1);
   std::string path = percent_decode_path(url_path);
-  if (path.empty()) path = "index.html";
-  else if (path.front() == '/') path.erase(0, 1);
+  if (path.empty())
+    path = "index.html";
+  else if (path.front() == '/')
+    path.erase(0, 1);
   const std::string key = key_from_path(path);
   const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html", "/index.html"};
   for (size_t i = 0; i < candidates.size(); ++i) {

@@ -21,7 +21,8 @@ auto find_by_key(const Range& range, std::string_view key, Key key_of) {
 
 // Feeds the stream in chunks through a fixed output window, as a streaming reader would.
 std::optional<std::string> decompress(std::span<const std::uint8_t> stream) {
-  handle<BrotliDecoderState*, BrotliDecoderDestroyInstance> state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  handle<BrotliDecoderState*, BrotliDecoderDestroyInstance> state(
+      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!state) return std::nullopt;
   std::string out;
   out.reserve(stream.size());

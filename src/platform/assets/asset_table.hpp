@@ -21,7 +21,7 @@ struct PageInlineHashes {
 };
 
 struct AssetTable {
-  std::span<const StoredAsset> files;          // sorted by key
+  std::span<const StoredAsset> files;               // sorted by key
   std::span<const std::string_view> script_hashes;  // one per script module, "'sha256-…'"
   std::span<const PageInlineHashes> inline_hashes;  // sorted by page
 

@@ -24,7 +24,8 @@ std::vector<std::string> fill_placeholders(std::string& html, std::string_view p
 void extend_directive(ContentPolicy& directives, std::string_view name, const std::vector<std::string>& nonces,
                       std::span<const std::string_view> hashes) {
   if (nonces.empty() && hashes.empty()) return;
-  auto it = std::find_if(directives.begin(), directives.end(), [&](const PolicyDirective& d) { return d.name == name; });
+  auto it =
+      std::find_if(directives.begin(), directives.end(), [&](const PolicyDirective& d) { return d.name == name; });
   if (it == directives.end()) it = directives.insert(directives.end(), PolicyDirective{std::string(name), {}});
   if (std::find(it->sources.begin(), it->sources.end(), "'self'") == it->sources.end()) {
     it->sources.emplace_back("'self'");

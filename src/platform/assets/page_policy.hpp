@@ -24,7 +24,7 @@ using NonceSource = std::function<std::uint64_t()>;
 // A random 64-bit number from the system's cryptographic source.
 std::uint64_t random_nonce();
 
-PolicedPage police_page(std::string html, ContentPolicy policy,
-                        std::span<const std::string_view> script_hashes, const NonceSource& nonce = random_nonce);
+PolicedPage police_page(std::string html, ContentPolicy policy, std::span<const std::string_view> script_hashes,
+                        const NonceSource& nonce = random_nonce);
 
 }  // namespace cv

@@ -22,7 +22,9 @@ const UrlPattern* parsed_pattern(const std::string& text) {
   return it->second ? &*it->second : nullptr;
 }
 
-bool is_local(const UrlParts& url) { return url.scheme == local_scheme && url.host == local_host && !url.port; }
+bool is_local(const UrlParts& url) {
+  return url.scheme == local_scheme && url.host == local_host && !url.port;
+}
 
 bool context_matches(const GrantContext& context, const std::optional<UrlParts>& url) {
   if (!url) return false;

@@ -16,8 +16,10 @@ std::unique_ptr<Plugin> autostart_plugin() {
       if (!executable) return call.reject("cannot find the running program's path");
       call.settle(enable_autostart(entry, *executable, name));
     });
-    shell.register_command("autostart.disable", [entry](const Invocation& call) { call.settle(disable_autostart(entry)); });
-    shell.register_command("autostart.is_enabled", [entry](const Invocation& call) { call.resolve(autostart_enabled(entry)); });
+    shell.register_command("autostart.disable",
+                           [entry](const Invocation& call) { call.settle(disable_autostart(entry)); });
+    shell.register_command("autostart.is_enabled",
+                           [entry](const Invocation& call) { call.resolve(autostart_enabled(entry)); });
   });
 }
 

@@ -28,12 +28,23 @@ std::string desktop_exec_value(std::string_view executable) {
   std::string value;
   for (const char c : quoted) {
     switch (c) {
-      case '\\': value += "\\\\"; break;
-      case '\n': value += "\\n"; break;
-      case '\t': value += "\\t"; break;
-      case '\r': value += "\\r"; break;
-      case '%': value += "%%"; break;
-      default: value += c;
+      case '\\':
+        value += "\\\\";
+        break;
+      case '\n':
+        value += "\\n";
+        break;
+      case '\t':
+        value += "\\t";
+        break;
+      case '\r':
+        value += "\\r";
+        break;
+      case '%':
+        value += "%%";
+        break;
+      default:
+        value += c;
     }
   }
   return value;
@@ -43,8 +54,12 @@ std::string autostart_entry(std::string_view executable, std::string_view name) 
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Version=1.0\n"
-         "Name=" + std::string(name) + "\n"
-         "Exec=" + desktop_exec_value(executable) + "\n"
+         "Name=" +
+         std::string(name) +
+         "\n"
+         "Exec=" +
+         desktop_exec_value(executable) +
+         "\n"
          "Terminal=false\n";
 }
 

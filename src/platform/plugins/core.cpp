@@ -13,9 +13,15 @@ namespace {
 using WindowQuery = nlohmann::json (*)(Window&);
 using WindowAction = void (*)(Window&);
 
-nlohmann::json position_json(const Rect& r) { return {{"x", r.x}, {"y", r.y}}; }
-nlohmann::json size_json(const Rect& r) { return {{"width", r.width}, {"height", r.height}}; }
-nlohmann::json monitor_json(const std::optional<MonitorInfo>& m) { return m ? to_json(*m) : nlohmann::json(nullptr); }
+nlohmann::json position_json(const Rect& r) {
+  return {{"x", r.x}, {"y", r.y}};
+}
+nlohmann::json size_json(const Rect& r) {
+  return {{"width", r.width}, {"height", r.height}};
+}
+nlohmann::json monitor_json(const std::optional<MonitorInfo>& m) {
+  return m ? to_json(*m) : nlohmann::json(nullptr);
+}
 
 void register_events(Shell& shell) {
   auto& impl = shell.impl();
@@ -76,12 +82,14 @@ void register_window(Shell& shell) {
       {"outer_size", [](Window& w) { return size_json(w.outer_rect()); }},
       {"current_monitor", [](Window& w) { return monitor_json(monitor_of_window(w)); }},
       {"primary_monitor", [](Window&) { return monitor_json(primary_monitor()); }},
-      {"available_monitors", [](Window&) {
+      {"available_monitors",
+       [](Window&) {
          nlohmann::json all = nlohmann::json::array();
          for (const auto& m : all_monitors()) all.push_back(to_json(m));
          return all;
        }},
-      {"cursor_position", [](Window&) -> nlohmann::json {
+      {"cursor_position",
+       [](Window&) -> nlohmann::json {
          const auto at = cursor_position();
          return at ? nlohmann::json{{"x", at->first}, {"y", at->second}} : nlohmann::json(nullptr);
        }},
@@ -113,7 +121,8 @@ void register_window(Shell& shell) {
     body(*w);
   };
   for (const auto& [name, query] : queries) {
-    const std::string key = std::string_view(name).find('.') == std::string_view::npos ? std::string("window.") + name : name;
+    const std::string key =
+        std::string_view(name).find('.') == std::string_view::npos ? std::string("window.") + name : name;
     shell.register_command(key, [on_caller, query](const Invocation& call) {
       on_caller(call, [&](Window& w) { call.resolve(query(w)); });
     });
@@ -167,10 +176,10 @@ void register_window(Shell& shell) {
 void register_app(Shell& shell) {
   const auto& config = shell.context().config;
   const nlohmann::json answers[][2] = {
-      {"name", config.product_name},         {"version", shell.context().product.version},
-      {"identifier", config.identifier},     {"shell_version", "1.0.0"},
-      {"bundle_type", nullptr},              {"supports_multiple_windows", true},
-      {"register_listener", nullptr},        {"remove_listener", nullptr},
+      {"name", config.product_name},     {"version", shell.context().product.version},
+      {"identifier", config.identifier}, {"shell_version", "1.0.0"},
+      {"bundle_type", nullptr},          {"supports_multiple_windows", true},
+      {"register_listener", nullptr},    {"remove_listener", nullptr},
   };
   for (const auto& [name, value] : answers) {
     shell.register_command("app." + name.get<std::string>(), [value](const Invocation& call) { call.resolve(value); });

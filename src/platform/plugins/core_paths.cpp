@@ -2,12 +2,10 @@
 
 #include <glib.h>
 
-
 namespace cv {
 namespace fs = std::filesystem;
 
-result<std::string> base_directory(std::string_view name, std::string_view identifier,
-                                   const fs::path& local_app_data) {
+result<std::string> base_directory(std::string_view name, std::string_view identifier, const fs::path& local_app_data) {
   const fs::path id(identifier);
   if (name == "app_log") return (local_app_data / id / "logs").string();
   if (name == "app_local_data") return (local_app_data / id).string();

@@ -15,11 +15,14 @@ namespace {
 nlohmann::json head_json(const HttpHead& head) {
   nlohmann::json headers = nlohmann::json::array();
   for (const auto& [name, value] : head.headers) headers.push_back({name, value});
-  nlohmann::json answer = {{"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
+  nlohmann::json answer = {
+      {"status", head.status}, {"statusText", head.status_text}, {"url", head.url}, {"headers", headers}};
   if (!head.body) return answer;
   const auto* bytes = reinterpret_cast<const char*>(head.body->data());
-  if (g_utf8_validate_len(bytes, head.body->size(), nullptr)) answer["text"] = std::string(bytes, head.body->size());
-  else answer["body"] = take_string(g_base64_encode(head.body->data(), head.body->size()));
+  if (g_utf8_validate_len(bytes, head.body->size(), nullptr))
+    answer["text"] = std::string(bytes, head.body->size());
+  else
+    answer["body"] = take_string(g_base64_encode(head.body->data(), head.body->size()));
   return answer;
 }
 
@@ -108,7 +111,9 @@ class HttpPlugin : public Plugin {
 
   // Made on first use, so a run without page requests opens no cookie file.
   HttpRequests& client() {
-    if (!client_) client_ = std::make_unique<HttpRequests>(std::filesystem::path(g_get_user_data_dir()) / shell_->context().identity.id / "cookies.sqlite");
+    if (!client_)
+      client_ = std::make_unique<HttpRequests>(std::filesystem::path(g_get_user_data_dir()) /
+                                               shell_->context().identity.id / "cookies.sqlite");
     return *client_;
   }
 
@@ -119,6 +124,8 @@ class HttpPlugin : public Plugin {
 
 }  // namespace
 
-std::unique_ptr<Plugin> http_plugin() { return std::make_unique<HttpPlugin>(); }
+std::unique_ptr<Plugin> http_plugin() {
+  return std::make_unique<HttpPlugin>();
+}
 
 }  // namespace cv

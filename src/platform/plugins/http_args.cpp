@@ -26,7 +26,9 @@ bool is_token(std::string_view text) {
 }
 
 // A header value may not end the header line early.
-bool is_field_value(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+bool is_field_value(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 constexpr double max_timeout_ms = 2147483647;
 
@@ -48,15 +50,33 @@ bool is_forbidden_method(std::string_view method) {
 // The request headers a browser's fetch forbids: the client sets them itself (framing,
 // cookies from its own jar, origin and referrer), and a page setting them could smuggle
 // requests or speak for another origin.
-constexpr std::array<std::string_view, 21> kForbiddenHeaders{
-    "Accept-Charset", "Accept-Encoding", "Access-Control-Request-Headers", "Access-Control-Request-Method",
-    "Connection", "Content-Length", "Cookie", "Cookie2", "Date", "DNT", "Expect", "Host", "Keep-Alive", "Origin",
-    "Referer", "Set-Cookie", "TE", "Trailer", "Transfer-Encoding", "Upgrade", "Via"};
+constexpr std::array<std::string_view, 21> kForbiddenHeaders{"Accept-Charset",
+                                                             "Accept-Encoding",
+                                                             "Access-Control-Request-Headers",
+                                                             "Access-Control-Request-Method",
+                                                             "Connection",
+                                                             "Content-Length",
+                                                             "Cookie",
+                                                             "Cookie2",
+                                                             "Date",
+                                                             "DNT",
+                                                             "Expect",
+                                                             "Host",
+                                                             "Keep-Alive",
+                                                             "Origin",
+                                                             "Referer",
+                                                             "Set-Cookie",
+                                                             "TE",
+                                                             "Trailer",
+                                                             "Transfer-Encoding",
+                                                             "Upgrade",
+                                                             "Via"};
 
 // The method-override headers are forbidden only when they name a forbidden method.
 bool overrides_to_forbidden_method(std::string_view name, std::string_view value) {
   constexpr std::array<std::string_view, 3> overrides{"X-HTTP-Method", "X-HTTP-Method-Override", "X-Method-Override"};
-  if (!std::ranges::any_of(overrides, [&](std::string_view header) { return same_letters(name, header); })) return false;
+  if (!std::ranges::any_of(overrides, [&](std::string_view header) { return same_letters(name, header); }))
+    return false;
   for (std::size_t start = 0; start <= value.size();) {
     const std::size_t end = std::min(value.find(',', start), value.size());
     std::string_view method = value.substr(start, end - start);
@@ -69,7 +89,8 @@ bool overrides_to_forbidden_method(std::string_view name, std::string_view value
 }
 
 bool is_forbidden_header(std::string_view name, std::string_view value) {
-  return std::ranges::any_of(kForbiddenHeaders, [&](std::string_view forbidden) { return same_letters(name, forbidden); }) ||
+  return std::ranges::any_of(kForbiddenHeaders,
+                             [&](std::string_view forbidden) { return same_letters(name, forbidden); }) ||
          starts_with_letters(name, "Proxy-") || starts_with_letters(name, "Sec-") ||
          overrides_to_forbidden_method(name, value);
 }

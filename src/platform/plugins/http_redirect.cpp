@@ -16,14 +16,16 @@ bool named(std::string_view header, std::string_view name) {
 }
 
 bool describes_body(std::string_view header) {
-  constexpr std::array<std::string_view, 4> names{"Content-Type", "Content-Encoding", "Content-Language", "Content-Location"};
+  constexpr std::array<std::string_view, 4> names{"Content-Type", "Content-Encoding", "Content-Language",
+                                                  "Content-Location"};
   return std::ranges::any_of(names, [&](std::string_view name) { return named(header, name); });
 }
 
 bool same_origin(std::string_view a, std::string_view b) {
   const auto first = parse_url(a);
   const auto second = parse_url(b);
-  return first && second && first->scheme == second->scheme && first->host == second->host && first->port == second->port;
+  return first && second && first->scheme == second->scheme && first->host == second->host &&
+         first->port == second->port;
 }
 
 }  // namespace
@@ -34,8 +36,8 @@ bool is_redirect_status(int status) {
 
 HttpRequestSpec redirected_request(const HttpRequestSpec& previous, int status, std::string next_url) {
   HttpRequestSpec next = previous;
-  const bool to_get = (status == 303 && previous.method != "HEAD") ||
-                      ((status == 301 || status == 302) && previous.method == "POST");
+  const bool to_get =
+      (status == 303 && previous.method != "HEAD") || ((status == 301 || status == 302) && previous.method == "POST");
   if (to_get) {
     next.method = "GET";
     next.body.reset();

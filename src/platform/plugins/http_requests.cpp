@@ -19,9 +19,13 @@ std::string valid_utf8(const char* text) {
   return text ? take_string(g_utf8_make_valid(text, -1)) : std::string();
 }
 
-std::string uri_text(SoupMessage* message) { return take_string(g_uri_to_string(soup_message_get_uri(message))); }
+std::string uri_text(SoupMessage* message) {
+  return take_string(g_uri_to_string(soup_message_get_uri(message)));
+}
 
-error_text unknown(std::uint64_t rid) { return fail("no open request " + std::to_string(rid)); }
+error_text unknown(std::uint64_t rid) {
+  return fail("no open request " + std::to_string(rid));
+}
 
 // libsoup is told not to follow redirects: the client follows them itself, after checking
 // each address, so no connection is ever made outside the scope.
@@ -44,7 +48,8 @@ std::optional<std::string> redirect_target(SoupMessage* message) {
   if (!is_redirect_status(static_cast<int>(soup_message_get_status(message)))) return std::nullopt;
   const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message), "Location");
   if (!location) return std::nullopt;
-  const guri_ptr target(g_uri_parse_relative(soup_message_get_uri(message), location, static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr));
+  const guri_ptr target(g_uri_parse_relative(soup_message_get_uri(message), location,
+                                             static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr));
   // An address that does not parse goes on as it came, for the scope check to refuse.
   if (!target) return std::string(location);
   return take_string(g_uri_to_string(target.get()));
@@ -59,19 +64,25 @@ bool hidden_from_pages(const char* name) {
 
 struct HttpRequests::Request {
   Request(std::uint64_t rid, HttpRequestSpec first, gobject_ptr<SoupMessage> msg, HttpAdmission check)
-      : id(rid), spec(std::move(first)), message(std::move(msg)), cancellable(g_cancellable_new()),
+      : id(rid),
+        spec(std::move(first)),
+        message(std::move(msg)),
+        cancellable(g_cancellable_new()),
         admit(std::move(check)) {}
   ~Request() { stop_timer(); }
 
   void start_timer() {
     if (!spec.connect_timeout) return;
-    timer = g_timeout_add(static_cast<guint>(spec.connect_timeout->count()), +[](gpointer data) -> gboolean {
-      auto* self = static_cast<Request*>(data);
-      self->timer = 0;
-      self->failure = "request timed out";
-      g_cancellable_cancel(self->cancellable.get());
-      return G_SOURCE_REMOVE;
-    }, this);
+    timer = g_timeout_add(
+        static_cast<guint>(spec.connect_timeout->count()),
+        +[](gpointer data) -> gboolean {
+          auto* self = static_cast<Request*>(data);
+          self->timer = 0;
+          self->failure = "request timed out";
+          g_cancellable_cancel(self->cancellable.get());
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
   void stop_timer() {
     if (timer) g_source_remove(timer);
@@ -145,7 +156,10 @@ using SendStep = Step<result<HttpHead>>;
 
 HttpHead head_of(SoupMessage* message) {
   HttpHead head{static_cast<int>(soup_message_get_status(message)),
-                valid_utf8(soup_message_get_reason_phrase(message)), uri_text(message), {}, std::nullopt};
+                valid_utf8(soup_message_get_reason_phrase(message)),
+                uri_text(message),
+                {},
+                std::nullopt};
   soup_message_headers_foreach(
       soup_message_get_response_headers(message),
       [](const char* name, const char* value, gpointer headers) {
@@ -161,7 +175,8 @@ enum class Arrived { whole, part, failed };
 
 Arrived read_arrived(Request& request) {
   auto* stream = G_POLLABLE_INPUT_STREAM(request.body.get());
-  if (!G_IS_POLLABLE_INPUT_STREAM(request.body.get()) || !g_pollable_input_stream_can_poll(stream)) return Arrived::part;
+  if (!G_IS_POLLABLE_INPUT_STREAM(request.body.get()) || !g_pollable_input_stream_can_poll(stream))
+    return Arrived::part;
   auto& bytes = request.ahead;
   std::size_t filled = bytes.size();
   bytes.resize(http_chunk_limit);
@@ -308,13 +323,15 @@ void HttpRequests::send(std::uint64_t rid, bool with_body, std::function<void(re
   request->sent = true;
   request->with_body = with_body;
   request->start_timer();
-  transmit(state_->session.get(), std::make_unique<SendStep>(SendStep{state_->requests.at(rid), state_, std::move(done)}));
+  transmit(state_->session.get(),
+           std::make_unique<SendStep>(SendStep{state_->requests.at(rid), state_, std::move(done)}));
 }
 
 void HttpRequests::read_body(std::uint64_t rid, std::function<void(result<std::vector<std::uint8_t>>)> done) {
   Request* request = state_->find(rid);
   if (!request) return done(unknown(rid));
-  if (!request->body || request->awaiting_body) return done(fail("request " + std::to_string(rid) + " has no response yet"));
+  if (!request->body || request->awaiting_body)
+    return done(fail("request " + std::to_string(rid) + " has no response yet"));
   if (!request->ahead.empty()) return done(std::exchange(request->ahead, {}));
   if (auto failure = std::exchange(request->ahead_failure, std::nullopt)) {
     state_->requests.erase(rid);
@@ -344,6 +361,8 @@ void HttpRequests::cancel(std::uint64_t rid) {
   state_->requests.erase(it);
 }
 
-std::size_t HttpRequests::open_count() const { return state_->requests.size(); }
+std::size_t HttpRequests::open_count() const {
+  return state_->requests.size();
+}
 
 }  // namespace cv

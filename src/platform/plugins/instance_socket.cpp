@@ -215,7 +215,8 @@ struct InstanceListener::state {
     fd_handle client(accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!client || !peer_is_same_user(client.get())) return G_SOURCE_CONTINUE;
     auto& conn = self->connections.emplace_back(connection{self, std::move(client), 0, {}});
-    conn.source_id = g_unix_fd_add(conn.fd.get(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_readable, &conn);
+    conn.source_id =
+        g_unix_fd_add(conn.fd.get(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_readable, &conn);
     return G_SOURCE_CONTINUE;
   }
 
@@ -268,7 +269,7 @@ InstanceListener::~InstanceListener() {
 }
 
 result<InstanceClaim> acquire_single_instance(std::string_view app_id, std::string_view instance,
-                                               const Handover& message, SecondStartHandler on_second_start) {
+                                              const Handover& message, SecondStartHandler on_second_start) {
   auto name = runtime_socket_name(app_id, instance);
   if (!name) {
     auto abstract = abstract_socket_name(app_id, instance);
@@ -281,7 +282,8 @@ result<InstanceClaim> acquire_single_instance(std::string_view app_id, std::stri
     if (*claimed) {
       auto owned = std::make_unique<InstanceListener::name>();
       owned->guard = std::move(**claimed);
-      return InstanceClaim{InstanceRole::primary, std::make_unique<InstanceListener>(std::move(owned), std::move(on_second_start)), {}};
+      return InstanceClaim{
+          InstanceRole::primary, std::make_unique<InstanceListener>(std::move(owned), std::move(on_second_start)), {}};
     }
     auto delivered = hand_over(*name, message);
     if (!delivered) return fail("single instance: " + delivered.error());

@@ -1,10 +1,9 @@
 #pragma once
 // The single-instance plug-in: the first start of the program owns a Unix socket named from
-// the application id and an optional instance name; a later start hands its arguments and working folder to it and ends. No session bus is
-// needed. The socket lives in the user's private runtime folder (XDG_RUNTIME_DIR) where
-// there is one, out of other users' reach; elsewhere it is an abstract name that includes
-// the user id, which another user could take first: then the program runs unguarded
-// rather than not at all.
+// the application id and an optional instance name; a later start hands its arguments and working folder to it and
+// ends. No session bus is needed. The socket lives in the user's private runtime folder (XDG_RUNTIME_DIR) where there
+// is one, out of other users' reach; elsewhere it is an abstract name that includes the user id, which another user
+// could take first: then the program runs unguarded rather than not at all.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +58,6 @@ struct InstanceClaim {
 // handed-over claim ends the process with exit code 0 before it builds any window.
 // A non-empty `instance` gives a separate name, so that tests do not meet each other.
 result<InstanceClaim> acquire_single_instance(std::string_view app_id, std::string_view instance,
-                                               const Handover& message, SecondStartHandler on_second_start);
+                                              const Handover& message, SecondStartHandler on_second_start);
 
 }  // namespace cv

@@ -18,7 +18,8 @@ fs::path free_corrupt_name(const fs::path& file) {
   const fs::path first = fs::path(file) += ".corrupt";
   fs::path candidate = first;
   std::error_code ec;
-  for (int n = 1; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = fs::path(first) += "." + std::to_string(n);
+  for (int n = 1; fs::exists(fs::symlink_status(candidate, ec)); ++n)
+    candidate = fs::path(first) += "." + std::to_string(n);
   return candidate;
 }
 
@@ -86,12 +87,15 @@ status SettingsStore::save() {
 
 void SettingsStore::changed() {
   if (timer_) return;
-  timer_ = g_timeout_add(static_cast<guint>(delay_.count()), +[](gpointer data) -> gboolean {
-    auto* self = static_cast<SettingsStore*>(data);
-    self->timer_ = 0;
-    self->save_pending();
-    return G_SOURCE_REMOVE;
-  }, this);
+  timer_ = g_timeout_add(
+      static_cast<guint>(delay_.count()),
+      +[](gpointer data) -> gboolean {
+        auto* self = static_cast<SettingsStore*>(data);
+        self->timer_ = 0;
+        self->save_pending();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void SettingsStore::save_pending() {

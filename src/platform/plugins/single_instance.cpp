@@ -21,9 +21,10 @@ class SingleInstancePlugin : public Plugin {
     std::error_code ignored;
     const Handover message{args_, std::filesystem::current_path(ignored).string()};
     const auto& context = shell.context();
-    auto claim = acquire_single_instance(context.identity.id, context.settings.instance, message, [this, &shell](std::vector<std::string> args, std::string cwd) {
-      callback_(shell, std::move(args), std::move(cwd));
-    });
+    auto claim = acquire_single_instance(context.identity.id, context.settings.instance, message,
+                                         [this, &shell](std::vector<std::string> args, std::string cwd) {
+                                           callback_(shell, std::move(args), std::move(cwd));
+                                         });
     if (!claim) return fail(claim.error());
     // The running instance has the arguments now; this one ends before any window.
     if (claim->role == InstanceRole::handed_over) std::exit(0);

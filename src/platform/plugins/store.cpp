@@ -74,13 +74,15 @@ class StorePlugin : public Plugin {
 
   template <class Body>
   void on_store(const char* command, Body body) {
-    on_store(command, [](ArgReader&) { return unit{}; },
-             [body](const Invocation& call, SettingsStore& store, unit) { body(call, store); });
+    on_store(
+        command, [](ArgReader&) { return unit{}; },
+        [body](const Invocation& call, SettingsStore& store, unit) { body(call, store); });
   }
 
   template <class Body>
   void on_key(const char* command, Body body) {
-    on_store(command, [](ArgReader& args) { return args.text("key"); }, body);
+    on_store(
+        command, [](ArgReader& args) { return args.text("key"); }, body);
   }
 
   // Answers one item per entry, in key order.
@@ -98,7 +100,8 @@ class StorePlugin : public Plugin {
     if (const auto it = stores_.find(path); it != stores_.end()) return it->second.get();
     auto file = store_file(std::filesystem::path(g_get_user_config_dir()) / shell_->context().identity.id, path);
     if (!file) return fail(file.error());
-    auto store = SettingsStore::open(*file, [](const std::string& message) { log().write("store", LogLevel::warn, message); });
+    auto store =
+        SettingsStore::open(*file, [](const std::string& message) { log().write("store", LogLevel::warn, message); });
     if (!store) return fail(store.error());
     return stores_.emplace(path, std::move(*store)).first->second.get();
   }
@@ -109,6 +112,8 @@ class StorePlugin : public Plugin {
 
 }  // namespace
 
-std::unique_ptr<Plugin> store_plugin() { return std::make_unique<StorePlugin>(); }
+std::unique_ptr<Plugin> store_plugin() {
+  return std::make_unique<StorePlugin>();
+}
 
 }  // namespace cv

@@ -22,12 +22,12 @@ struct BoolField {
   const char* name;
   bool WindowState::*member;
 };
-constexpr std::array<IntField, 4> kIntFields = {{
-    {"x", &WindowState::x}, {"y", &WindowState::y},
-    {"width", &WindowState::width}, {"height", &WindowState::height}}};
-constexpr std::array<BoolField, 4> kBoolFields = {{
-    {"maximized", &WindowState::maximized}, {"visible", &WindowState::visible},
-    {"decorated", &WindowState::decorated}, {"fullscreen", &WindowState::fullscreen}}};
+constexpr std::array<IntField, 4> kIntFields = {
+    {{"x", &WindowState::x}, {"y", &WindowState::y}, {"width", &WindowState::width}, {"height", &WindowState::height}}};
+constexpr std::array<BoolField, 4> kBoolFields = {{{"maximized", &WindowState::maximized},
+                                                   {"visible", &WindowState::visible},
+                                                   {"decorated", &WindowState::decorated},
+                                                   {"fullscreen", &WindowState::fullscreen}}};
 
 bool fits_int(const json& value) {
   if (!value.is_number_integer()) return false;

@@ -49,8 +49,8 @@ WindowState current_state(Tracker& t) {
   state.fullscreen = flags & GDK_WINDOW_STATE_FULLSCREEN;
   state.visible = gtk_widget_get_visible(widget);
   state.decorated = gtk_window_get_decorated(t.window);
-  const bool normal = !(flags & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
-                                 GDK_WINDOW_STATE_ICONIFIED));
+  const bool normal =
+      !(flags & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_ICONIFIED));
   if (normal && state.visible) {
     gtk_window_get_position(t.window, &state.x, &state.y);
     gtk_window_get_size(t.window, &state.width, &state.height);
@@ -97,7 +97,8 @@ bool restore_window_state(GtkWindow* window, std::string_view label, const fs::p
 void track_window_state(GtkWindow* window, std::string_view label, const fs::path& file) {
   // Shared by the window's handlers and gone with the last of them, when the window goes:
   // a pending save would otherwise read a dead window.
-  auto t = std::make_shared<Tracker>(window, std::string(label), file, load_window_state(file, label).value_or(WindowState{}));
+  auto t = std::make_shared<Tracker>(window, std::string(label), file,
+                                     load_window_state(file, label).value_or(WindowState{}));
   // Found again by save_pending_window_state; a weak hold, so the window's going still ends it.
   g_object_set_data_full(G_OBJECT(window), kTrackerKey, new std::weak_ptr<Tracker>(t),
                          [](gpointer held) { delete static_cast<std::weak_ptr<Tracker>*>(held); });

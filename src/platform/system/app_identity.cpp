@@ -32,7 +32,9 @@ result<fs::path> key_file(const fs::path& root, std::string_view key) {
 
 }  // namespace
 
-void set_application_id(const std::string& id) { g_set_prgname(id.c_str()); }
+void set_application_id(const std::string& id) {
+  g_set_prgname(id.c_str());
+}
 
 fs::path key_store_root(const AppIdentity& identity) {
   return fs::path(g_get_user_config_dir()) / identity.key_store_folder;

@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // GLib's test leaves out vertical tab and NEXT LINE, which Unicode counts as white space.
-bool is_white_space(gunichar c) { return g_unichar_isspace(c) || c == 0x0B || c == 0x85; }
+bool is_white_space(gunichar c) {
+  return g_unichar_isspace(c) || c == 0x0B || c == 0x85;
+}
 
 std::vector<std::string> components(const fs::path& p) {
   std::vector<std::string> parts;
@@ -54,7 +56,9 @@ std::string env_text(const char* name) {
   return value;
 }
 
-std::string env_setting(const char* name) { return trim_white_space(env_text(name)); }
+std::string env_setting(const char* name) {
+  return trim_white_space(env_text(name));
+}
 
 std::optional<std::string> disk_cache_arguments(std::string_view current) {
   if (current.find(disk_cache_switch) != std::string_view::npos) return std::nullopt;

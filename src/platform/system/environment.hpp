@@ -34,8 +34,7 @@ std::optional<std::string> disk_cache_arguments(std::string_view current);
 std::filesystem::path profile_folder_beside(const std::filesystem::path& executable);
 
 // The new value of the profile-folder variable, or nullopt to keep what the user preset.
-std::optional<std::string> profile_folder_setting(std::string_view current,
-                                                  const std::filesystem::path& beside);
+std::optional<std::string> profile_folder_setting(std::string_view current, const std::filesystem::path& beside);
 
 // Equal paths in the component sense: repeated separators, "." and a trailing separator
 // do not matter, ".." is kept as written.

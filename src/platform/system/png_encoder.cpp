@@ -63,7 +63,8 @@ result<std::vector<std::uint8_t>> encode_png(const RgbaImage& image) {
   std::vector<std::uint8_t> out;
   out.reserve(image.pixels.size() / 4);
   Sink sink{&out};
-  if (!write_png(image, sink)) return fail(std::string("PNG encoding failed: ") + (*sink.error ? sink.error : "out of memory"));
+  if (!write_png(image, sink))
+    return fail(std::string("PNG encoding failed: ") + (*sink.error ? sink.error : "out of memory"));
   return out;
 }
 

@@ -16,7 +16,9 @@ bool is_windows_path(std::string_view path) {
   return drive || path.starts_with("\\\\");
 }
 
-std::string proc_file(pid_t pid, const char* name) { return "/proc/" + std::to_string(pid) + "/" + name; }
+std::string proc_file(pid_t pid, const char* name) {
+  return "/proc/" + std::to_string(pid) + "/" + name;
+}
 
 std::string first_argument(pid_t pid) {
   std::ifstream cmdline(proc_file(pid, "cmdline"), std::ios::binary);

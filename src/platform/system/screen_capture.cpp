@@ -58,8 +58,8 @@ class DisplayCapture final : public ScreenCapture {
       if (!root) return fail("there is no screen to capture");
       // GDK takes logical coordinates and hands back the pixels of the scaled screen.
       const int scale = gdk_window_get_scale_factor(root);
-      pixbuf_ptr pixbuf(gdk_pixbuf_get_from_window(root, area.x / scale, area.y / scale, area.width / scale,
-                                                   area.height / scale));
+      pixbuf_ptr pixbuf(
+          gdk_pixbuf_get_from_window(root, area.x / scale, area.y / scale, area.width / scale, area.height / scale));
       if (!pixbuf) return fail("the screen could not be captured");
       return pixbuf;
     });
@@ -70,6 +70,8 @@ class DisplayCapture final : public ScreenCapture {
 
 }  // namespace
 
-std::unique_ptr<ScreenCapture> display_capture() { return std::make_unique<DisplayCapture>(); }
+std::unique_ptr<ScreenCapture> display_capture() {
+  return std::make_unique<DisplayCapture>();
+}
 
 }  // namespace cv

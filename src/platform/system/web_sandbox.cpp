@@ -13,16 +13,31 @@
 
 namespace cv {
 
-bool web_sandbox_wanted_by(std::string_view setting) { return trim_white_space(setting) != "off"; }
+bool web_sandbox_wanted_by(std::string_view setting) {
+  return trim_white_space(setting) != "off";
+}
 
 status web_sandbox_runs() {
   const std::string bwrap = take_string(g_find_program_in_path("bwrap"));
   if (bwrap.empty()) return fail("bubblewrap (bwrap) is not installed");
   // The namespaces and mounts the engine asks for its web processes.
-  const char* argv[] = {bwrap.c_str(),     "--ro-bind",      "/",           "/",           "--dev",
-                        "/dev",            "--proc",         "/proc",       "--unshare-pid", "--unshare-ipc",
-                        "--unshare-uts",   "--unshare-net",  "--unshare-user-try", "--unshare-cgroup-try",
-                        "--die-with-parent", "true",         nullptr};
+  const char* argv[] = {bwrap.c_str(),
+                        "--ro-bind",
+                        "/",
+                        "/",
+                        "--dev",
+                        "/dev",
+                        "--proc",
+                        "/proc",
+                        "--unshare-pid",
+                        "--unshare-ipc",
+                        "--unshare-uts",
+                        "--unshare-net",
+                        "--unshare-user-try",
+                        "--unshare-cgroup-try",
+                        "--die-with-parent",
+                        "true",
+                        nullptr};
   gchar* errors = nullptr;
   gint wait_status = 0;
   GError* raw = nullptr;

@@ -57,8 +57,8 @@ result<std::unique_ptr<TrayIcon>> TrayIcon::create(TrayIconOptions options) {
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   }
   const auto picture = options.icon_png ? write_icon_file(options.id, *options.icon_png) : std::nullopt;
-  impl->indicator.reset(app_indicator_new(options.id.c_str(), picture.value_or("").c_str(),
-                                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS));
+  impl->indicator.reset(
+      app_indicator_new(options.id.c_str(), picture.value_or("").c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS));
   if (!impl->indicator) return fail("the tray icon cannot be built");
   app_indicator_set_title(impl->indicator.get(), options.tooltip.c_str());
   app_indicator_set_menu(impl->indicator.get(), GTK_MENU(menu));
@@ -80,7 +80,11 @@ void TrayIcon::set_enabled(std::string_view id, bool enabled) {
   impl_->model.set_enabled(id, enabled);
 }
 
-const TrayMenu& TrayIcon::menu() const { return impl_->model; }
-const std::string& TrayIcon::tooltip() const { return impl_->tooltip; }
+const TrayMenu& TrayIcon::menu() const {
+  return impl_->model;
+}
+const std::string& TrayIcon::tooltip() const {
+  return impl_->tooltip;
+}
 
 }  // namespace cv

@@ -14,7 +14,7 @@ struct TrayIcon::Impl {
   TrayMenu model{{}};
   std::string tooltip;
   std::function<void(const std::string&)> on_click;
-  gobject_ptr<GtkWidget> menu;  // our reference; the indicator holds its own
+  gobject_ptr<GtkWidget> menu;                           // our reference; the indicator holds its own
   std::map<std::string, GtkWidget*, std::less<>> items;  // owned by `menu`
   gobject_ptr<AppIndicator> indicator;
 

@@ -11,7 +11,9 @@ const TrayMenuItem* TrayMenu::find(std::string_view id) const {
   return it == items_.end() ? nullptr : &*it;
 }
 
-TrayMenuItem* TrayMenu::find_item(std::string_view id) { return const_cast<TrayMenuItem*>(std::as_const(*this).find(id)); }
+TrayMenuItem* TrayMenu::find_item(std::string_view id) {
+  return const_cast<TrayMenuItem*>(std::as_const(*this).find(id));
+}
 
 bool TrayMenu::set_text(std::string_view id, std::string text) {
   TrayMenuItem* item = find_item(id);

@@ -16,7 +16,9 @@ struct TrayMenuItem {
   bool operator==(const TrayMenuItem&) const = default;
 };
 
-inline TrayMenuItem tray_separator() { return {}; }
+inline TrayMenuItem tray_separator() {
+  return {};
+}
 
 class TrayMenu {
  public:

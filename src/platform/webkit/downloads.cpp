@@ -28,9 +28,9 @@ GtkWindow* visible_window_of(WebKitDownload* download) {
 void on_answer(GtkNativeDialog*, gint response, gpointer data) {
   std::unique_ptr<SaveQuestion> question(static_cast<SaveQuestion*>(data));
   WebKitDownload* download = question->download.get();
-  const std::string path =
-      response == GTK_RESPONSE_ACCEPT ? take_string(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(question->dialog.get())))
-                                      : std::string();
+  const std::string path = response == GTK_RESPONSE_ACCEPT
+                               ? take_string(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(question->dialog.get())))
+                               : std::string();
   if (path.empty()) return webkit_download_cancel(download);
   // The dialog has asked before replacing a file.
   webkit_download_set_allow_overwrite(download, TRUE);

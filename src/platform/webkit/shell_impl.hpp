@@ -25,7 +25,7 @@ struct Shell::Impl {
 
   std::vector<std::unique_ptr<Window>> windows;  // in creation order
   gobject_ptr<WebKitWebContext> web_context;
-  bool automation = false;  // every view is built for a WebDriver session
+  bool automation = false;           // every view is built for a WebDriver session
   bool sandbox_unconfirmed = false;  // asked for; not yet seen to hold
 
   EventListeners listeners;

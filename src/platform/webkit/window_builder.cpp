@@ -19,8 +19,8 @@ void add_script(WebKitUserContentManager* content, std::string_view source, WebK
                 const char* world) {
   const std::string text(source);
   handle<WebKitUserScript*, webkit_user_script_unref> script(
-      world ? webkit_user_script_new_for_world(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                                               world, nullptr, nullptr)
+      world ? webkit_user_script_new_for_world(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
+                                               nullptr, nullptr)
             : webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
                                      nullptr));
   webkit_user_content_manager_add_script(content, script.get());
@@ -34,9 +34,11 @@ gobject_ptr<WebKitUserContentManager> page_api_content(Shell::Impl& shell, Windo
   add_script(content.get(), scripts.bridge, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, kBridgeWorld);
   if (shell.context.config.page_api_enabled) {
     const nlohmann::json init{{"label", window.label}, {"serviceOrigin", shell.context.service_origin}};
-    const std::string preamble = "window.__SHELL_INIT__ = " + init.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ";";
+    const std::string preamble =
+        "window.__SHELL_INIT__ = " + init.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ";";
     add_script(content.get(), preamble, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
-    for (auto script : scripts.page_world) add_script(content.get(), script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
+    for (auto script : scripts.page_world)
+      add_script(content.get(), script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, nullptr);
   }
   window.command_handler = attach_command_channel(content.get(), kBridgeWorld, window);
   return content;
@@ -89,7 +91,8 @@ bool refuse_by_filter(WebKitWebView* view, Window::Impl& window) {
 // When a load starts, the view may still report the previous page's address, which the
 // filter would let through. The top frame's response carries the address that would
 // commit, and nothing commits before this decision.
-gboolean refuse_response_by_filter(Window::Impl& window, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+gboolean refuse_response_by_filter(Window::Impl& window, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
   if (!webkit_response_policy_decision_is_main_frame_main_resource(response_decision)) return FALSE;
@@ -162,8 +165,8 @@ void apply_background(GtkWidget* window, WebKitWebView* view, const Rgba& color)
   const GdkRGBA rgba{color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0};
   webkit_web_view_set_background_color(view, &rgba);
   gobject_ptr<GtkCssProvider> css(gtk_css_provider_new());
-  gchar_ptr text(g_strdup_printf("window { background-color: rgba(%d,%d,%d,%.3f); }", color.r, color.g, color.b,
-                                 color.a / 255.0));
+  gchar_ptr text(
+      g_strdup_printf("window { background-color: rgba(%d,%d,%d,%.3f); }", color.r, color.g, color.b, color.a / 255.0));
   gtk_css_provider_load_from_data(css.get(), text.get(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -190,10 +193,9 @@ void connect_signals(Window& window) {
                  [&impl](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
                    return refuse_response_by_filter(impl, decision, type);
                  });
-  connect_signal(impl.view, "load-failed",
-                 [&impl](WebKitWebView*, WebKitLoadEvent event, gchar* failing_uri, GError*) {
-                   return on_load_failed(impl, event, failing_uri);
-                 });
+  connect_signal(impl.view, "load-failed", [&impl](WebKitWebView*, WebKitLoadEvent event, gchar* failing_uri, GError*) {
+    return on_load_failed(impl, event, failing_uri);
+  });
   connect_signal(impl.view, "web-process-terminated", [&impl](WebKitWebView*, WebKitWebProcessTerminationReason why) {
     on_web_process_terminated(impl, why);
   });

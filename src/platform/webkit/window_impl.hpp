@@ -15,7 +15,7 @@ namespace cv {
 struct Window::Impl {
   Shell::Impl* shell = nullptr;
   std::string label;
-  GtkWidget* window = nullptr;   // owned by GTK's toplevel list until destroyed
+  GtkWidget* window = nullptr;    // owned by GTK's toplevel list until destroyed
   WebKitWebView* view = nullptr;  // owned by the window
   gobject_ptr<WebKitUserContentManager> content;
   gulong command_handler = 0;  // on `content`

@@ -7,7 +7,7 @@
 namespace cv {
 namespace {
 
-const std::set<std::string, std::less<>> kStored{"/index.html", "/boot.html", "/build-stamp.json",
+const std::set<std::string, std::less<>> kStored{"/index.html",         "/boot.html",       "/build-stamp.json",
                                                  "/static/main-abc.js", "/docs/index.html", "/about.html"};
 
 ResolvedAsset resolve(std::string_view path) {
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"/index.html/", "/index.html", false}, PathCase{"/index", "/index.html", true},
                     PathCase{"/boot.html", "/boot.html", false}, PathCase{"/about", "/about.html", true},
                     PathCase{"/docs", "/docs/index.html", true}, PathCase{"/team/ABC123", "/index.html", true},
-                    PathCase{"/Boot.html", "/index.html", true}, PathCase{"/static//main-abc.js", "/static/main-abc.js", false},
+                    PathCase{"/Boot.html", "/index.html", true},
+                    PathCase{"/static//main-abc.js", "/static/main-abc.js", false},
                     PathCase{"/static/main%2Dabc.js", "/static/main-abc.js", false},
                     PathCase{"/../../etc/passwd", "/index.html", true}));
 
@@ -64,11 +65,11 @@ TEST(MediaType, FollowsContentForPngAndExtensionOtherwise) {
 
 TEST(AssetOrigin, OnlyTheEmbeddedHostIsServed) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"app://localhost/", true},           {"app://localhost/static/main-abc.js?v=1", true},
-      {"app://LocalHost/boot.html", true},  {"app://other/", false},
-      {"app://localhost.evil/", false},     {"app://localhost:8080/", false},
-      {"app://user@localhost/", false},     {"app:localhost/index.html", false},
-      {"http://localhost/", false},         {"app://127.0.0.1/", false},
+      {"app://localhost/", true},          {"app://localhost/static/main-abc.js?v=1", true},
+      {"app://LocalHost/boot.html", true}, {"app://other/", false},
+      {"app://localhost.evil/", false},    {"app://localhost:8080/", false},
+      {"app://user@localhost/", false},    {"app:localhost/index.html", false},
+      {"http://localhost/", false},        {"app://127.0.0.1/", false},
   };
   for (const auto& [url, served] : cases) EXPECT_EQ(on_local_origin(url), served) << url;
 }

@@ -55,7 +55,8 @@ TEST(PagePolicy, EveryPlaceholderGetsItsOwnNonceInOrder) {
 }
 
 TEST(PagePolicy, MissingDirectiveIsCreatedWithSelf) {
-  const auto page = police_page("<style nonce=\"__CV_STYLE_NONCE__\">", {{"default-src", {"'none'"}}}, kHashes, counter(1));
+  const auto page =
+      police_page("<style nonce=\"__CV_STYLE_NONCE__\">", {{"default-src", {"'none'"}}}, kHashes, counter(1));
   const auto d = directives(page.policy);
   EXPECT_EQ(d.at("script-src"), "'self' 'sha256-AAA=' 'sha256-BBB='");
   EXPECT_EQ(d.at("style-src"), "'self' 'nonce-1'");

@@ -51,7 +51,9 @@ TEST(BridgeMessage, RefusesAMessageWithoutWellFormedStampsOrCommand) {
       call(R"({"args":{}})"),
       call(R"({"cmd":7})"),
       call(R"({"cmd":"web_url","raw":1})"),
-      call(R"({"cmd":"web_url"})" "\n" + doc),
+      call(R"({"cmd":"web_url"})"
+           "\n" +
+           doc),
   };
   for (const auto& text : cases) {
     const auto message = read_bridge_message(text);

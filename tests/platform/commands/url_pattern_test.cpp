@@ -72,8 +72,7 @@ const MatchCase match_cases[] = {
 TEST(UrlPattern, MatchTable) {
   for (const auto& c : match_cases) {
     const auto pattern = UrlPattern::parse(c.pattern);
-    EXPECT_EQ(pattern.ok() && pattern->matches(std::string_view(c.url)), c.matches)
-        << c.pattern << " vs " << c.url;
+    EXPECT_EQ(pattern.ok() && pattern->matches(std::string_view(c.url)), c.matches) << c.pattern << " vs " << c.url;
   }
 }
 
@@ -105,8 +104,7 @@ TEST(Glob, Table) {
   const MatchCase cases[] = {{"*", "", true},        {"*", "abc", true},       {"a*c", "abbbc", true},
                              {"a*c", "abcd", false}, {"*.x.*", "a.x.b", true}, {"a**b", "ab", true},
                              {"abc", "ab", false},   {"", "", true},           {"*a*a*a", "aaab", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(glob_match(c.pattern, c.url), c.matches) << c.pattern << " / " << c.url;
+  for (const auto& c : cases) EXPECT_EQ(glob_match(c.pattern, c.url), c.matches) << c.pattern << " / " << c.url;
 }
 
 TEST(Ipv4Literal, Table) {

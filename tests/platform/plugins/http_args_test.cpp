@@ -10,8 +10,11 @@ namespace {
 using nlohmann::json;
 
 json request(const json& changes = json::object()) {
-  json args = {{"url", "http://127.0.0.1:5173/api/x"}, {"method", "GET"}, {"headers", json::array()},
-               {"body", nullptr}, {"connectTimeout", nullptr}};
+  json args = {{"url", "http://127.0.0.1:5173/api/x"},
+               {"method", "GET"},
+               {"headers", json::array()},
+               {"body", nullptr},
+               {"connectTimeout", nullptr}};
   args.update(changes);
   return args;
 }
@@ -63,7 +66,13 @@ struct Refusal {
 TEST(HttpFetchArgs, RefusesWhatCouldBreakTheRequest) {
   const Refusal cases[] = {
       {"not an object", json::array(), "invalid args for command `http.fetch`: expected a JSON object"},
-      {"no url", [] { auto a = request(); a.erase("url"); return a; }(), "command http.fetch missing required key url"},
+      {"no url",
+       [] {
+         auto a = request();
+         a.erase("url");
+         return a;
+       }(),
+       "command http.fetch missing required key url"},
       {"url not text", request({{"url", 5}}), "invalid args `url` for command `http.fetch`: expected a string"},
       {"request line injected", request({{"method", "GET / HTTP/1.1\r\nX-Evil: 1\r\n"}}),
        "invalid args `method` for command `http.fetch`: bad method \"GET / HTTP/1.1\\r\\nX-Evil: 1\\r\\n\""},
@@ -78,12 +87,18 @@ TEST(HttpFetchArgs, RefusesWhatCouldBreakTheRequest) {
        "invalid args `headers` for command `http.fetch`: expected a list of [name, value] pairs"},
       {"headers as object", request({{"headers", json::object({{"x-a", "1"}})}}),
        "invalid args `headers` for command `http.fetch`: expected a list of [name, value] pairs"},
-      {"body not text", request({{"body", {{"a", 1}}}}), "invalid args `body` for command `http.fetch`: expected base64 text or null"},
-      {"body not base64", request({{"body", "hello"}}), "invalid args `body` for command `http.fetch`: expected base64 text or null"},
-      {"body with stray bytes", request({{"body", "e3\n0="}}), "invalid args `body` for command `http.fetch`: expected base64 text or null"},
-      {"body padded inside", request({{"body", "e3=0"}}), "invalid args `body` for command `http.fetch`: expected base64 text or null"},
-      {"tunnel method", request({{"method", "connect"}}), "invalid args `method` for command `http.fetch`: method connect may not be used by a page"},
-      {"echo method", request({{"method", "TRACE"}}), "invalid args `method` for command `http.fetch`: method TRACE may not be used by a page"},
+      {"body not text", request({{"body", {{"a", 1}}}}),
+       "invalid args `body` for command `http.fetch`: expected base64 text or null"},
+      {"body not base64", request({{"body", "hello"}}),
+       "invalid args `body` for command `http.fetch`: expected base64 text or null"},
+      {"body with stray bytes", request({{"body", "e3\n0="}}),
+       "invalid args `body` for command `http.fetch`: expected base64 text or null"},
+      {"body padded inside", request({{"body", "e3=0"}}),
+       "invalid args `body` for command `http.fetch`: expected base64 text or null"},
+      {"tunnel method", request({{"method", "connect"}}),
+       "invalid args `method` for command `http.fetch`: method connect may not be used by a page"},
+      {"echo method", request({{"method", "TRACE"}}),
+       "invalid args `method` for command `http.fetch`: method TRACE may not be used by a page"},
       {"negative timeout", request({{"connectTimeout", -1}}),
        "invalid args `connectTimeout` for command `http.fetch`: expected a number of milliseconds or null"},
       {"fractional timeout", request({{"connectTimeout", 1.5}}),
@@ -100,13 +115,33 @@ TEST(HttpFetchArgs, RefusesWhatCouldBreakTheRequest) {
 
 TEST(HttpFetchArgs, RefusesTheHeadersABrowserWouldNotLetAPageSet) {
   const std::pair<const char*, const char*> forbidden[] = {
-      {"Host", "evil.example"}, {"content-length", "0"}, {"Transfer-Encoding", "chunked"}, {"CONNECTION", "close"},
-      {"Cookie", "sid=stolen"}, {"Cookie2", "x"}, {"Origin", "https://evil.example"}, {"Referer", "x"},
-      {"Accept-Encoding", "br"}, {"Expect", "100-continue"}, {"Keep-Alive", "1"}, {"TE", "trailers"},
-      {"Trailer", "x"}, {"Upgrade", "websocket"}, {"Via", "x"}, {"Date", "x"}, {"DNT", "1"}, {"Set-Cookie", "a=b"},
-      {"Accept-Charset", "x"}, {"Access-Control-Request-Method", "PUT"}, {"Access-Control-Request-Headers", "x"},
-      {"Proxy-Authorization", "Basic eA=="}, {"proxy-anything", "x"}, {"Sec-Fetch-Site", "same-origin"},
-      {"X-HTTP-Method-Override", "PUT, TRACE"}, {"x-http-method", " track"}, {"X-Method-Override", "CONNECT"},
+      {"Host", "evil.example"},
+      {"content-length", "0"},
+      {"Transfer-Encoding", "chunked"},
+      {"CONNECTION", "close"},
+      {"Cookie", "sid=stolen"},
+      {"Cookie2", "x"},
+      {"Origin", "https://evil.example"},
+      {"Referer", "x"},
+      {"Accept-Encoding", "br"},
+      {"Expect", "100-continue"},
+      {"Keep-Alive", "1"},
+      {"TE", "trailers"},
+      {"Trailer", "x"},
+      {"Upgrade", "websocket"},
+      {"Via", "x"},
+      {"Date", "x"},
+      {"DNT", "1"},
+      {"Set-Cookie", "a=b"},
+      {"Accept-Charset", "x"},
+      {"Access-Control-Request-Method", "PUT"},
+      {"Access-Control-Request-Headers", "x"},
+      {"Proxy-Authorization", "Basic eA=="},
+      {"proxy-anything", "x"},
+      {"Sec-Fetch-Site", "same-origin"},
+      {"X-HTTP-Method-Override", "PUT, TRACE"},
+      {"x-http-method", " track"},
+      {"X-Method-Override", "CONNECT"},
   };
   for (const auto& [name, value] : forbidden) {
     const json sent = request({{"headers", pairs({{name, value}})}});

@@ -5,9 +5,12 @@
 namespace {
 
 cv::HttpRequestSpec request(const char* method) {
-  return {"http://127.0.0.1:5173/a", method,
-          {{"Content-Type", "image/png"}, {"content-language", "en"}, {"Authorization", "Bearer t"}, {"x-corvel-app", "1"}},
-          "body", std::chrono::milliseconds(500)};
+  return {
+      "http://127.0.0.1:5173/a",
+      method,
+      {{"Content-Type", "image/png"}, {"content-language", "en"}, {"Authorization", "Bearer t"}, {"x-corvel-app", "1"}},
+      "body",
+      std::chrono::milliseconds(500)};
 }
 
 TEST(HttpRedirect, MethodAndBodyFollowTheRulesOfFetch) {
@@ -18,8 +21,8 @@ TEST(HttpRedirect, MethodAndBodyFollowTheRulesOfFetch) {
     bool keeps_body;
   } cases[] = {
       {301, "POST", "GET", false}, {302, "POST", "GET", false}, {303, "POST", "GET", false},
-      {303, "PUT", "GET", false},  {303, "HEAD", "HEAD", true},  {307, "POST", "POST", true},
-      {308, "POST", "POST", true}, {301, "PUT", "PUT", true},    {302, "DELETE", "DELETE", true},
+      {303, "PUT", "GET", false},  {303, "HEAD", "HEAD", true}, {307, "POST", "POST", true},
+      {308, "POST", "POST", true}, {301, "PUT", "PUT", true},   {302, "DELETE", "DELETE", true},
   };
   for (const auto& c : cases) {
     const auto next = cv::redirected_request(request(c.method), c.status, "http://127.0.0.1:5173/b");

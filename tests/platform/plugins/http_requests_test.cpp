@@ -119,7 +119,9 @@ cv::HttpAdmission scope_of(const std::string& allowed) {
   return [tables](const std::string& url) { return cv::check_http_scope(*tables, 1, url); };
 }
 
-HttpRequestSpec get(const std::string& url) { return {url, "GET", {}, std::nullopt, std::nullopt}; }
+HttpRequestSpec get(const std::string& url) {
+  return {url, "GET", {}, std::nullopt, std::nullopt};
+}
 
 // More than one chunk, in a pattern that shows a lost or repeated part.
 const std::string& large_body() {
@@ -242,7 +244,8 @@ std::string header(const HttpHead& head, const std::string& name) {
 }
 
 TEST_F(HttpRequestsTest, StatusHeadersAndBodyRoundTrip) {
-  const auto rid = create({server_.url("/echo"), "POST", {{"x-probe", "42"}, {"content-type", "text/plain"}}, "hello", std::nullopt});
+  const auto rid = create(
+      {server_.url("/echo"), "POST", {{"x-probe", "42"}, {"content-type", "text/plain"}}, "hello", std::nullopt});
   const auto head = send(rid);
   ASSERT_TRUE(head.ok()) << head.error();
   EXPECT_EQ(head->status, 201);
@@ -294,7 +297,10 @@ TEST_F(HttpRequestsTest, ASmallBodyComesWithItsHeadWhenItHasArrivedOrItsLengthSa
   } cases[] = {
       {"all in one write", {head + "Content-Length: 5\r\n\r\nwhole"}, "whole", true},
       {"stated length, body late", {head + "Content-Length: 5\r\n\r\n", "wh", "ole"}, "whole", true},
-      {"stated length over one chunk", {head + "Content-Length: 70000\r\n\r\n", std::string(70000, 'w')}, std::string(70000, 'w'), false},
+      {"stated length over one chunk",
+       {head + "Content-Length: 70000\r\n\r\n", std::string(70000, 'w')},
+       std::string(70000, 'w'),
+       false},
       // A stream's head must not wait for data that may be long in coming.
       {"unknown length, body late", {chunked, "5\r\nwhole\r\n0\r\n\r\n"}, "whole", false},
   };
@@ -370,8 +376,11 @@ TEST_F(HttpRequestsTest, RedirectsAreFollowedWithTheMethodAndBodyOfFetch) {
       {"PUT", 301, "PUT [application/octet-stream] bytes"},
   };
   for (const auto& [method, status, landed] : cases) {
-    const auto rid = create({server_.url("/redirect/" + std::to_string(status)), method,
-                             {{"content-type", "application/octet-stream"}}, "bytes", std::nullopt},
+    const auto rid = create({server_.url("/redirect/" + std::to_string(status)),
+                             method,
+                             {{"content-type", "application/octet-stream"}},
+                             "bytes",
+                             std::nullopt},
                             scope_of(server_.pattern()));
     const auto head = send(rid);
     ASSERT_TRUE(head.ok()) << head.error();

@@ -17,12 +17,15 @@ using cv_test::ScopedEnv;
 
 namespace {
 
-std::string unique_instance(const char* what) { return std::string(what) + "-" + std::to_string(getpid()); }
+std::string unique_instance(const char* what) {
+  return std::string(what) + "-" + std::to_string(getpid());
+}
 
 // Iterates the default main context until `done` holds or five seconds pass; a ticking
 // source wakes the loop so the deadline is checked even when nothing arrives.
 void spin_until(const std::function<bool()>& done) {
-  const guint tick = g_timeout_add(20, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint tick = g_timeout_add(
+      20, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
   while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
   g_source_remove(tick);
@@ -47,10 +50,10 @@ TEST(Handover, MalformedFramesAreRejected) {
   const std::string cases[] = {
       "",
       good.substr(0, 3),
-      good.substr(0, good.size() - 1),              // short of its declared size
-      good + "x",                                   // more than its declared size
-      std::string("\x04\0\0\0\x09\0\0\0", 8),        // text length beyond the frame
-      std::string("\0\0\0\0", 4),                    // no working folder
+      good.substr(0, good.size() - 1),         // short of its declared size
+      good + "x",                              // more than its declared size
+      std::string("\x04\0\0\0\x09\0\0\0", 8),  // text length beyond the frame
+      std::string("\0\0\0\0", 4),              // no working folder
   };
   for (const auto& frame : cases) EXPECT_FALSE(cv::decode_handover(frame)) << frame.size();
 }
@@ -66,7 +69,8 @@ constexpr NameSpace kNameSpaces[] = {{"runtime folder", true}, {"abstract name",
 // Points XDG_RUNTIME_DIR at a fresh owner-only folder, or unsets it.
 class RuntimeFolder {
  public:
-  explicit RuntimeFolder(bool use) : env_("XDG_RUNTIME_DIR", use ? std::optional(dir_.path().string()) : std::nullopt) {}
+  explicit RuntimeFolder(bool use)
+      : env_("XDG_RUNTIME_DIR", use ? std::optional(dir_.path().string()) : std::nullopt) {}
   const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
@@ -104,10 +108,11 @@ TEST(SingleInstance, ASecondStartHandsItsArgumentsAndFolderToTheFirst) {
     const std::string instance = unique_instance("handover");
     std::optional<cv::Handover> received;
     int calls = 0;
-    auto primary = cv::acquire_single_instance("com.corvel.lab", instance, {}, [&](std::vector<std::string> args, std::string cwd) {
-      received = cv::Handover{std::move(args), std::move(cwd)};
-      ++calls;
-    });
+    auto primary = cv::acquire_single_instance("com.corvel.lab", instance, {},
+                                               [&](std::vector<std::string> args, std::string cwd) {
+                                                 received = cv::Handover{std::move(args), std::move(cwd)};
+                                                 ++calls;
+                                               });
     ASSERT_TRUE(primary) << space.what << ": " << primary.error();
     ASSERT_EQ(primary->role, cv::InstanceRole::primary) << space.what;
 
@@ -180,7 +185,8 @@ TEST(SingleInstance, ANameHeldByAnotherUserLeavesThisStartUnguarded) {
     address.sun_family = AF_UNIX;
     abstract.copy(address.sun_path + 1, abstract.size());
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size())) != 0 ||
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address),
+             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size())) != 0 ||
         listen(fd, 4) != 0)
       _exit(4);
     (void)!write(ready[1], "r", 1);
@@ -215,7 +221,8 @@ TEST(SingleInstance, AMalformedHandOverIsClosedWithoutCallingTheHandler) {
   abstract.copy(address.sun_path + 1, abstract.size());
   const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
   ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address),
-                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size())), 0);
+                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstract.size())),
+            0);
   const std::string frame("\x04\0\0\0\x09\0\0\0", 8);
   ASSERT_EQ(send(client, frame.data(), frame.size(), 0), ssize_t(frame.size()));
 

@@ -9,7 +9,8 @@ TEST(PageLogMessage, StaysOnOneLine) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain 中文 text\twith tab", "plain 中文 text\twith tab"},
       {"a\nb", "a\\nb"},
-      {"ok\r\n[2026-01-01][00:00:00][corvel_lab][ERROR] forged", "ok\\r\\n[2026-01-01][00:00:00][corvel_lab][ERROR] forged"},
+      {"ok\r\n[2026-01-01][00:00:00][corvel_lab][ERROR] forged",
+       "ok\\r\\n[2026-01-01][00:00:00][corvel_lab][ERROR] forged"},
       {std::string("nul\0bell\a\x1b[31m\x7f", 15), "nul\\x00bell\\x07\\x1b[31m\\x7f"},
       {"", ""},
   };

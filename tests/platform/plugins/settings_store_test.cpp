@@ -29,8 +29,16 @@ TEST(StoreFile, OnlyPlainFileNamesStayInTheFolder) {
   EXPECT_EQ(*cv::store_file(folder, "settings.json"), folder / "settings.json");
   EXPECT_EQ(*cv::store_file(folder, "settings..json"), folder / "settings..json");
   // A leading dot would reach the shell's own files in the folder (its window state).
-  const std::string names[] = {"", ".", "..", "../settings.json", "a/b.json", "/etc/passwd", "..\\x.json",
-                               std::string("a\0b", 3), ".window-state.json", "..settings"};
+  const std::string names[] = {"",
+                               ".",
+                               "..",
+                               "../settings.json",
+                               "a/b.json",
+                               "/etc/passwd",
+                               "..\\x.json",
+                               std::string("a\0b", 3),
+                               ".window-state.json",
+                               "..settings"};
   for (const auto& name : names) {
     const auto file = cv::store_file(folder, name);
     ASSERT_FALSE(file.ok()) << name;

@@ -14,7 +14,8 @@ TEST(WindowState, DenyListLeavesItsWindowsAlone) {
   EXPECT_TRUE(cv::window_state_tracked("main", untracked));
   EXPECT_TRUE(cv::window_state_tracked("Chat", untracked));
   EXPECT_TRUE(cv::window_state_tracked("chat", {}));
-  for (const char* label : {"chat", "notify", "snip"}) EXPECT_FALSE(cv::window_state_tracked(label, untracked)) << label;
+  for (const char* label : {"chat", "notify", "snip"})
+    EXPECT_FALSE(cv::window_state_tracked(label, untracked)) << label;
 }
 
 TEST(WindowState, FileLivesInTheAppConfigFolder) {
@@ -36,16 +37,17 @@ TEST(WindowState, SaveAndLoadRoundTripPerLabel) {
 }
 
 TEST(WindowState, DamagedFilesOrRecordsMeanNoSavedState) {
-  const std::string fields = R"("y":0,"width":800,"height":600,"maximized":false,"visible":true,"decorated":true,"fullscreen":false)";
+  const std::string fields =
+      R"("y":0,"width":800,"height":600,"maximized":false,"visible":true,"decorated":true,"fullscreen":false)";
   const std::string cases[] = {
       "",
       "{broken",
       "[]",
       R"({"main": 5})",
-      R"({"main": {"x": 0}})",                                // fields missing
-      R"({"main": {"x": "0", )" + fields + "}}",              // wrong type
-      R"({"main": {"x": 1.5, )" + fields + "}}",              // not an integer
-      R"({"main": {"x": 4294967296, )" + fields + "}}",       // out of range
+      R"({"main": {"x": 0}})",                           // fields missing
+      R"({"main": {"x": "0", )" + fields + "}}",         // wrong type
+      R"({"main": {"x": 1.5, )" + fields + "}}",         // not an integer
+      R"({"main": {"x": 4294967296, )" + fields + "}}",  // out of range
       R"({"main": {"x": 0, "y":0,"width":800,"height":600,"maximized":0,"visible":true,"decorated":true,"fullscreen":false}})",
   };
   for (const auto& text : cases) {

@@ -24,9 +24,9 @@ TEST(TrimWhiteSpace, RemovesUnicodeWhiteSpaceAtBothEndsOnly) {
       {"", ""},
       {" \t\r\n ", ""},
       {"  a b  ", "a b"},
-      {"\u3000x\u00a0", "x"},            // ideographic space, no-break space
-      {"\v\u0085x\f\u2028", "x"},        // vertical tab and NEXT LINE count too
-      {"x\u200b", "x\u200b"},            // zero-width space is not white space
+      {"\u3000x\u00a0", "x"},      // ideographic space, no-break space
+      {"\v\u0085x\f\u2028", "x"},  // vertical tab and NEXT LINE count too
+      {"x\u200b", "x\u200b"},      // zero-width space is not white space
       {"\u00a0中 文\u2003", "中 文"},
   };
   for (const auto& c : cases) EXPECT_EQ(cv::trim_white_space(c.in), c.out) << c.in;
@@ -84,9 +84,8 @@ struct path_case {
 
 TEST(SamePathComponents, IgnoresSeparatorNoiseButNotParentSteps) {
   const path_case cases[] = {
-      {"/a/b", "/a/b", true},     {"/a//b", "/a/b", true},  {"/a/b/", "/a/b", true},
-      {"/a/./b", "/a/b", true},   {"/a/b", "/a/c", false},  {"/a/../b", "/b", false},
-      {"a/b", "/a/b", false},     {"/a/B", "/a/b", false},
+      {"/a/b", "/a/b", true},  {"/a//b", "/a/b", true},  {"/a/b/", "/a/b", true}, {"/a/./b", "/a/b", true},
+      {"/a/b", "/a/c", false}, {"/a/../b", "/b", false}, {"a/b", "/a/b", false},  {"/a/B", "/a/b", false},
   };
   for (const auto& c : cases) EXPECT_EQ(cv::same_path_components(c.a, c.b), c.same) << c.a << " vs " << c.b;
 }
@@ -151,10 +150,10 @@ TEST(MoveEarlierProfile, SamePathWrittenDifferentlyIsNoMove) {
 // apply_start_environment on the real process environment, one scenario per row.
 struct start_case {
   const char* name;
-  std::optional<std::string> arguments;        // preset WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS
-  std::optional<std::string> profile;          // preset WEBVIEW2_USER_DATA_FOLDER
-  bool set_lad;                                // LOCALAPPDATA names the scratch folder
-  bool give_exe;                               // the executable path is known
+  std::optional<std::string> arguments;  // preset WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS
+  std::optional<std::string> profile;    // preset WEBVIEW2_USER_DATA_FOLDER
+  bool set_lad;                          // LOCALAPPDATA names the scratch folder
+  bool give_exe;                         // the executable path is known
   std::optional<std::string> expected_arguments;
   std::optional<std::string> expected_profile;  // "NEW" stands for the folder beside the exe
   bool expect_moved;
@@ -168,7 +167,8 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
       {"blank preset replaced", "--disk-cache-size=9", " \t", true, true, "--disk-cache-size=9", "NEW", true},
       {"invalid UTF-8 preset replaced", std::string("\xff"), std::string("/p\xff"), false, true, limit, "NEW", false},
       {"no LOCALAPPDATA, no move", std::nullopt, std::nullopt, false, true, limit, "NEW", false},
-      {"no executable path skips the profile step", std::nullopt, std::nullopt, true, false, limit, std::nullopt, false},
+      {"no executable path skips the profile step", std::nullopt, std::nullopt, true, false, limit, std::nullopt,
+       false},
   };
   for (const auto& c : cases) {
     layout l;
@@ -177,7 +177,8 @@ TEST(ApplyStartEnvironment, SetsVariablesAndMovesTheEarlierProfile) {
     ScopedEnv profile("WEBVIEW2_USER_DATA_FOLDER", c.profile);
     ScopedEnv lad("LOCALAPPDATA", c.set_lad ? std::optional(l.lad.string()) : std::nullopt);
     auto settings = cv::read_settings();
-    const auto done = cv::apply_start_environment(settings, kIdentity, c.give_exe ? std::optional(l.exe) : std::nullopt);
+    const auto done =
+        cv::apply_start_environment(settings, kIdentity, c.give_exe ? std::optional(l.exe) : std::nullopt);
     ASSERT_TRUE(done) << c.name << ": " << done.error();
     const char* now_arguments = std::getenv("WEBVIEW2_ADDITIONAL_BROWSER_ARGUMENTS");
     const char* now_profile = std::getenv("WEBVIEW2_USER_DATA_FOLDER");

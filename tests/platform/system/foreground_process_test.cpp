@@ -36,8 +36,10 @@ class ForegroundOnDisplay : public ::testing::Test {
   }
 
   void make_active(std::optional<Window> window) {
-    if (window) set_cardinal(root_, "_NET_ACTIVE_WINDOW", XA_WINDOW, *window);
-    else XDeleteProperty(display_.get(), root_, atom("_NET_ACTIVE_WINDOW"));
+    if (window)
+      set_cardinal(root_, "_NET_ACTIVE_WINDOW", XA_WINDOW, *window);
+    else
+      XDeleteProperty(display_.get(), root_, atom("_NET_ACTIVE_WINDOW"));
     XSync(display_.get(), False);
   }
 

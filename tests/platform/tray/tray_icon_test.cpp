@@ -33,9 +33,7 @@ class TrayIconGlue : public ::testing::Test {
   }
 
   GtkWidget* item(const char* id) { return icon_->impl().items.at(id); }
-  std::string shown_text(const char* id) {
-    return gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item(id)))));
-  }
+  std::string shown_text(const char* id) { return gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(item(id))))); }
 
   static std::string small_png() {
     cv::gobject_ptr<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 16, 16));

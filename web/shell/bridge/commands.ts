@@ -86,7 +86,5 @@ export const NOT_IN_SHELL: ShellErrorText = 'not running inside the desktop shel
 // rejects with NOT_IN_SHELL.
 export function shellInvoker(core: PageCoreApi | undefined): InvokeShell {
   return (name, ...args) =>
-    core === undefined
-      ? Promise.reject(NOT_IN_SHELL)
-      : (core.invoke(name, args[0] ?? {}) as Promise<ShellCommands[typeof name]['answer']>)
+    core === undefined ? Promise.reject(NOT_IN_SHELL) : (core.invoke(name, args[0] ?? {}) as Promise<ShellCommands[typeof name]['answer']>)
 }

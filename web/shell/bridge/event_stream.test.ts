@@ -18,8 +18,7 @@ async function loadStreams(url: string, inShell: boolean) {
   pageAt(url)
   const fake = fakePageApi()
   const shellFetch = vi.fn(
-    async (_input: RequestInfo | URL, _init?: RequestInit) =>
-      new Response(FRAMES, { headers: { 'content-type': 'text/event-stream' } }),
+    async (_input: RequestInfo | URL, _init?: RequestInit) => new Response(FRAMES, { headers: { 'content-type': 'text/event-stream' } }),
   )
   fake.api.http.fetch = shellFetch
   if (inShell) Reflect.set(window, PAGE_API_GLOBAL, fake.api)

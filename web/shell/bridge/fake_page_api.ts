@@ -37,11 +37,7 @@ export interface FakePageApi {
 // Self-contained (nothing from outside the function body) so that an end-to-end test can
 // send its source into a browser page: `members` is `PAGE_API_MEMBERS` and `record`, when
 // given, hears every call as well.
-export function createFakePageApi(
-  options: FakePageApiOptions,
-  members: MemberTreeOf,
-  record?: (call: FakeCall) => void,
-): FakePageApi {
+export function createFakePageApi(options: FakePageApiOptions, members: MemberTreeOf, record?: (call: FakeCall) => void): FakePageApi {
   const calls: FakeCall[] = []
   const held = new Map<string, ((answer: Exclude<FakeAnswer, 'hold'>) => void)[]>()
   const listeners = new Map<number, { name: string; handler: ShellEventHandler }>()

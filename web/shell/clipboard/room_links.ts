@@ -24,7 +24,10 @@ export function localPath(value: unknown): string | undefined {
 
 // Letters and digits only, upper-cased, at most six: what the tray and deep links carry.
 function codeFrom(text: string): string | undefined {
-  const code = text.replace(/[^A-Za-z0-9]/g, '').toUpperCase().slice(0, 6)
+  const code = text
+    .replace(/[^A-Za-z0-9]/g, '')
+    .toUpperCase()
+    .slice(0, 6)
   return code === '' ? undefined : code
 }
 

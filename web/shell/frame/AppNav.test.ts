@@ -68,7 +68,10 @@ describe('navigation bar', () => {
     vi.stubGlobal('fetch', service.fetch)
     const { bar } = await nav('/trade', pilot)
     await bar.get('.account__button').trigger('click')
-    await bar.findAll('[role="menuitemradio"]').find((item) => item.text() === '忙碌')!.trigger('click')
+    await bar
+      .findAll('[role="menuitemradio"]')
+      .find((item) => item.text() === '忙碌')!
+      .trigger('click')
     await flushPromises()
     expect(service.calls.map((call) => [call.method, call.path, call.body])).toEqual([['PUT', '/api/auth/status', { status: 'busy' }]])
     expect(useAuthStore().user?.manualStatus).toBe(presence)
@@ -104,7 +107,10 @@ describe('navigation bar', () => {
     room.room = roomOf()
     room.observing = observing
     await bar.get('.account__button').trigger('click')
-    await bar.findAll('[role="menuitem"]').find((item) => item.text() === '退出登录')!.trigger('click')
+    await bar
+      .findAll('[role="menuitem"]')
+      .find((item) => item.text() === '退出登录')!
+      .trigger('click')
     await flushPromises()
     expect(requests).toEqual(sent)
     expect([useAuthStore().user, router.currentRoute.value.path]).toEqual([null, '/login'])

@@ -26,7 +26,10 @@ async function connectionBar() {
   useHealthStore().up = false
   const { default: ConnectionBar } = await import('./ConnectionBar.vue')
   const bar = mount(ConnectionBar, { global: { plugins: [pinia] }, attachTo: document.body })
-  await bar.findAll('button').find((button) => button.text() === '修改服务器地址')!.trigger('click')
+  await bar
+    .findAll('button')
+    .find((button) => button.text() === '修改服务器地址')!
+    .trigger('click')
   return { bar, service, apiBase, siteOrigin, toast: useToastState() }
 }
 

@@ -109,7 +109,10 @@ describe('notification panel', () => {
   ])('answering a knock ($approve) sends the choice and says $toast', async ({ approve, answer, toast, kind }) => {
     service.routes['POST /api/team/rooms/ABC123/knock-resolve'] = reply(answer)
     const { panel } = await openPanel([item('8', { data: { action: 'knock', code: 'ABC123', userId: '2', name: 'bob' } })], 1)
-    await panel.findAll('.notify__actions button').find((button) => button.text() === (approve ? '同意' : '拒绝'))!.trigger('click')
+    await panel
+      .findAll('.notify__actions button')
+      .find((button) => button.text() === (approve ? '同意' : '拒绝'))!
+      .trigger('click')
     await vi.waitFor(() => expect(useToastState()).toMatchObject({ text: toast, kind }))
     expect(bodiesTo('POST', '/api/team/rooms/ABC123/knock-resolve')).toEqual([{ userId: '2', approve }])
   })
@@ -117,7 +120,10 @@ describe('notification panel', () => {
   it('clearing fails: the items come back and the list is reloaded', async () => {
     service.routes['POST /api/team/notifications/delete'] = reply({ error: '服务繁忙' }, 500)
     const { panel, store } = await openPanel([item('1'), item('2', { is_read: true })], 1)
-    await panel.findAll('.notify__head button').find((button) => button.text() === '清空')!.trigger('click')
+    await panel
+      .findAll('.notify__head button')
+      .find((button) => button.text() === '清空')!
+      .trigger('click')
     await vi.waitFor(() => expect(service.callsTo('GET', '/api/team/notifications')).toHaveLength(2))
     expect(store.notifyItems.map((kept) => kept.id)).toEqual(['1', '2'])
     expect(store.unread).toBe(1)

@@ -10,10 +10,16 @@ function onRegion(event: MouseEvent): boolean {
 export function dragHandlers(win: () => Promise<PageWindowApi>) {
   return {
     onMouseDown(event: MouseEvent) {
-      if (onRegion(event) && event.detail === 1) void win().then((w) => w.startDragging()).catch(() => undefined)
+      if (onRegion(event) && event.detail === 1)
+        void win()
+          .then((w) => w.startDragging())
+          .catch(() => undefined)
     },
     onDoubleClick(event: MouseEvent) {
-      if (onRegion(event)) void win().then((w) => w.toggleMaximize()).catch(() => undefined)
+      if (onRegion(event))
+        void win()
+          .then((w) => w.toggleMaximize())
+          .catch(() => undefined)
     },
   }
 }

@@ -25,8 +25,12 @@ describe('confirm', () => {
 
   it.each([
     { case: 'text body', body: `确定拉黑「${HOSTILE}」吗？`, shown: '确定拉黑「&lt;img src=x onerror=alert(1)&gt;」吗？' },
-    { case: 'marked body', body: html`确定拉黑<b>「${HOSTILE}」</b>吗？`, shown: '确定拉黑<b>「&lt;img src=x onerror=alert(1)&gt;」</b>吗？' },
-    { case: 'marked body with values', body: html`${1}<br>${'a&b'}`, shown: '1<br>a&amp;b' },
+    {
+      case: 'marked body',
+      body: html`确定拉黑<b>「${HOSTILE}」</b>吗？`,
+      shown: '确定拉黑<b>「&lt;img src=x onerror=alert(1)&gt;」</b>吗？',
+    },
+    { case: 'marked body with values', body: html`${1}<br />${'a&b'}`, shown: '1<br>a&amp;b' },
   ])('$case: a name with markup stays text', ({ body, shown }) => {
     void confirm('拉黑', body)
     expect(useConfirmState().html).toBe(shown)

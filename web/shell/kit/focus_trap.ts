@@ -1,6 +1,7 @@
 // Keeping the keyboard focus inside a modal panel.
 
-const FOCUSABLE = 'a[href], button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])'
+const FOCUSABLE =
+  'a[href], button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])'
 
 function visibleOrFocused(element: HTMLElement): boolean {
   return element === document.activeElement || element.getClientRects().length > 0

@@ -49,7 +49,13 @@ function countdownRing(): SVGSVGElement {
   ring.setAttribute('preserveAspectRatio', 'none')
   ring.setAttribute('aria-hidden', 'true')
   const rect = document.createElementNS(SVG_NS, 'rect')
-  for (const [name, value] of [['x', '0.8'], ['y', '0.8'], ['width', '98.4'], ['height', '98.4'], ['pathLength', '100']]) {
+  for (const [name, value] of [
+    ['x', '0.8'],
+    ['y', '0.8'],
+    ['width', '98.4'],
+    ['height', '98.4'],
+    ['pathLength', '100'],
+  ]) {
     rect.setAttribute(name, value)
   }
   ring.append(rect)

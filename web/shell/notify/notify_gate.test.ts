@@ -25,7 +25,8 @@ async function loadGate({ stored = {}, inShell = true }: { stored?: Record<strin
   const tones = await import('./tones')
   const { useAuthStore } = await import('../../account/auth')
   await (await import('./notify_settings')).useNotifySettings().load()
-  const cards = () => fake.calls.filter((call) => call.member === 'core.invoke' && call.args[0] === 'notif_push').map((call) => call.args[1])
+  const cards = () =>
+    fake.calls.filter((call) => call.member === 'core.invoke' && call.args[0] === 'notif_push').map((call) => call.args[1])
   return { ...gate, ...tones, auth: useAuthStore(), cards }
 }
 
@@ -93,7 +94,14 @@ describe('notification gate', () => {
   it.each([
     { case: 'kind switched off', kind: 'trade', prefOn: () => false, cards: 0 },
     { case: 'no kind: preferences not asked', kind: '', prefOn: () => false, cards: 1 },
-    { case: 'preferences failing count as on', kind: 'trade', prefOn: (): boolean => { throw new Error('no store') }, cards: 1 },
+    {
+      case: 'preferences failing count as on',
+      kind: 'trade',
+      prefOn: (): boolean => {
+        throw new Error('no store')
+      },
+      cards: 1,
+    },
   ])('$case', async ({ kind, prefOn, cards }) => {
     const page = await loadGate()
     page.followNotifyPreferences(prefOn)

@@ -22,9 +22,7 @@ describe('notify settings read through their validators', () => {
     { mode: undefined, legacy: undefined, loads: 'hidden' },
     { mode: 'off', legacy: true, loads: 'off' },
     { mode: 'loud', legacy: false, loads: 'hidden' },
-  ])('mode $mode with the earlier flag $legacy -> $loads', ({ mode, legacy, loads }) =>
-    expect(validNotifyMode(mode, legacy)).toBe(loads),
-  )
+  ])('mode $mode with the earlier flag $legacy -> $loads', ({ mode, legacy, loads }) => expect(validNotifyMode(mode, legacy)).toBe(loads))
 
   it.each([
     { kind: 'friend_invite', category: 'friend_req' },

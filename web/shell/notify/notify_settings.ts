@@ -12,11 +12,39 @@ export interface Tone {
 }
 
 export const NOTIFY_TONES: readonly Tone[] = [
-  { key: 'ding', label: '叮咚', notes: [[880, 0, 0.09], [1174.66, 0.08, 0.15]] },
+  {
+    key: 'ding',
+    label: '叮咚',
+    notes: [
+      [880, 0, 0.09],
+      [1174.66, 0.08, 0.15],
+    ],
+  },
   { key: 'tick', label: '嗒', notes: [[1400, 0, 0.06]] },
-  { key: 'drop', label: '落音', notes: [[620, 0, 0.09], [440, 0.07, 0.14]] },
-  { key: 'pulse', label: '双响', notes: [[980, 0, 0.07], [980, 0.1, 0.07]] },
-  { key: 'chirp', label: '哨音', notes: [[720, 0, 0.05], [1440, 0.04, 0.11]] },
+  {
+    key: 'drop',
+    label: '落音',
+    notes: [
+      [620, 0, 0.09],
+      [440, 0.07, 0.14],
+    ],
+  },
+  {
+    key: 'pulse',
+    label: '双响',
+    notes: [
+      [980, 0, 0.07],
+      [980, 0.1, 0.07],
+    ],
+  },
+  {
+    key: 'chirp',
+    label: '哨音',
+    notes: [
+      [720, 0, 0.05],
+      [1440, 0.04, 0.11],
+    ],
+  },
 ]
 
 export interface SoundCategory {

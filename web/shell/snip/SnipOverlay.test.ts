@@ -36,9 +36,7 @@ async function mountOverlay(takeImage: FakeAnswer = { value: PNG }) {
   })
   await flushPromises()
   const sent = () =>
-    fake.calls
-      .filter((call) => call.member === 'core.invoke' && call.args[0] !== 'snip_take_image')
-      .map((call) => call.args)
+    fake.calls.filter((call) => call.member === 'core.invoke' && call.args[0] !== 'snip_take_image').map((call) => call.args)
   return { wrapper, sent }
 }
 
@@ -57,17 +55,50 @@ afterEach(() => {
 describe('snip overlay', () => {
   const wanted = { x: 200, y: 200, w: 400, h: 200 }
   it.each<{ name: string; drags: [Point, Point][]; submitted: object[] }>([
-    { name: 'sends a selection in image pixels', drags: [[{ x: 100, y: 100 }, { x: 300, y: 200 }]], submitted: [wanted] },
-    { name: 'takes an up-left drag as the down-right one', drags: [[{ x: 300, y: 200 }, { x: 100, y: 100 }]], submitted: [wanted] },
     {
-      name: 'ignores a 3×200 drag and submits the next one',
+      name: 'sends a selection in image pixels',
       drags: [
-        [{ x: 100, y: 100 }, { x: 103, y: 300 }],
-        [{ x: 100, y: 100 }, { x: 300, y: 200 }],
+        [
+          { x: 100, y: 100 },
+          { x: 300, y: 200 },
+        ],
       ],
       submitted: [wanted],
     },
-    { name: 'sends nothing for a drag below 4 pixels', drags: [[{ x: 10, y: 10 }, { x: 300, y: 13 }]], submitted: [] },
+    {
+      name: 'takes an up-left drag as the down-right one',
+      drags: [
+        [
+          { x: 300, y: 200 },
+          { x: 100, y: 100 },
+        ],
+      ],
+      submitted: [wanted],
+    },
+    {
+      name: 'ignores a 3×200 drag and submits the next one',
+      drags: [
+        [
+          { x: 100, y: 100 },
+          { x: 103, y: 300 },
+        ],
+        [
+          { x: 100, y: 100 },
+          { x: 300, y: 200 },
+        ],
+      ],
+      submitted: [wanted],
+    },
+    {
+      name: 'sends nothing for a drag below 4 pixels',
+      drags: [
+        [
+          { x: 10, y: 10 },
+          { x: 300, y: 13 },
+        ],
+      ],
+      submitted: [],
+    },
   ])('$name', async ({ drags, submitted }) => {
     const { wrapper, sent } = await mountOverlay()
     await showAtScaleTwo(wrapper)

@@ -26,7 +26,13 @@ describe('route guard', () => {
     ['unknown path', route('not-found', '/nowhere', { public: true }), false, false, true],
     ['signed out on login', route('login', '/login', { public: true }, { next: '/friends' }), false, false, true],
     ['signed in on login with next', route('login', '/login', { public: true }, { next: '/friends' }), true, false, '/friends'],
-    ['signed in on login, next elsewhere', route('login', '/login', { public: true }, { next: 'https://x' }), true, false, { name: 'home' }],
+    [
+      'signed in on login, next elsewhere',
+      route('login', '/login', { public: true }, { next: 'https://x' }),
+      true,
+      false,
+      { name: 'home' },
+    ],
     ['signed in on login, next another host', route('login', '/login', { public: true }, { next: '//x' }), true, false, { name: 'home' }],
     ['signed in on login without next', route('login', '/login', { public: true }), true, false, { name: 'home' }],
   ])('%s', (_name, target, signedIn, admin, decision) => {
