@@ -6,7 +6,7 @@ import { execFile } from 'node:child_process'
 import { promisify } from 'node:util'
 import { beforeAll, describe, expect, it } from 'vitest'
 import { answer, inPage, invoke } from './support/page_calls'
-import { pageLoaded } from './support/page_probes'
+import { pageLoaded, windowShowing } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { deadPort } from './support/service'
 import { APP_PAGE, MAIN_TITLE, type RunningShell } from './support/shell'
@@ -50,13 +50,7 @@ async function launchWithPopup(): Promise<Windows> {
   const { session } = shell
   const main = await waitFor(() => shownWindow(stage.display, MAIN_TITLE, shell.pid), 'the main window to show')
   const mainHandle = await session.windowHandle()
-  const popup = await waitFor(async () => {
-    for (const handle of await session.windowHandles()) {
-      await session.switchToWindow(handle)
-      if ((await session.currentUrl()) === NOTIF_PAGE) return handle
-    }
-    return undefined
-  }, 'the pop-up page')
+  const popup = await windowShowing(session, NOTIF_PAGE, 'the pop-up page')
   expect(popup).not.toBe(mainHandle)
   await pageLoaded(session, NOTIF_PAGE)
   // The page asked to listen while its module ran, before loading ended; one more call on the

@@ -5,7 +5,7 @@
 import { expect, it } from 'vitest'
 import { signUp } from './support/outbox'
 import { inPage } from './support/page_calls'
-import { elementShown, pageLoaded } from './support/page_probes'
+import { elementShown, pageLoaded, windowShowing } from './support/page_probes'
 import { alive, waitFor } from './support/processes'
 import type { RunningService } from './support/service'
 import { createRoomThroughPage } from './support/main_page'
@@ -24,13 +24,7 @@ const stage = useStage()
 // page's handle; the driver is left in the main window.
 async function popupListening(session: Session): Promise<string> {
   const main = await session.windowHandle()
-  const popup = await waitFor(async () => {
-    for (const handle of await session.windowHandles()) {
-      await session.switchToWindow(handle)
-      if ((await session.currentUrl()) === NOTIF_PAGE) return handle
-    }
-    return undefined
-  }, 'the pop-up page')
+  const popup = await windowShowing(session, NOTIF_PAGE, 'the pop-up page')
   await pageLoaded(session, NOTIF_PAGE)
   expect(await inPage(session, 'await shell.event.listen("app://notif-card", () => {}); return true')).toEqual({ value: true })
   await session.executeScript("window.__clicks = 0; document.addEventListener('click', () => window.__clicks++, true)")

@@ -91,3 +91,14 @@ export async function openNewDocument(session: Session, url: string): Promise<vo
     `a new document at ${url}`,
   )
 }
+
+/** Switches the driver to the window showing `url`, waiting for one to appear; its handle. */
+export function windowShowing(session: Session, url: string, what: string): Promise<string> {
+  return waitFor(async () => {
+    for (const handle of await session.windowHandles()) {
+      await session.switchToWindow(handle)
+      if ((await session.currentUrl()) === url) return handle
+    }
+    return undefined
+  }, what)
+}
