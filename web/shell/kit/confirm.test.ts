@@ -30,7 +30,7 @@ describe('confirm', () => {
       body: html`确定拉黑<b>「${HOSTILE}」</b>吗？`,
       shown: '确定拉黑<b>「&lt;img src=x onerror=alert(1)&gt;」</b>吗？',
     },
-    { case: 'marked body with values', body: html`${1}<br />${'a&b'}`, shown: '1<br>a&amp;b' },
+    { case: 'marked body with values', body: html`${1}<br>${'a&b'}`, shown: '1<br>a&amp;b' },
   ])('$case: a name with markup stays text', ({ body, shown }) => {
     void confirm('拉黑', body)
     expect(useConfirmState().html).toBe(shown)
