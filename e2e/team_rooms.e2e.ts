@@ -39,7 +39,8 @@ async function chooseRelic(page: Page, code: string): Promise<void> {
 }
 
 const phase = (page: Page) => page.locator('[data-test=round-phase]').textContent()
-const peerRelic = (page: Page) => page.locator('[data-test=peer-relic]').textContent()
+// As the player reads it: the rendered text, laid out as the page shows it.
+const peerRelic = (page: Page) => page.locator('[data-test=peer-relic]').innerText()
 
 let host: Page
 let guest: Page
