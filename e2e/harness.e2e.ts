@@ -11,7 +11,7 @@ import { alive, descendants, exited, waitFor } from './support/processes'
 import { makeProfile, type Profile } from './support/profile'
 import { useStage } from './support/stage'
 import { startDriver, type Driven } from './support/webdriver'
-import { requestClose, shownWindow } from './support/x11'
+import { mapState, requestClose, shownWindow, startPlainWindow, type MapState } from './support/x11'
 
 const ROOT = resolve(import.meta.dirname, '..')
 const BARE = process.env.CV_BARE_WEBVIEW ?? join(ROOT, 'build/bare_webview')
@@ -101,6 +101,30 @@ describe('window manager close request', () => {
       expect(program.exitCode).toBe(0)
     } finally {
       program.kill('SIGKILL')
+    }
+  })
+})
+
+describe('window queries', () => {
+  // The server destroys a window at any point between a query's requests; readers run
+  // alongside the end so that some are caught halfway.
+  it('reads a window that is being destroyed as shown or gone, never as a failed query', async () => {
+    const READERS = 8
+    for (let round = 0; round < 20; round++) {
+      const plain = await startPlainWindow(stage.display)
+      const readUntilGone = async () => {
+        const seen = new Set<MapState>()
+        for (;;) {
+          const state = await mapState(stage.display, plain.window)
+          seen.add(state)
+          if (state === 'Gone') return [...seen]
+        }
+      }
+      const readers = Array.from({ length: READERS }, readUntilGone)
+      await plain.stop()
+      for (const seen of await Promise.all(readers)) {
+        expect(seen.filter((state) => state !== 'IsViewable')).toEqual(['Gone'])
+      }
     }
   })
 })

@@ -51,15 +51,25 @@ function windowTitle(properties: string): string | undefined {
   return quoted?.[1].replace(/\\(.)/g, '$1')
 }
 
+// xwininfo asks the server several questions in turn: first whether the window exists at all,
+// then its attributes, its window manager's frame and its place on the screen. A window
+// destroyed, or framed anew, between two of them fails a later one; asked again, the answer is
+// whole or the first question says the window is gone. Undefined once it is gone.
+async function windowInfo(display: Display, window: string): Promise<string | undefined> {
+  for (;;) {
+    try {
+      return await tool(display, 'xwininfo', ['-id', window])
+    } catch (error) {
+      const stderr = (error as { stderr?: string }).stderr ?? ''
+      if (stderr.includes('No such window')) return undefined
+      if (!/X Error|Can't get/.test(stderr)) throw error
+    }
+  }
+}
+
 export async function mapState(display: Display, window: string): Promise<MapState> {
-  const info = await tool(display, 'xwininfo', ['-id', window]).catch((error: { stderr?: string }) => {
-    if (error.stderr?.includes('BadWindow') || error.stderr?.includes('Bad Drawable')) return 'Map State: Gone'
-    // xwininfo walks up to the window manager's frame, which goes while the window is unmanaged:
-    // the window's own state is asked again once that has settled.
-    if (error.stderr?.includes('Bad Window')) return undefined
-    throw error
-  })
-  if (info === undefined) return mapState(display, window)
+  const info = await windowInfo(display, window)
+  if (info === undefined) return 'Gone'
   const state = /Map State: (\w+)/.exec(info)?.[1]
   if (!state) throw new Error(`no map state for window ${window}:\n${info}`)
   return state as MapState
@@ -99,7 +109,8 @@ export interface Geometry {
 
 /** Where the window's content sits on the screen, and its size. */
 export async function geometry(display: Display, window: string): Promise<Geometry> {
-  const info = await tool(display, 'xwininfo', ['-id', window])
+  const info = await windowInfo(display, window)
+  if (info === undefined) throw new Error(`window ${window} is gone`)
   const field = (name: string) => {
     const value = new RegExp(`${name}:\\s+(-?\\d+)`).exec(info)?.[1]
     if (value === undefined) throw new Error(`no ${name} for window ${window}:\n${info}`)

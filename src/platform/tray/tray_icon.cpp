@@ -26,6 +26,15 @@ std::optional<std::string> write_icon_file(const std::string& id, const std::str
   return file.string();
 }
 
+// The indicator asks for its session bus connection and for the desktop's tray watcher at
+// once, and builds its link to the watcher with whatever connection it holds when the watcher's
+// answer comes: should that answer come first, it never registers. With the connection made
+// here beforehand, its own answer needs no round trip to the bus and comes first. Without a
+// session bus the indicator falls back by itself.
+gobject_ptr<GDBusConnection> connect_session_bus() {
+  return gobject_ptr<GDBusConnection>(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+}
+
 GtkWidget* make_item(TrayIcon::Impl& tray, const TrayMenuItem& entry) {
   if (entry.is_separator()) return gtk_separator_menu_item_new();
   GtkWidget* item = gtk_menu_item_new_with_mnemonic(literal_menu_label(entry.text).c_str());
@@ -57,6 +66,7 @@ result<std::unique_ptr<TrayIcon>> TrayIcon::create(TrayIconOptions options) {
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   }
   const auto picture = options.icon_png ? write_icon_file(options.id, *options.icon_png) : std::nullopt;
+  impl->session_bus = connect_session_bus();
   impl->indicator.reset(
       app_indicator_new(options.id.c_str(), picture.value_or("").c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS));
   if (!impl->indicator) return fail("the tray icon cannot be built");

@@ -16,6 +16,7 @@ struct TrayIcon::Impl {
   std::function<void(const std::string&)> on_click;
   gobject_ptr<GtkWidget> menu;                           // our reference; the indicator holds its own
   std::map<std::string, GtkWidget*, std::less<>> items;  // owned by `menu`
+  gobject_ptr<GDBusConnection> session_bus;              // null where there is no session bus
   gobject_ptr<AppIndicator> indicator;
 
   ~Impl() {
