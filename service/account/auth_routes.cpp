@@ -55,6 +55,41 @@ cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpos
   return Reply::ok();
 }
 
+// One sign-in attempt's places in the per-client and per-address limits.
+class LoginAttempt {
+ public:
+  LoginAttempt(Account& account, std::string client, std::string_view email, std::int64_t now)
+      : account_(account), client_(std::move(client)), address_key_(client_ + " " + folded(email)), now_(now) {}
+
+  // Seconds to wait, or 0 with both places taken.
+  std::int64_t wait() {
+    if (auto wait = account_.client_login_failures.take(client_, now_)) return wait;
+    if (auto wait = account_.login_failures.take(address_key_, now_)) {
+      account_.client_login_failures.give_back(client_, now_);
+      return wait;
+    }
+    return 0;
+  }
+
+  void give_back() {
+    account_.client_login_failures.give_back(client_, now_);
+    account_.login_failures.give_back(address_key_, now_);
+  }
+
+ private:
+  // As the address column compares.
+  static std::string folded(std::string_view email) {
+    std::string key(email);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+  }
+
+  Account& account_;
+  std::string client_;
+  std::string address_key_;
+  std::int64_t now_;
+};
+
 }  // namespace
 
 cv::result<Reply> on_register(Account& account, Call& call) {
@@ -101,16 +136,16 @@ cv::result<Reply> on_login(Account& account, Call& call) {
   auto form = read_body(call, credentials_from_json);
   if (!form) return Reply(bad_input(form.error()));
   std::int64_t now = account.services.clock.now_seconds();
-  // Keyed by the address as typed but case-folded, as the address column compares.
-  std::string key = form->email;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (auto wait = account.login_failures.wait(key, now)) return Reply(retry_after(wait));
+  // Each attempt takes its place before the slow hash and gives it back when the password was
+  // right, so parallel guesses cannot all pass one free place.
+  LoginAttempt attempt(account, call.client_address(), form->email, now);
+  if (auto wait = attempt.wait()) return Reply(retry_after(wait));
   auto found = account.store.find_by_email(form->email);
   if (!found) return cv::fail(found.error());
   if (!*found || !password_matches((*found)->password_hash, form->password, account_password_cost)) {
-    account.login_failures.note(key, now);
     return Reply(refuse(400, errors::invalid_credentials, "邮箱或密码错误"));
   }
+  attempt.give_back();
   const User& user = (*found)->user;
   if (!user.email_verified) return Reply(needs_verification(user.email, "请先完成邮箱验证"));
   return signed_in(account, user);
