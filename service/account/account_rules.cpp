@@ -55,4 +55,15 @@ bool valid_code(std::string_view code) {
   return code.size() == 6 && std::all_of(code.begin(), code.end(), is_digit);
 }
 
+std::int64_t code_guess_wait(const CodeGuesses& guesses, std::int64_t now) {
+  const std::int64_t window_end = guesses.window_start + code_guess_window_ms;
+  if (guesses.wrong < code_guesses_per_day || now >= window_end) return 0;
+  return window_end - now;
+}
+
+CodeGuesses with_wrong_guess(const CodeGuesses& guesses, std::int64_t now) {
+  if (guesses.wrong == 0 || now >= guesses.window_start + code_guess_window_ms) return {now, 1};
+  return {guesses.window_start, guesses.wrong + 1};
+}
+
 }  // namespace cv::service::account

@@ -1,5 +1,6 @@
 #include "service/account/auth_routes.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 #include "service/account/errors.hpp"
@@ -24,6 +25,14 @@ Refusal needs_verification(const std::string& email, std::string text) {
 Refusal code_failure(CodeCheck check) {
   return check == CodeCheck::wrong ? refuse(400, errors::wrong_code, "验证码错误")
                                    : refuse(400, errors::code_expired, "验证码已失效，请重新获取");
+}
+
+// A wrong or spent code, or an account that guessed too often today.
+cv::result<Reply> code_refused(Account& account, std::int64_t user_id, CodePurpose purpose, CodeCheck check) {
+  if (check != CodeCheck::locked) return Reply(code_failure(check));
+  auto wait = account.store.code_guess_wait(user_id, purpose, account.services.clock.now_ms());
+  if (!wait) return cv::fail(wait.error());
+  return Reply(retry_after(std::max<std::int64_t>(1, (*wait + 999) / 1000)));
 }
 
 Refusal already_verified() {
@@ -95,22 +104,24 @@ class LoginAttempt {
 cv::result<Reply> on_register(Account& account, Call& call) {
   auto form = read_body(call, registration_from_json);
   if (!form) return Reply(bad_input(form.error()));
+  std::int64_t now = account.services.clock.now_ms();
+  auto pending = account.store.find_by_email(form->email);
+  if (!pending) return cv::fail(pending.error());
+  if (*pending && (*pending)->user.email_verified) {
+    return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
+  }
+  // Registering a pending address again mails a new code, as a resend would.
+  if (*pending) {
+    if (auto wait = account.codes.wait((*pending)->user.id, CodePurpose::verify, now)) return Reply(retry_after(wait));
+  }
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  std::int64_t now = account.services.clock.now_ms();
   FreshCode code = fresh_code(now);
-  auto created = account.store.create({form->username, form->email, *hash}, code.issued);
+  auto created = account.store.create({form->username, form->email, *hash}, code.issued, now);
   if (!created) return cv::fail(created.error());
   auto [clash, user_id] = *created;
   if (clash == Clash::username) return Reply(refuse(409, errors::username_taken, "该游戏 ID 已被使用"));
-  if (clash == Clash::email) {
-    auto existing = account.store.find_by_email(form->email);
-    if (!existing) return cv::fail(existing.error());
-    if (*existing && !(*existing)->user.email_verified) {
-      return Reply(needs_verification((*existing)->user.email, "该邮箱已注册，请完成邮箱验证"));
-    }
-    return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
-  }
+  if (clash == Clash::email) return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
   if (auto mailed = account.codes.mail(user_id, form->email, CodePurpose::verify, code, now); !mailed) {
     return cv::fail(mailed.error());
   }
@@ -127,7 +138,7 @@ cv::result<Reply> on_verify(Account& account, Call& call) {
   if (user.email_verified) return Reply(already_verified());
   auto check = account.store.verify_email(user.id, digest_hex(form->code), account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
-  if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
+  if (*check != CodeCheck::accepted) return code_refused(account, user.id, CodePurpose::verify, *check);
   user.email_verified = true;
   return signed_in(account, user);
 }
@@ -179,12 +190,17 @@ cv::result<Reply> on_reset(Account& account, Call& call) {
   auto found = account.store.find_by_email(form->email);
   if (!found) return cv::fail(found.error());
   if (!*found) return Reply(code_failure(CodeCheck::expired));
+  const std::int64_t user_id = (*found)->user.id;
+  const std::string digest = digest_hex(form->code);
+  // The code first: a wrong guess costs no hash.
+  auto check = account.store.check_code(user_id, CodePurpose::reset, digest, account.services.clock.now_ms());
+  if (!check) return cv::fail(check.error());
+  if (*check != CodeCheck::accepted) return code_refused(account, user_id, CodePurpose::reset, *check);
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  auto check =
-      account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, account.services.clock.now_ms());
+  check = account.store.reset_password(user_id, digest, *hash, account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
-  if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
+  if (*check != CodeCheck::accepted) return code_refused(account, user_id, CodePurpose::reset, *check);
   // Every session ended, this one too.
   return Reply::ok().with_header("Set-Cookie", cleared_session_cookie());
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "running_app.hpp"
+#include "service/account/account_rules.hpp"
+#include "service/account/code_mailer.hpp"
 #include "service/account/feature.hpp"
 #include "service/core/secrets.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -139,7 +141,8 @@ TEST_F(Accounts, RegistrationRefusals) {
       {R"(["a@example.com"])", 400, "BAD_REQUEST"},
       {R"({"email":)", 400, "BAD_REQUEST"},
       {R"({"email":"TAKEN@example.com","password":"password1","username":"abc"})", 409, "AUTH_EMAIL_TAKEN"},
-      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 403, "AUTH_NEEDS_VERIFICATION"},
+      // A pending address registered again mails a new code, no sooner than a resend would.
+      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 429, "RATE_LIMITED"},
       {R"({"email":"new@example.com","password":"password1","username":"taken"})", 409, "AUTH_USERNAME_TAKEN"},
   };
   for (const auto& c : cases) {
@@ -158,6 +161,58 @@ TEST_F(Accounts, RegistrationRefusals) {
                 {{"email", "ok@example.com"}, {"password", std::string(128, 'x')}, {"username", "abcdefghijklmnop"}});
   ASSERT_TRUE(longest);
   EXPECT_EQ(longest->status, 200) << "16-character game ID and 128-character password: " << longest->body;
+}
+
+TEST_F(Accounts, ARegistrationReplacesWhatAStrangerLeftPendingAtTheAddress) {
+  WebClient stranger(app);
+  ASSERT_EQ(stranger
+                .post("/api/auth/register",
+                      {{"email", "victim@example.com"}, {"password", "stranger-pass"}, {"username", "Stranger"}})
+                ->status,
+            200);
+  app.clock().advance(std::chrono::seconds(61));
+  WebClient victim(app);
+  auto registered = victim.post("/api/auth/register",
+                                {{"email", "victim@example.com"}, {"password", "victim-pass"}, {"username", "Victim"}});
+  ASSERT_TRUE(registered);
+  ASSERT_EQ(registered->status, 200) << registered->body;
+  auto verified = victim.post("/api/auth/verify",
+                              {{"email", "victim@example.com"}, {"code", mailed_code(app, "victim@example.com")}});
+  ASSERT_TRUE(verified);
+  ASSERT_EQ(verified->status, 200) << verified->body;
+  EXPECT_EQ(body_of(verified)["user"]["username"], "Victim");
+
+  struct {
+    const char* password;
+    int status;
+  } cases[] = {{"stranger-pass", 400}, {"victim-pass", 200}};
+  for (const auto& c : cases) {
+    WebClient browser(app);
+    auto res = browser.post("/api/auth/login", {{"email", "victim@example.com"}, {"password", c.password}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.password;
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM users WHERE username = ?", "Stranger"), 0) << "the game ID is free again";
+}
+
+TEST_F(Accounts, AnUnverifiedRegistrationExpiresWithItsCode) {
+  WebClient first(app);
+  ASSERT_EQ(
+      first
+          .post("/api/auth/register", {{"email", "gone@example.com"}, {"password", "password1"}, {"username", "Held"}})
+          ->status,
+      200);
+  WebClient second(app);
+  auto held = second.post("/api/auth/register",
+                          {{"email", "other@example.com"}, {"password", "password1"}, {"username", "Held"}});
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->status, 409) << "the pending game ID is held while its code lives";
+  app.clock().advance(std::chrono::milliseconds(account::code_valid_ms));
+  auto freed = second.post("/api/auth/register",
+                           {{"email", "other@example.com"}, {"password", "password1"}, {"username", "Held"}});
+  ASSERT_TRUE(freed);
+  EXPECT_EQ(freed->status, 200) << freed->body;
+  EXPECT_EQ(count("SELECT count(*) FROM users WHERE email = ?", "gone@example.com"), 0);
 }
 
 TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
@@ -212,6 +267,37 @@ TEST_F(Accounts, ACodeDiesAfterFiveWrongGuesses) {
   EXPECT_EQ(right->status, 400);
   EXPECT_EQ(body_of(right)["code"], "AUTH_CODE_EXPIRED");
   EXPECT_FALSE(browser.session());
+}
+
+TEST_F(Accounts, WrongCodeGuessesCountAcrossResendsUntilADayHasPassed) {
+  signed_up(app, "Guess", "guess@example.com", "password1");
+  WebClient stranger(app);
+  const auto reset = [&](const std::string& code) {
+    return stranger.post("/api/auth/reset",
+                         {{"email", "guess@example.com"}, {"code", code}, {"password", "new-password"}});
+  };
+  // Resent codes, each guessed wrong until it dies, until the day's guesses are spent.
+  for (std::int64_t guessed = 0; guessed < account::code_guesses_per_day;) {
+    app.clock().advance(std::chrono::seconds(61));
+    ASSERT_EQ(stranger.post("/api/auth/forgot", {{"email", "guess@example.com"}})->status, 200);
+    std::string wrong = mailed_code(app, "guess@example.com") == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 5 && guessed < account::code_guesses_per_day; ++i, ++guessed) {
+      ASSERT_EQ(body_of(reset(wrong))["code"], "AUTH_WRONG_CODE") << guessed;
+    }
+  }
+  app.clock().advance(std::chrono::seconds(61));
+  ASSERT_EQ(stranger.post("/api/auth/forgot", {{"email", "guess@example.com"}})->status, 200);
+  std::string code = mailed_code(app, "guess@example.com");
+  auto locked = reset(code);
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->status, 429) << "even the right code waits: " << locked->body;
+  EXPECT_GT(body_of(locked)["retryAfter"].get<std::int64_t>(), 23 * 60 * 60);
+
+  app.clock().advance(std::chrono::hours(24));
+  ASSERT_EQ(stranger.post("/api/auth/forgot", {{"email", "guess@example.com"}})->status, 200);
+  auto accepted = reset(mailed_code(app, "guess@example.com"));
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 200) << accepted->body;
 }
 
 TEST_F(Accounts, CodeMailsAreLimitedAndSayNothingOfUnknownAddresses) {
