@@ -1,6 +1,9 @@
 #include "service/account/account_rules.hpp"
 
 #include <algorithm>
+#include <cctype>
+
+#include "service/account/feature.hpp"
 
 namespace cv::service::account {
 namespace {
@@ -27,6 +30,11 @@ std::size_t utf8_characters(std::string_view text) {
 bool valid_username(std::string_view name) {
   if (name.size() < 3 || name.size() > 16 || !is_latin_letter(name.front())) return false;
   return std::all_of(name.begin(), name.end(), [](char c) { return is_latin_letter(c) || is_digit(c) || c == '_'; });
+}
+
+bool reserved_username(std::string_view name) {
+  return std::equal(name.begin(), name.end(), seeded_admin_username.begin(), seeded_admin_username.end(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 bool valid_email(std::string_view email) {

@@ -206,13 +206,24 @@ cv::status AccountStore::set_manual_status(std::int64_t user_id, std::string_vie
       [&](Connection& conn) { return conn.exec("UPDATE users SET manual_status = ? WHERE id = ?", status, user_id); });
 }
 
-cv::status AccountStore::put_admin(const NewUser& admin) {
+cv::status AccountStore::put_admin(const NewUser& admin, AdminSessions sessions) {
   return db_.with([&](Connection& conn) {
-    return conn.exec(
-        "INSERT INTO users (username, name, email, password_hash, email_verified, role) VALUES (?, ?, ?, ?, 1, 'admin')"
-        " ON CONFLICT (email) DO UPDATE SET password_hash = excluded.password_hash, email_verified = 1,"
-        " role = 'admin'",
-        admin.username, admin.username, admin.email, admin.password_hash);
+    return conn.transaction([&]() -> cv::status {
+      auto holder = conn.value<std::int64_t>("SELECT id FROM users WHERE username = ? AND email != ?", admin.username,
+                                             admin.email);
+      if (!holder) return cv::fail(holder.error());
+      const std::string& name = *holder ? admin.email : admin.username;
+      auto put = conn.exec(
+          "INSERT INTO users (username, name, email, password_hash, email_verified, role)"
+          " VALUES (?, ?, ?, ?, 1, 'admin') ON CONFLICT (email) DO UPDATE SET username = excluded.username,"
+          " password_hash = excluded.password_hash, email_verified = 1, role = 'admin'",
+          name, name, admin.email, admin.password_hash);
+      if (!put) return put;
+      if (sessions == AdminSessions::keep) return cv::ok();
+      auto id = conn.value<std::int64_t>("SELECT id FROM users WHERE email = ?", admin.email);
+      if (!id) return cv::fail(id.error());
+      return Sessions::end_all(conn, id->value_or(0));
+    });
   });
 }
 

@@ -42,6 +42,8 @@ struct NewUser {
 enum class Clash { none, email, username };
 
 // `locked`: the account made too many wrong guesses of this purpose today; none is checked.
+enum class AdminSessions { keep, end };
+
 enum class CodeCheck { accepted, wrong, expired, locked };
 
 class AccountStore {
@@ -70,8 +72,10 @@ class AccountStore {
                                        std::string_view password_hash, std::int64_t now);
 
   cv::status set_manual_status(std::int64_t user_id, std::string_view status);
-  // Creates or updates the verified administrator with this address and password.
-  cv::status put_admin(const NewUser& admin);
+  // Creates or updates the verified administrator with this address and password. An account
+  // registered under its game ID before the name was held keeps it; the administrator then
+  // goes by its address, which no game ID can be.
+  cv::status put_admin(const NewUser& admin, AdminSessions sessions);
 
  private:
   Database& db_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "service/account/account_rules.hpp"
 #include "service/account/errors.hpp"
 #include "service/account/account_json.hpp"
 #include "service/core/passwords.hpp"
@@ -33,6 +34,10 @@ cv::result<Reply> code_refused(Account& account, std::int64_t user_id, CodePurpo
   auto wait = account.store.code_guess_wait(user_id, purpose, account.services.clock.now_ms());
   if (!wait) return cv::fail(wait.error());
   return Reply(retry_after(std::max<std::int64_t>(1, (*wait + 999) / 1000)));
+}
+
+Refusal username_taken() {
+  return refuse(409, errors::username_taken, "该游戏 ID 已被使用");
 }
 
 Refusal already_verified() {
@@ -104,6 +109,7 @@ class LoginAttempt {
 cv::result<Reply> on_register(Account& account, Call& call) {
   auto form = read_body(call, registration_from_json);
   if (!form) return Reply(bad_input(form.error()));
+  if (reserved_username(form->username)) return Reply(username_taken());
   std::int64_t now = account.services.clock.now_ms();
   auto pending = account.store.find_by_email(form->email);
   if (!pending) return cv::fail(pending.error());
@@ -120,7 +126,7 @@ cv::result<Reply> on_register(Account& account, Call& call) {
   auto created = account.store.create({form->username, form->email, *hash}, code.issued, now);
   if (!created) return cv::fail(created.error());
   auto [clash, user_id] = *created;
-  if (clash == Clash::username) return Reply(refuse(409, errors::username_taken, "该游戏 ID 已被使用"));
+  if (clash == Clash::username) return Reply(username_taken());
   if (clash == Clash::email) return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
   if (auto mailed = account.codes.mail(user_id, form->email, CodePurpose::verify, code, now); !mailed) {
     return cv::fail(mailed.error());

@@ -411,6 +411,77 @@ TEST(SeededAdministrator, ExistsOnlyWhenAPasswordFileNamesItsPassword) {
   }
 }
 
+TEST(SeededAdministrator, ItsGameIdIsHeldInAnyCase) {
+  RunningApp app(testing::api_only());
+  struct {
+    const char* username;
+    int status;
+  } cases[] = {{"admin", 409}, {"Admin", 409}, {"ADMIN", 409}, {"Admin2", 200}};
+  int n = 0;
+  for (const auto& c : cases) {
+    WebClient browser(app);
+    const std::string email = "player" + std::to_string(++n) + "@example.com";
+    auto res =
+        browser.post("/api/auth/register", {{"email", email}, {"password", "password1"}, {"username", c.username}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.username << ": " << res->body;
+    if (c.status == 409) EXPECT_EQ(body_of(res)["code"], "AUTH_USERNAME_TAKEN") << c.username;
+  }
+}
+
+// The service on a database file in `dir`, seeding the administrator from `password` when given.
+Options on_file(const cv_test::TempDir& dir, const std::string& password) {
+  Options opts = testing::api_only();
+  opts.db_path = (dir.path() / "service.db").string();
+  if (!password.empty()) opts.admin_password_file = dir.write("admin-password", password + "\n").string();
+  return opts;
+}
+
+TEST(SeededAdministrator, SeedsBesideAnAccountThatTookItsGameIdBeforeItWasHeld) {
+  cv_test::TempDir dir;
+  {
+    RunningApp before(on_file(dir, ""));
+    ASSERT_TRUE(before.database().with([](Connection& conn) {
+      return conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Admin', 'Admin', ?, 'x')",
+                       "early@example.com");
+    }));
+  }
+  RunningApp app(on_file(dir, "Adm1n-pass"));
+  WebClient browser(app);
+  auto res = browser.post("/api/auth/login",
+                          {{"email", std::string(account::seeded_admin_email)}, {"password", "Adm1n-pass"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(body_of(res)["user"]["role"], "admin");
+}
+
+TEST(SeededAdministrator, ANewPasswordEndsItsSessionsAndTheSameOneKeepsThem) {
+  cv_test::TempDir dir;
+  std::optional<std::string> token;
+  {
+    RunningApp app(on_file(dir, "first-pass"));
+    WebClient browser(app);
+    ASSERT_EQ(
+        browser
+            .post("/api/auth/login", {{"email", std::string(account::seeded_admin_email)}, {"password", "first-pass"}})
+            ->status,
+        200);
+    token = browser.session();
+  }
+  struct {
+    const char* password;
+    int me;
+  } starts[] = {{"first-pass", 200}, {"second-pass", 401}};
+  for (const auto& start : starts) {
+    RunningApp app(on_file(dir, start.password));
+    WebClient browser(app);
+    browser.use_session(token);
+    auto me = browser.get("/api/auth/me");
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->status, start.me) << start.password;
+  }
+}
+
 TEST(SeededAdministrator, AnUnusablePasswordFileStopsTheStart) {
   cv_test::TempDir dir;
   dir.write("short", "abc\n");
