@@ -55,6 +55,8 @@ cv::result<Reply> signed_in(Account& account, const User& user) {
 cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpose) {
   auto email = read_body(call, email_from_json);
   if (!email) return Reply(bad_input(email.error()));
+  std::int64_t now = account.services.clock.now_ms();
+  if (auto wait = account.codes.take_turn(*email, purpose, now)) return Reply(retry_after(wait));
   auto found = account.store.find_by_email(*email);
   if (!found) return cv::fail(found.error());
   if (!*found) return Reply::ok();
@@ -63,10 +65,17 @@ cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpos
     return Reply(needs_verification(user.email, "该账号尚未完成邮箱验证"));
   }
   if (purpose == CodePurpose::verify && user.email_verified) return Reply(already_verified());
-  std::int64_t now = account.services.clock.now_ms();
-  if (auto wait = account.codes.wait(user.id, purpose, now)) return Reply(retry_after(wait));
   if (auto issued = account.codes.issue(user.id, user.email, purpose, now); !issued) return cv::fail(issued.error());
   return Reply::ok();
+}
+
+// A hash no password is known to match, made once.
+const std::string& unknown_address_hash() {
+  static const std::string hash = [] {
+    auto made = hash_password(random_token(), account_password_cost);
+    return made ? *made : std::string();
+  }();
+  return hash;
 }
 
 // One sign-in attempt's places in the per-client and per-address limits.
@@ -118,7 +127,7 @@ cv::result<Reply> on_register(Account& account, Call& call) {
   }
   // Registering a pending address again mails a new code, as a resend would.
   if (*pending) {
-    if (auto wait = account.codes.wait((*pending)->user.id, CodePurpose::verify, now)) return Reply(retry_after(wait));
+    if (auto wait = account.codes.wait(form->email, CodePurpose::verify, now)) return Reply(retry_after(wait));
   }
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
@@ -128,7 +137,7 @@ cv::result<Reply> on_register(Account& account, Call& call) {
   auto [clash, user_id] = *created;
   if (clash == Clash::username) return Reply(username_taken());
   if (clash == Clash::email) return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
-  if (auto mailed = account.codes.mail(user_id, form->email, CodePurpose::verify, code, now); !mailed) {
+  if (auto mailed = account.codes.mail(form->email, CodePurpose::verify, code, now); !mailed) {
     return cv::fail(mailed.error());
   }
   return Reply({{"ok", true}, {"email", form->email}});
@@ -159,7 +168,9 @@ cv::result<Reply> on_login(Account& account, Call& call) {
   if (auto wait = attempt.wait()) return Reply(retry_after(wait));
   auto found = account.store.find_by_email(form->email);
   if (!found) return cv::fail(found.error());
-  if (!*found || !password_matches((*found)->password_hash, form->password, account_password_cost)) {
+  // An unknown address costs the same hash as a known one, so the time taken tells nothing.
+  const std::string& stored_hash = *found ? (*found)->password_hash : unknown_address_hash();
+  if (!password_matches(stored_hash, form->password, account_password_cost) || !*found) {
     return Reply(refuse(400, errors::invalid_credentials, "邮箱或密码错误"));
   }
   attempt.give_back();

@@ -328,7 +328,28 @@ TEST_F(Accounts, CodeMailsAreLimitedAndSayNothingOfUnknownAddresses) {
     EXPECT_EQ(res->status, c.status) << c.path << " " << c.email << ": " << res->body;
   }
   EXPECT_EQ(mail_count(app, "ghost@example.com"), 0);
+  app.clock().advance(std::chrono::seconds(61));
   EXPECT_EQ(body_of(browser.post("/api/auth/forgot", {{"email", "slow@example.com"}}))["needsVerification"], true);
+}
+
+TEST_F(Accounts, CodeCooldownsAnswerAlikeForKnownAndUnknownAddresses) {
+  signed_up(app, "Known", "known@example.com", "password1");
+  app.clock().advance(std::chrono::seconds(61));
+  for (const char* email : {"known@example.com", "ghost@example.com"}) {
+    WebClient browser(app);
+    auto first = browser.post("/api/auth/forgot", {{"email", email}});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200) << email << ": " << first->body;
+    app.clock().advance(std::chrono::seconds(10));
+    auto again = browser.post("/api/auth/forgot", {{"email", std::string(" ") + email}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 429) << email << ": " << again->body;
+    EXPECT_EQ(body_of(again)["retryAfter"], 50) << email;
+    auto other_case = browser.post("/api/auth/forgot", {{"email", "X" + std::string(email)}});
+    ASSERT_TRUE(other_case);
+    EXPECT_EQ(other_case->status, 200) << "another address has its own turn";
+  }
+  EXPECT_EQ(mail_count(app, "known@example.com"), 2) << "the verify code and one reset code";
 }
 
 TEST_F(Accounts, SignedInRoutesAndLogout) {
