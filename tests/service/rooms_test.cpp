@@ -302,6 +302,26 @@ TEST_F(Rooms, LeavingKickingAndDisbanding) {
   EXPECT_EQ(status_of(mate.client.get("/api/team/rooms/" + second)), 404);
 }
 
+TEST_F(Rooms, NamesAndErasRefuseControlsAndDirectionMarks) {
+  Player host = player("Namer");
+  struct {
+    json fields;
+    int status;
+  } cases[] = {
+      {{{"name", "车\xE2\x80\xAE队"}}, 400},
+      {{{"name", "车\n队"}}, 400},
+      {{{"name", "车\xC2\x9B队"}}, 400},
+      {{{"kind", "custom"}, {"era", "钢\xE2\x81\xA6铁"}}, 400},
+      {{{"kind", "custom"}, {"era", "钢铁"}}, 200},
+  };
+  for (const auto& c : cases) {
+    json body = {
+        {"name", "光辉核桃车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}};
+    body.update(c.fields);
+    EXPECT_EQ(status_of(host.client.post("/api/team/rooms", body)), c.status) << c.fields.dump();
+  }
+}
+
 TEST_F(Rooms, TwoJoinsAtOnceIntoTwoRoomsSeatThePlayerOnce) {
   Player first_host = player("FirstHost");
   Player second_host = player("SecondHost");
