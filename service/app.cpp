@@ -14,7 +14,7 @@ cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
     if (auto started = feature.start(*db, opts); !started) return cv::fail(started.error());
   }
   std::unique_ptr<App> service(new App(opts, std::move(*db)));
-  register_health_routes(service->http_.routes());
+  register_health_routes(service->http_.routes(), service->database());
   for (const auto& feature : features()) feature.register_routes(service->router_, service->services_);
   // Last: it answers every GET that no feature claimed.
   register_web_routes(service->http_.routes(), opts.web_dir);

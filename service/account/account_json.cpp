@@ -60,6 +60,8 @@ cv::result<Credentials> credentials_from_json(const json& body) {
   auto password = text_field(body, "password");
   if (!password) return cv::fail(password.error());
   if (email->empty() || password->empty()) return cv::fail("请输入邮箱和密码");
+  // Checked before the address keys anything the service keeps, such as the sign-in limits.
+  if (!valid_email(*email)) return cv::fail("邮箱格式不正确");
   return Credentials{std::move(*email), std::move(*password)};
 }
 

@@ -1,6 +1,9 @@
 #include "service/account/account_rules.hpp"
 
 #include <algorithm>
+#include <cctype>
+
+#include "service/account/feature.hpp"
 
 namespace cv::service::account {
 namespace {
@@ -29,6 +32,11 @@ bool valid_username(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return is_latin_letter(c) || is_digit(c) || c == '_'; });
 }
 
+bool reserved_username(std::string_view name) {
+  return std::equal(name.begin(), name.end(), seeded_admin_username.begin(), seeded_admin_username.end(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 bool valid_email(std::string_view email) {
   if (email.empty() || email.size() > max_email_bytes) return false;
   auto at = email.find('@');
@@ -53,6 +61,17 @@ bool valid_reset_password(std::string_view password) {
 
 bool valid_code(std::string_view code) {
   return code.size() == 6 && std::all_of(code.begin(), code.end(), is_digit);
+}
+
+std::int64_t code_guess_wait(const CodeGuesses& guesses, std::int64_t now) {
+  const std::int64_t window_end = guesses.window_start + code_guess_window_ms;
+  if (guesses.wrong < code_guesses_per_day || now >= window_end) return 0;
+  return window_end - now;
+}
+
+CodeGuesses with_wrong_guess(const CodeGuesses& guesses, std::int64_t now) {
+  if (guesses.wrong == 0 || now >= guesses.window_start + code_guess_window_ms) return {now, 1};
+  return {guesses.window_start, guesses.wrong + 1};
 }
 
 }  // namespace cv::service::account

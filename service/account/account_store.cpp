@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "service/account/account_rules.hpp"
 #include "service/core/sessions.hpp"
 
 namespace cv::service::account {
@@ -43,9 +44,35 @@ cv::status put_code(Connection& conn, std::int64_t user_id, CodePurpose purpose,
       user_id, purpose_name(purpose), code.digest, code.expires_at);
 }
 
-// Inside a transaction: consumes the code when it matches, counts a wrong guess otherwise.
+cv::result<CodeGuesses> guesses_of(Connection& conn, std::int64_t user_id, CodePurpose purpose) {
+  auto row = conn.row<std::tuple<std::int64_t, std::int64_t>>(
+      "SELECT window_start, wrong FROM code_guesses WHERE user_id = ? AND purpose = ?", user_id, purpose_name(purpose));
+  if (!row) return cv::fail(row.error());
+  if (!*row) return CodeGuesses{};
+  return CodeGuesses{std::get<0>(**row), std::get<1>(**row)};
+}
+
+cv::status count_wrong_guess(Connection& conn, std::int64_t user_id, CodePurpose purpose, std::int64_t now) {
+  auto guesses = guesses_of(conn, user_id, purpose);
+  if (!guesses) return cv::fail(guesses.error());
+  CodeGuesses counted = with_wrong_guess(*guesses, now);
+  auto kept =
+      conn.exec("INSERT OR REPLACE INTO code_guesses (user_id, purpose, window_start, wrong) VALUES (?, ?, ?, ?)",
+                user_id, purpose_name(purpose), counted.window_start, counted.wrong);
+  if (!kept) return kept;
+  return conn.exec("UPDATE email_codes SET attempts = attempts + 1 WHERE user_id = ? AND purpose = ?", user_id,
+                   purpose_name(purpose));
+}
+
+enum class OnMatch { keep, use_up };
+
+// Inside a transaction: counts a wrong guess, and uses the code up when it matches and `on_match`
+// says so.
 cv::result<CodeCheck> use_code(Connection& conn, std::int64_t user_id, CodePurpose purpose, std::string_view digest,
-                               std::int64_t now) {
+                               std::int64_t now, OnMatch on_match) {
+  auto guesses = guesses_of(conn, user_id, purpose);
+  if (!guesses) return cv::fail(guesses.error());
+  if (code_guess_wait(*guesses, now) > 0) return CodeCheck::locked;
   auto live = conn.row<std::tuple<std::string, std::int64_t, std::int64_t>>(
       "SELECT code_hash, expires_at, attempts FROM email_codes WHERE user_id = ? AND purpose = ?", user_id,
       purpose_name(purpose));
@@ -54,11 +81,10 @@ cv::result<CodeCheck> use_code(Connection& conn, std::int64_t user_id, CodePurpo
   auto& [stored, expires_at, attempts] = **live;
   bool usable = expires_at > now && attempts < max_code_attempts;
   if (usable && stored != digest) {
-    auto counted = conn.exec("UPDATE email_codes SET attempts = attempts + 1 WHERE user_id = ? AND purpose = ?",
-                             user_id, purpose_name(purpose));
-    if (!counted) return cv::fail(counted.error());
+    if (auto counted = count_wrong_guess(conn, user_id, purpose, now); !counted) return cv::fail(counted.error());
     return CodeCheck::wrong;
   }
+  if (usable && on_match == OnMatch::keep) return CodeCheck::accepted;
   auto used = conn.exec("DELETE FROM email_codes WHERE user_id = ? AND purpose = ?", user_id, purpose_name(purpose));
   if (!used) return cv::fail(used.error());
   return usable ? CodeCheck::accepted : CodeCheck::expired;
@@ -71,7 +97,7 @@ cv::result<CodeCheck> with_code(Database& db, std::int64_t user_id, CodePurpose 
   CodeCheck check = CodeCheck::expired;
   auto done = db.with([&](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
-      auto used = use_code(conn, user_id, purpose, digest, now);
+      auto used = use_code(conn, user_id, purpose, digest, now, OnMatch::use_up);
       if (!used) return cv::fail(used.error());
       check = *used;
       return check == CodeCheck::accepted ? then(conn) : cv::ok();
@@ -94,22 +120,40 @@ cv::result<std::optional<StoredLogin>> AccountStore::find_by_email(std::string_v
   return find_where(db_, "email = ?", email);
 }
 
-cv::result<std::pair<Clash, std::int64_t>> AccountStore::create(const NewUser& user, const IssuedCode& code) {
+cv::result<std::pair<Clash, std::int64_t>> AccountStore::create(const NewUser& user, const IssuedCode& code,
+                                                                std::int64_t now) {
   std::pair<Clash, std::int64_t> outcome{Clash::none, 0};
   auto done = db_.with([&](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
-      auto email_taken = conn.value<std::int64_t>("SELECT id FROM users WHERE email = ?", user.email);
-      if (!email_taken) return cv::fail(email_taken.error());
-      auto name_taken = conn.value<std::int64_t>("SELECT id FROM users WHERE username = ?", user.username);
-      if (!name_taken) return cv::fail(name_taken.error());
-      if (*email_taken || *name_taken) {
-        outcome.first = *email_taken ? Clash::email : Clash::username;
+      // An unverified row lives as long as its code: after that its address and game ID are free.
+      auto expired = conn.exec(
+          "DELETE FROM users WHERE email_verified = 0 AND (email = ? OR username = ?) AND NOT EXISTS"
+          " (SELECT 1 FROM email_codes c WHERE c.user_id = users.id AND c.purpose = 'verify' AND c.expires_at > ?)",
+          user.email, user.username, now);
+      if (!expired) return expired;
+      auto holder =
+          conn.row<std::tuple<std::int64_t, bool>>("SELECT id, email_verified FROM users WHERE email = ?", user.email);
+      if (!holder) return cv::fail(holder.error());
+      if (*holder && std::get<1>(**holder)) {
+        outcome.first = Clash::email;
         return cv::ok();
       }
-      auto added = conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES (?, ?, ?, ?)",
-                             user.username, user.username, user.email, user.password_hash);
-      if (!added) return added;
-      outcome.second = conn.last_insert_id();
+      const std::int64_t pending_id = *holder ? std::get<0>(**holder) : 0;
+      auto name_taken =
+          conn.value<std::int64_t>("SELECT id FROM users WHERE username = ? AND id != ?", user.username, pending_id);
+      if (!name_taken) return cv::fail(name_taken.error());
+      if (*name_taken) {
+        outcome.first = Clash::username;
+        return cv::ok();
+      }
+      // Whoever registers an unverified address again replaces what was pending, so only the
+      // one who reads the newest code decides the password.
+      auto kept = pending_id ? conn.exec("UPDATE users SET username = ?, name = ?, password_hash = ? WHERE id = ?",
+                                         user.username, user.username, user.password_hash, pending_id)
+                             : conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES (?, ?, ?, ?)",
+                                         user.username, user.username, user.email, user.password_hash);
+      if (!kept) return kept;
+      outcome.second = pending_id ? pending_id : conn.last_insert_id();
       return put_code(conn, outcome.second, CodePurpose::verify, code);
     });
   });
@@ -119,6 +163,27 @@ cv::result<std::pair<Clash, std::int64_t>> AccountStore::create(const NewUser& u
 
 cv::status AccountStore::issue_code(std::int64_t user_id, CodePurpose purpose, const IssuedCode& code) {
   return db_.with([&](Connection& conn) { return put_code(conn, user_id, purpose, code); });
+}
+
+cv::result<CodeCheck> AccountStore::check_code(std::int64_t user_id, CodePurpose purpose, std::string_view code_digest,
+                                               std::int64_t now) {
+  CodeCheck check = CodeCheck::expired;
+  auto done = db_.with([&](Connection& conn) {
+    return conn.transaction([&]() -> cv::status {
+      auto checked = use_code(conn, user_id, purpose, code_digest, now, OnMatch::keep);
+      if (!checked) return cv::fail(checked.error());
+      check = *checked;
+      return cv::ok();
+    });
+  });
+  if (!done) return cv::fail(done.error());
+  return check;
+}
+
+cv::result<std::int64_t> AccountStore::code_guess_wait(std::int64_t user_id, CodePurpose purpose, std::int64_t now) {
+  auto guesses = db_.with([&](Connection& conn) { return guesses_of(conn, user_id, purpose); });
+  if (!guesses) return cv::fail(guesses.error());
+  return account::code_guess_wait(*guesses, now);
 }
 
 cv::result<CodeCheck> AccountStore::verify_email(std::int64_t user_id, std::string_view code_digest, std::int64_t now) {
@@ -141,13 +206,24 @@ cv::status AccountStore::set_manual_status(std::int64_t user_id, std::string_vie
       [&](Connection& conn) { return conn.exec("UPDATE users SET manual_status = ? WHERE id = ?", status, user_id); });
 }
 
-cv::status AccountStore::put_admin(const NewUser& admin) {
+cv::status AccountStore::put_admin(const NewUser& admin, AdminSessions sessions) {
   return db_.with([&](Connection& conn) {
-    return conn.exec(
-        "INSERT INTO users (username, name, email, password_hash, email_verified, role) VALUES (?, ?, ?, ?, 1, 'admin')"
-        " ON CONFLICT (email) DO UPDATE SET password_hash = excluded.password_hash, email_verified = 1,"
-        " role = 'admin'",
-        admin.username, admin.username, admin.email, admin.password_hash);
+    return conn.transaction([&]() -> cv::status {
+      auto holder = conn.value<std::int64_t>("SELECT id FROM users WHERE username = ? AND email != ?", admin.username,
+                                             admin.email);
+      if (!holder) return cv::fail(holder.error());
+      const std::string& name = *holder ? admin.email : admin.username;
+      auto put = conn.exec(
+          "INSERT INTO users (username, name, email, password_hash, email_verified, role)"
+          " VALUES (?, ?, ?, ?, 1, 'admin') ON CONFLICT (email) DO UPDATE SET username = excluded.username,"
+          " password_hash = excluded.password_hash, email_verified = 1, role = 'admin'",
+          name, name, admin.email, admin.password_hash);
+      if (!put) return put;
+      if (sessions == AdminSessions::keep) return cv::ok();
+      auto id = conn.value<std::int64_t>("SELECT id FROM users WHERE email = ?", admin.email);
+      if (!id) return cv::fail(id.error());
+      return Sessions::end_all(conn, id->value_or(0));
+    });
   });
 }
 

@@ -41,7 +41,10 @@ struct NewUser {
 // What stood in the way of a registration, if anything.
 enum class Clash { none, email, username };
 
-enum class CodeCheck { accepted, wrong, expired };
+// `locked`: the account made too many wrong guesses of this purpose today; none is checked.
+enum class AdminSessions { keep, end };
+
+enum class CodeCheck { accepted, wrong, expired, locked };
 
 class AccountStore {
  public:
@@ -50,10 +53,17 @@ class AccountStore {
   cv::result<std::optional<User>> find(std::int64_t id);
   cv::result<std::optional<StoredLogin>> find_by_email(std::string_view email);
 
-  // Adds an unverified user together with its first verification code; answers the new id,
-  // or the clash that prevented it.
-  cv::result<std::pair<Clash, std::int64_t>> create(const NewUser& user, const IssuedCode& code);
+  // Adds an unverified user together with its first verification code, or replaces the
+  // unverified user of the same address and voids its code; answers the id, or the clash that
+  // prevented it.
+  cv::result<std::pair<Clash, std::int64_t>> create(const NewUser& user, const IssuedCode& code, std::int64_t now);
   cv::status issue_code(std::int64_t user_id, CodePurpose purpose, const IssuedCode& code);
+
+  // Checks a code without using it up; a wrong guess counts.
+  cv::result<CodeCheck> check_code(std::int64_t user_id, CodePurpose purpose, std::string_view code_digest,
+                                   std::int64_t now);
+  // Milliseconds until the account may guess a code of the purpose again.
+  cv::result<std::int64_t> code_guess_wait(std::int64_t user_id, CodePurpose purpose, std::int64_t now);
 
   // Checks a verification code and, when it matches, marks the address verified.
   cv::result<CodeCheck> verify_email(std::int64_t user_id, std::string_view code_digest, std::int64_t now);
@@ -62,8 +72,10 @@ class AccountStore {
                                        std::string_view password_hash, std::int64_t now);
 
   cv::status set_manual_status(std::int64_t user_id, std::string_view status);
-  // Creates or updates the verified administrator with this address and password.
-  cv::status put_admin(const NewUser& admin);
+  // Creates or updates the verified administrator with this address and password. An account
+  // registered under its game ID before the name was held keeps it; the administrator then
+  // goes by its address, which no game ID can be.
+  cv::status put_admin(const NewUser& admin, AdminSessions sessions);
 
  private:
   Database& db_;

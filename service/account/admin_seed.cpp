@@ -24,10 +24,19 @@ cv::status seed_admin(Database& db, std::string_view password) {
   if (!valid_new_account_password(password)) {
     return cv::fail("the administrator password must be 6 to 128 printable ASCII characters without spaces");
   }
+  AccountStore store(db);
+  auto existing = store.find_by_email(seeded_admin_email);
+  if (!existing) return cv::fail(existing.error());
+  // The same password again keeps the administrator signed in; a new one ends the old sessions.
+  if (*existing && password_matches((*existing)->password_hash, password, account_password_cost)) {
+    return store.put_admin(
+        {std::string(seeded_admin_username), std::string(seeded_admin_email), (*existing)->password_hash},
+        AdminSessions::keep);
+  }
   auto hash = hash_password(password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  AccountStore store(db);
-  return store.put_admin({std::string(seeded_admin_username), std::string(seeded_admin_email), *hash});
+  return store.put_admin({std::string(seeded_admin_username), std::string(seeded_admin_email), *hash},
+                         AdminSessions::end);
 }
 
 cv::status start(Database& db, const Options& opts) {

@@ -1,7 +1,9 @@
 #include "service/account/auth_routes.hpp"
 
+#include <algorithm>
 #include <cctype>
 
+#include "service/account/account_rules.hpp"
 #include "service/account/errors.hpp"
 #include "service/account/account_json.hpp"
 #include "service/core/passwords.hpp"
@@ -26,6 +28,18 @@ Refusal code_failure(CodeCheck check) {
                                    : refuse(400, errors::code_expired, "验证码已失效，请重新获取");
 }
 
+// A wrong or spent code, or an account that guessed too often today.
+cv::result<Reply> code_refused(Account& account, std::int64_t user_id, CodePurpose purpose, CodeCheck check) {
+  if (check != CodeCheck::locked) return Reply(code_failure(check));
+  auto wait = account.store.code_guess_wait(user_id, purpose, account.services.clock.now_ms());
+  if (!wait) return cv::fail(wait.error());
+  return Reply(retry_after(std::max<std::int64_t>(1, (*wait + 999) / 1000)));
+}
+
+Refusal username_taken() {
+  return refuse(409, errors::username_taken, "该游戏 ID 已被使用");
+}
+
 Refusal already_verified() {
   return refuse(409, errors::already_verified, "邮箱已验证，请直接登录");
 }
@@ -41,6 +55,8 @@ cv::result<Reply> signed_in(Account& account, const User& user) {
 cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpose) {
   auto email = read_body(call, email_from_json);
   if (!email) return Reply(bad_input(email.error()));
+  std::int64_t now = account.services.clock.now_ms();
+  if (auto wait = account.codes.take_turn(*email, purpose, now)) return Reply(retry_after(wait));
   auto found = account.store.find_by_email(*email);
   if (!found) return cv::fail(found.error());
   if (!*found) return Reply::ok();
@@ -49,34 +65,79 @@ cv::result<Reply> mail_code_for(Account& account, Call& call, CodePurpose purpos
     return Reply(needs_verification(user.email, "该账号尚未完成邮箱验证"));
   }
   if (purpose == CodePurpose::verify && user.email_verified) return Reply(already_verified());
-  std::int64_t now = account.services.clock.now_ms();
-  if (auto wait = account.codes.wait(user.id, purpose, now)) return Reply(retry_after(wait));
   if (auto issued = account.codes.issue(user.id, user.email, purpose, now); !issued) return cv::fail(issued.error());
   return Reply::ok();
 }
+
+// A hash no password is known to match, made once.
+const std::string& unknown_address_hash() {
+  static const std::string hash = [] {
+    auto made = hash_password(random_token(), account_password_cost);
+    return made ? *made : std::string();
+  }();
+  return hash;
+}
+
+// One sign-in attempt's places in the per-client and per-address limits.
+class LoginAttempt {
+ public:
+  LoginAttempt(Account& account, std::string client, std::string_view email, std::int64_t now)
+      : account_(account), client_(std::move(client)), address_key_(client_ + " " + folded(email)), now_(now) {}
+
+  // Seconds to wait, or 0 with both places taken.
+  std::int64_t wait() {
+    if (auto wait = account_.client_login_failures.take(client_, now_)) return wait;
+    if (auto wait = account_.login_failures.take(address_key_, now_)) {
+      account_.client_login_failures.give_back(client_, now_);
+      return wait;
+    }
+    return 0;
+  }
+
+  void give_back() {
+    account_.client_login_failures.give_back(client_, now_);
+    account_.login_failures.give_back(address_key_, now_);
+  }
+
+ private:
+  // As the address column compares.
+  static std::string folded(std::string_view email) {
+    std::string key(email);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+  }
+
+  Account& account_;
+  std::string client_;
+  std::string address_key_;
+  std::int64_t now_;
+};
 
 }  // namespace
 
 cv::result<Reply> on_register(Account& account, Call& call) {
   auto form = read_body(call, registration_from_json);
   if (!form) return Reply(bad_input(form.error()));
-  auto hash = hash_password(form->password, account_password_cost);
-  if (!hash) return cv::fail(hash.error());
+  if (reserved_username(form->username)) return Reply(username_taken());
   std::int64_t now = account.services.clock.now_ms();
-  FreshCode code = fresh_code(now);
-  auto created = account.store.create({form->username, form->email, *hash}, code.issued);
-  if (!created) return cv::fail(created.error());
-  auto [clash, user_id] = *created;
-  if (clash == Clash::username) return Reply(refuse(409, errors::username_taken, "该游戏 ID 已被使用"));
-  if (clash == Clash::email) {
-    auto existing = account.store.find_by_email(form->email);
-    if (!existing) return cv::fail(existing.error());
-    if (*existing && !(*existing)->user.email_verified) {
-      return Reply(needs_verification((*existing)->user.email, "该邮箱已注册，请完成邮箱验证"));
-    }
+  auto pending = account.store.find_by_email(form->email);
+  if (!pending) return cv::fail(pending.error());
+  if (*pending && (*pending)->user.email_verified) {
     return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
   }
-  if (auto mailed = account.codes.mail(user_id, form->email, CodePurpose::verify, code, now); !mailed) {
+  // Registering a pending address again mails a new code, as a resend would.
+  if (*pending) {
+    if (auto wait = account.codes.wait(form->email, CodePurpose::verify, now)) return Reply(retry_after(wait));
+  }
+  auto hash = hash_password(form->password, account_password_cost);
+  if (!hash) return cv::fail(hash.error());
+  FreshCode code = fresh_code(now);
+  auto created = account.store.create({form->username, form->email, *hash}, code.issued, now);
+  if (!created) return cv::fail(created.error());
+  auto [clash, user_id] = *created;
+  if (clash == Clash::username) return Reply(username_taken());
+  if (clash == Clash::email) return Reply(refuse(409, errors::email_taken, "该邮箱已注册，请直接登录"));
+  if (auto mailed = account.codes.mail(form->email, CodePurpose::verify, code, now); !mailed) {
     return cv::fail(mailed.error());
   }
   return Reply({{"ok", true}, {"email", form->email}});
@@ -92,7 +153,7 @@ cv::result<Reply> on_verify(Account& account, Call& call) {
   if (user.email_verified) return Reply(already_verified());
   auto check = account.store.verify_email(user.id, digest_hex(form->code), account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
-  if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
+  if (*check != CodeCheck::accepted) return code_refused(account, user.id, CodePurpose::verify, *check);
   user.email_verified = true;
   return signed_in(account, user);
 }
@@ -101,16 +162,18 @@ cv::result<Reply> on_login(Account& account, Call& call) {
   auto form = read_body(call, credentials_from_json);
   if (!form) return Reply(bad_input(form.error()));
   std::int64_t now = account.services.clock.now_seconds();
-  // Keyed by the address as typed but case-folded, as the address column compares.
-  std::string key = form->email;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (auto wait = account.login_failures.wait(key, now)) return Reply(retry_after(wait));
+  // Each attempt takes its place before the slow hash and gives it back when the password was
+  // right, so parallel guesses cannot all pass one free place.
+  LoginAttempt attempt(account, call.client_address(), form->email, now);
+  if (auto wait = attempt.wait()) return Reply(retry_after(wait));
   auto found = account.store.find_by_email(form->email);
   if (!found) return cv::fail(found.error());
-  if (!*found || !password_matches((*found)->password_hash, form->password, account_password_cost)) {
-    account.login_failures.note(key, now);
+  // An unknown address costs the same hash as a known one, so the time taken tells nothing.
+  const std::string& stored_hash = *found ? (*found)->password_hash : unknown_address_hash();
+  if (!password_matches(stored_hash, form->password, account_password_cost) || !*found) {
     return Reply(refuse(400, errors::invalid_credentials, "邮箱或密码错误"));
   }
+  attempt.give_back();
   const User& user = (*found)->user;
   if (!user.email_verified) return Reply(needs_verification(user.email, "请先完成邮箱验证"));
   return signed_in(account, user);
@@ -144,12 +207,17 @@ cv::result<Reply> on_reset(Account& account, Call& call) {
   auto found = account.store.find_by_email(form->email);
   if (!found) return cv::fail(found.error());
   if (!*found) return Reply(code_failure(CodeCheck::expired));
+  const std::int64_t user_id = (*found)->user.id;
+  const std::string digest = digest_hex(form->code);
+  // The code first: a wrong guess costs no hash.
+  auto check = account.store.check_code(user_id, CodePurpose::reset, digest, account.services.clock.now_ms());
+  if (!check) return cv::fail(check.error());
+  if (*check != CodeCheck::accepted) return code_refused(account, user_id, CodePurpose::reset, *check);
   auto hash = hash_password(form->password, account_password_cost);
   if (!hash) return cv::fail(hash.error());
-  auto check =
-      account.store.reset_password((*found)->user.id, digest_hex(form->code), *hash, account.services.clock.now_ms());
+  check = account.store.reset_password(user_id, digest, *hash, account.services.clock.now_ms());
   if (!check) return cv::fail(check.error());
-  if (*check != CodeCheck::accepted) return Reply(code_failure(*check));
+  if (*check != CodeCheck::accepted) return code_refused(account, user_id, CodePurpose::reset, *check);
   // Every session ended, this one too.
   return Reply::ok().with_header("Set-Cookie", cleared_session_cookie());
 }

@@ -9,9 +9,12 @@
 
 namespace cv::service::account {
 
-// Wrong passwords per address before sign-in pauses, and for how long.
+// Wrong passwords for one address from one client before sign-in pauses there, and for how
+// long. The pause is per client so that a stranger's guesses never lock the owner out.
 constexpr int login_failures_allowed = 10;
 constexpr std::int64_t login_failure_window_seconds = 15 * 60;
+// Wrong passwords from one client across every address it tries, in the same window.
+constexpr int client_login_failures_allowed = 30;
 
 // What the handlers share for the service's life.
 struct Account {
@@ -21,6 +24,7 @@ struct Account {
   AccountStore store;
   CodeMailer codes;
   RateLimit login_failures{login_failures_allowed, login_failure_window_seconds};
+  RateLimit client_login_failures{client_login_failures_allowed, login_failure_window_seconds};
 };
 
 cv::result<Reply> on_register(Account& account, Call& call);

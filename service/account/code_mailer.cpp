@@ -1,12 +1,16 @@
 #include "service/account/code_mailer.hpp"
 
+#include <cctype>
+
 #include "service/core/secrets.hpp"
 
 namespace cv::service::account {
 namespace {
 
-std::string cooldown_key(std::int64_t user_id, CodePurpose purpose) {
-  return (purpose == CodePurpose::verify ? "verify:" : "reset:") + std::to_string(user_id);
+std::string cooldown_key(std::string_view email, CodePurpose purpose) {
+  std::string key = purpose == CodePurpose::verify ? "verify:" : "reset:";
+  for (char c : email) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
 }
 
 Mail code_mail(const std::string& email, CodePurpose purpose, const std::string& code) {
@@ -24,20 +28,23 @@ FreshCode fresh_code(std::int64_t now) {
   return {code, {digest_hex(code), now + code_valid_ms}};
 }
 
-std::int64_t CodeMailer::wait(std::int64_t user_id, CodePurpose purpose, std::int64_t now) {
-  return cooldown_.wait(cooldown_key(user_id, purpose), now / 1000);
+std::int64_t CodeMailer::wait(std::string_view email, CodePurpose purpose, std::int64_t now) {
+  return cooldown_.wait(cooldown_key(email, purpose), now / 1000);
 }
 
-cv::status CodeMailer::mail(std::int64_t user_id, const std::string& email, CodePurpose purpose, const FreshCode& code,
-                            std::int64_t now) {
-  cooldown_.note(cooldown_key(user_id, purpose), now / 1000);
+std::int64_t CodeMailer::take_turn(std::string_view email, CodePurpose purpose, std::int64_t now) {
+  return cooldown_.take(cooldown_key(email, purpose), now / 1000);
+}
+
+cv::status CodeMailer::mail(const std::string& email, CodePurpose purpose, const FreshCode& code, std::int64_t now) {
+  cooldown_.note(cooldown_key(email, purpose), now / 1000);
   return outbox_.send(code_mail(email, purpose, code.code));
 }
 
 cv::status CodeMailer::issue(std::int64_t user_id, const std::string& email, CodePurpose purpose, std::int64_t now) {
   FreshCode code = fresh_code(now);
   if (auto stored = store_.issue_code(user_id, purpose, code.issued); !stored) return stored;
-  return mail(user_id, email, purpose, code, now);
+  return outbox_.send(code_mail(email, purpose, code.code));
 }
 
 }  // namespace cv::service::account

@@ -42,6 +42,16 @@ constexpr Migration steps[] = {
       UPDATE sessions SET created_at = created_at * 1000, expires_at = expires_at * 1000;
       UPDATE email_codes SET expires_at = expires_at * 1000;
     )sql"},
+    // Wrong guesses per account and purpose across codes: a new code does not reset them.
+    {3, R"sql(
+      CREATE TABLE code_guesses (
+        user_id      INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        purpose      TEXT NOT NULL CHECK (purpose IN ('verify', 'reset')),
+        window_start INTEGER NOT NULL,  -- Unix ms
+        wrong        INTEGER NOT NULL,
+        PRIMARY KEY (user_id, purpose)
+      ) WITHOUT ROWID;
+    )sql"},
 };
 
 }  // namespace

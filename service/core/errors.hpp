@@ -14,6 +14,7 @@ constexpr std::string_view not_found = "NOT_FOUND";
 constexpr std::string_view method_not_allowed = "METHOD_NOT_ALLOWED";
 constexpr std::string_view length_required = "LENGTH_REQUIRED";
 constexpr std::string_view payload_too_large = "PAYLOAD_TOO_LARGE";
+constexpr std::string_view unsupported_media_type = "UNSUPPORTED_MEDIA_TYPE";
 constexpr std::string_view range_not_satisfiable = "RANGE_NOT_SATISFIABLE";
 constexpr std::string_view misdirected_request = "MISDIRECTED_REQUEST";
 constexpr std::string_view rate_limited = "RATE_LIMITED";

@@ -28,6 +28,8 @@ StatusWords words_for_status(int status) {
       return {errors::length_required, "请求须注明内容长度"};
     case 413:
       return {errors::payload_too_large, "请求内容过大"};
+    case 415:
+      return {errors::unsupported_media_type, "请求内容须为 JSON"};
     case 416:
       return {errors::range_not_satisfiable, "请求范围无效"};
     case 421:

@@ -23,8 +23,17 @@ auto field(const json& body, std::string_view key, Decode decode) -> decltype(de
 }  // namespace
 
 cv::result<json> read_json_body(const Call& call) {
+  // Deeper values are dropped as they are read and the body refused: the parser is iterative,
+  // but writing a value back to text, comparing or copying it recurses once per level.
+  bool too_deep = false;
+  const json::parser_callback_t depth_guard = [&too_deep](int depth, json::parse_event_t event, json&) {
+    const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+    if (opens && depth >= max_json_depth) too_deep = true;
+    return !too_deep;
+  };
   // No exceptions: a parse failure comes back as a discarded value.
-  json body = json::parse(call.body(), nullptr, false);
+  json body = json::parse(call.body(), depth_guard, false);
+  if (too_deep) return cv::fail("请求内容嵌套过深（上限 " + std::to_string(max_json_depth) + " 层）");
   if (body.is_discarded()) return cv::fail("请求内容不是有效的 JSON");
   if (!body.is_object()) return cv::fail("请求内容须为 JSON 对象");
   return body;

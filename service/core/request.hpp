@@ -15,6 +15,9 @@
 
 namespace cv::service {
 
+// Far deeper than any page's settings or commands nest.
+constexpr int max_json_depth = 64;
+
 cv::result<nlohmann::json> read_json_body(const Call& call);
 
 // Reads the body and hands it to a feature's decoder (json -> result<T>).

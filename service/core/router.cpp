@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "service/core/json_reply.hpp"
+#include "service/core/write_guard.hpp"
 
 namespace cv::service {
 namespace {
@@ -39,12 +40,26 @@ httplib::Server::Handler guarded(Sessions& sessions, Access access, Handler hand
   };
 }
 
+// A state-changing route: refused before the session is looked up when another site could
+// have sent it.
+httplib::Server::Handler writing(httplib::Server::Handler route) {
+  return [route = std::move(route)](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    const auto sent_origin = req.has_header("Origin") ? std::optional<std::string_view>(origin) : std::nullopt;
+    if (int status = write_refusal(req.get_header_value("Content-Type"), sent_origin, req.get_header_value("Host"))) {
+      return send_reply(res, status_refusal(status));
+    }
+    route(req, res);
+  };
+}
+
 }  // namespace
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
   auto route = guarded(sessions_, access, [handler = std::move(handler)](Call& call, httplib::Response& res) {
     send_outcome(res, handler(call));
   });
+  if (method != Method::get) route = writing(std::move(route));
   switch (method) {
     case Method::get:
       http_.Get(pattern, std::move(route));

@@ -34,11 +34,12 @@ cv::result<Reply> on_put_setting(ProfileStore& store, Call& call) {
   auto body = read_json_body(call);
   if (!body) return Reply(bad_input(body.error()));
   if (!has_field(*body, "value")) return Reply(bad_input("缺少参数 value"));
-  std::string value = (*body)["value"].dump();
-  if (value.size() > max_setting_bytes) {
+  // Measured on the text as sent, never on a copy written back from it.
+  if (call.body().size() > max_setting_bytes) {
     return Reply(Refusal{413, std::string(errors::setting_too_large),
                          "设置内容过大（上限 " + std::to_string(max_setting_bytes / 1024) + " KB）"});
   }
+  std::string value = (*body)["value"].dump();
   if (auto saved = store.put(call.user().user_id, key, value); !saved) return cv::fail(saved.error());
   return on_profile_state(store, call);
 }

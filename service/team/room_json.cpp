@@ -2,6 +2,7 @@
 
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
+#include "service/core/text_controls.hpp"
 
 namespace cv::service::team {
 namespace {
@@ -231,10 +232,12 @@ cv::result<std::int64_t> target_user_from_json(const json& body) {
 }
 
 cv::result<std::string> chat_body_from_json(const json& body) {
-  auto text = trimmed_text_field(body, "body");
+  auto text = text_field(body, "body");
   if (!text) return text;
-  if (text->empty()) return cv::fail("消息不能为空");
-  return first_chars(*text, max_chat_chars);
+  // Line breaks are a message's own; other controls would only change how it is drawn.
+  std::string kept(trim(without_controls(*text)));
+  if (kept.empty()) return cv::fail("消息不能为空");
+  return first_chars(kept, max_chat_chars);
 }
 
 }  // namespace cv::service::team

@@ -152,7 +152,8 @@ cv::result<Reply> on_join(Rooms& rooms, Call& call) {
       return Reply(password_refused("房间密码错误"));
     }
   }
-  return answer_change(rooms, call, rooms.store.update(form->code, [&](RoomSnapshot& room) -> Verdict {
+  RoomStore::Seat seat{user, [](const std::string& elsewhere) { return already_in_room(elsewhere); }};
+  return answer_change(rooms, call, rooms.store.seat(form->code, seat, [&](RoomSnapshot& room) -> Verdict {
     if (room.room.password_hash != hash) {
       return Refusal{409, std::string(errors::room_password_changed), "房间密码刚刚更改，请重试"};
     }

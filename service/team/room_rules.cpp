@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "service/core/text_controls.hpp"
 #include "service/team/errors.hpp"
 
 namespace cv::service::team {
@@ -38,6 +39,7 @@ Verdict check_room_fields(const Room& room) {
   std::size_t name = text_length(room.name);
   if (name == 0) return bad_input("请输入房间名");
   if (name > max_room_name) return bad_input("房间名最长 8 字");
+  if (has_controls(room.name) || has_controls(room.era)) return bad_input("名称不能含控制字符");
   if (!is_room_kind(room.kind)) return bad_input("房间类型无效");
   if (room.is_custom()) {
     std::size_t era = text_length(room.era);
@@ -55,6 +57,7 @@ Verdict check_room_fields(const Room& room) {
 
 Verdict check_slot_text(const std::string& value) {
   if (text_length(value) > max_slot_text) return bad_input("内容过长");
+  if (has_controls(value)) return bad_input("内容不能含控制字符");
   return std::nullopt;
 }
 

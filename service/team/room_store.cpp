@@ -160,6 +160,9 @@ ChatMessage read_message(const Statement& row) {
           row.column<std::int64_t>(4)};
 }
 
+constexpr std::string_view member_code_sql =
+    "SELECT r.code FROM room_members m JOIN rooms r ON r.id = m.room_id WHERE m.user_id = ? AND r.closed_at IS NULL";
+
 }  // namespace
 
 cv::result<std::optional<RoomSnapshot>> RoomStore::load(const std::string& code) {
@@ -167,12 +170,7 @@ cv::result<std::optional<RoomSnapshot>> RoomStore::load(const std::string& code)
 }
 
 cv::result<std::optional<std::string>> RoomStore::code_of_member(std::int64_t user_id) {
-  return db_.with([&](Connection& conn) {
-    return conn.value<std::string>(
-        "SELECT r.code FROM room_members m JOIN rooms r ON r.id = m.room_id WHERE m.user_id = ? AND r.closed_at IS "
-        "NULL",
-        user_id);
-  });
+  return db_.with([&](Connection& conn) { return conn.value<std::string>(member_code_sql, user_id); });
 }
 
 cv::result<RoomSnapshot> RoomStore::create(Room room, Member host, const std::function<std::string()>& draw_code) {
@@ -220,9 +218,26 @@ cv::result<Member> RoomStore::newcomer(std::int64_t user_id, std::int64_t now) {
 }
 
 cv::result<Decision> RoomStore::update(const std::string& code, const Change& change) {
+  return seat_or_update(code, std::nullopt, change);
+}
+
+cv::result<Decision> RoomStore::seat(const std::string& code, const Seat& seat, const Change& change) {
+  return seat_or_update(code, seat, change);
+}
+
+cv::result<Decision> RoomStore::seat_or_update(const std::string& code, const std::optional<Seat>& seat,
+                                               const Change& change) {
   Decision decision;
   auto done = db_.with([&](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
+      if (seat) {
+        auto seated = conn.value<std::string>(member_code_sql, seat->user_id);
+        if (!seated) return cv::fail(seated.error());
+        if (*seated && **seated != code) {
+          decision.refusal = seat->elsewhere(**seated);
+          return cv::ok();
+        }
+      }
       auto loaded = load_code(conn, code);
       if (!loaded) return cv::fail(loaded.error());
       if (!*loaded) {

@@ -50,6 +50,14 @@ class RoomStore {
   cv::result<Member> newcomer(std::int64_t user_id, std::int64_t now);
   // A missing room is refused as gone.
   cv::result<Decision> update(const std::string& code, const Change& change);
+  // A user taking a seat, refused by `elsewhere` (given that room's code) when they sit in
+  // another open room: checked in the change's own transaction, so two joins at once into two
+  // rooms cannot both pass.
+  struct Seat {
+    std::int64_t user_id;
+    std::function<Refusal(const std::string&)> elsewhere;
+  };
+  cv::result<Decision> seat(const std::string& code, const Seat& seat, const Change& change);
   // Open rooms that are public or hold the user, newest first.
   cv::result<std::vector<RoomSnapshot>> lobby(std::int64_t user_id, int limit);
 
@@ -63,6 +71,8 @@ class RoomStore {
   cv::result<std::vector<ChatMessage>> messages(std::int64_t room_id, const ChatPage& page);
 
  private:
+  cv::result<Decision> seat_or_update(const std::string& code, const std::optional<Seat>& seat, const Change& change);
+
   Database& db_;
 };
 

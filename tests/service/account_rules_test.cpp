@@ -71,5 +71,28 @@ TEST(AccountRules, PasswordsAndCodes) {
   for (const auto& c : codes) EXPECT_EQ(valid_code(c.code), c.valid) << c.code;
 }
 
+TEST(AccountRules, WrongCodeGuessesPerDay) {
+  constexpr std::int64_t day = code_guess_window_ms;
+  constexpr std::int64_t cap = code_guesses_per_day;
+  struct {
+    CodeGuesses guesses;
+    std::int64_t now;
+    std::int64_t wait;
+    CodeGuesses after_wrong;
+  } cases[] = {
+      {{0, 0}, 5000, 0, {5000, 1}},
+      {{1000, cap - 1}, 2000, 0, {1000, cap}},
+      {{1000, cap}, 2000, day - 1000, {1000, cap + 1}},
+      {{1000, cap}, 1000 + day - 1, 1, {1000, cap + 1}},
+      {{1000, cap}, 1000 + day, 0, {1000 + day, 1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(code_guess_wait(c.guesses, c.now), c.wait) << c.guesses.wrong << " at " << c.now;
+    CodeGuesses after = with_wrong_guess(c.guesses, c.now);
+    EXPECT_EQ(after.window_start, c.after_wrong.window_start) << c.guesses.wrong << " at " << c.now;
+    EXPECT_EQ(after.wrong, c.after_wrong.wrong) << c.guesses.wrong << " at " << c.now;
+  }
+}
+
 }  // namespace
 }  // namespace cv::service::account

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "running_app.hpp"
+#include "service/account/account_rules.hpp"
+#include "service/account/code_mailer.hpp"
 #include "service/account/feature.hpp"
 #include "service/core/secrets.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -139,7 +141,8 @@ TEST_F(Accounts, RegistrationRefusals) {
       {R"(["a@example.com"])", 400, "BAD_REQUEST"},
       {R"({"email":)", 400, "BAD_REQUEST"},
       {R"({"email":"TAKEN@example.com","password":"password1","username":"abc"})", 409, "AUTH_EMAIL_TAKEN"},
-      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 403, "AUTH_NEEDS_VERIFICATION"},
+      // A pending address registered again mails a new code, no sooner than a resend would.
+      {R"({"email":"pending@example.com","password":"password1","username":"abc"})", 429, "RATE_LIMITED"},
       {R"({"email":"new@example.com","password":"password1","username":"taken"})", 409, "AUTH_USERNAME_TAKEN"},
   };
   for (const auto& c : cases) {
@@ -158,6 +161,58 @@ TEST_F(Accounts, RegistrationRefusals) {
                 {{"email", "ok@example.com"}, {"password", std::string(128, 'x')}, {"username", "abcdefghijklmnop"}});
   ASSERT_TRUE(longest);
   EXPECT_EQ(longest->status, 200) << "16-character game ID and 128-character password: " << longest->body;
+}
+
+TEST_F(Accounts, ARegistrationReplacesWhatAStrangerLeftPendingAtTheAddress) {
+  WebClient stranger(app);
+  ASSERT_EQ(stranger
+                .post("/api/auth/register",
+                      {{"email", "victim@example.com"}, {"password", "stranger-pass"}, {"username", "Stranger"}})
+                ->status,
+            200);
+  app.clock().advance(std::chrono::seconds(61));
+  WebClient victim(app);
+  auto registered = victim.post("/api/auth/register",
+                                {{"email", "victim@example.com"}, {"password", "victim-pass"}, {"username", "Victim"}});
+  ASSERT_TRUE(registered);
+  ASSERT_EQ(registered->status, 200) << registered->body;
+  auto verified = victim.post("/api/auth/verify",
+                              {{"email", "victim@example.com"}, {"code", mailed_code(app, "victim@example.com")}});
+  ASSERT_TRUE(verified);
+  ASSERT_EQ(verified->status, 200) << verified->body;
+  EXPECT_EQ(body_of(verified)["user"]["username"], "Victim");
+
+  struct {
+    const char* password;
+    int status;
+  } cases[] = {{"stranger-pass", 400}, {"victim-pass", 200}};
+  for (const auto& c : cases) {
+    WebClient browser(app);
+    auto res = browser.post("/api/auth/login", {{"email", "victim@example.com"}, {"password", c.password}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.password;
+  }
+  EXPECT_EQ(count("SELECT count(*) FROM users WHERE username = ?", "Stranger"), 0) << "the game ID is free again";
+}
+
+TEST_F(Accounts, AnUnverifiedRegistrationExpiresWithItsCode) {
+  WebClient first(app);
+  ASSERT_EQ(
+      first
+          .post("/api/auth/register", {{"email", "gone@example.com"}, {"password", "password1"}, {"username", "Held"}})
+          ->status,
+      200);
+  WebClient second(app);
+  auto held = second.post("/api/auth/register",
+                          {{"email", "other@example.com"}, {"password", "password1"}, {"username", "Held"}});
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->status, 409) << "the pending game ID is held while its code lives";
+  app.clock().advance(std::chrono::milliseconds(account::code_valid_ms));
+  auto freed = second.post("/api/auth/register",
+                           {{"email", "other@example.com"}, {"password", "password1"}, {"username", "Held"}});
+  ASSERT_TRUE(freed);
+  EXPECT_EQ(freed->status, 200) << freed->body;
+  EXPECT_EQ(count("SELECT count(*) FROM users WHERE email = ?", "gone@example.com"), 0);
 }
 
 TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
@@ -214,6 +269,37 @@ TEST_F(Accounts, ACodeDiesAfterFiveWrongGuesses) {
   EXPECT_FALSE(browser.session());
 }
 
+TEST_F(Accounts, WrongCodeGuessesCountAcrossResendsUntilADayHasPassed) {
+  signed_up(app, "Guess", "guess@example.com", "password1");
+  WebClient stranger(app);
+  const auto reset = [&](const std::string& code) {
+    return stranger.post("/api/auth/reset",
+                         {{"email", "guess@example.com"}, {"code", code}, {"password", "new-password"}});
+  };
+  // Resent codes, each guessed wrong until it dies, until the day's guesses are spent.
+  for (std::int64_t guessed = 0; guessed < account::code_guesses_per_day;) {
+    app.clock().advance(std::chrono::seconds(61));
+    ASSERT_EQ(stranger.post("/api/auth/forgot", {{"email", "guess@example.com"}})->status, 200);
+    std::string wrong = mailed_code(app, "guess@example.com") == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 5 && guessed < account::code_guesses_per_day; ++i, ++guessed) {
+      ASSERT_EQ(body_of(reset(wrong))["code"], "AUTH_WRONG_CODE") << guessed;
+    }
+  }
+  app.clock().advance(std::chrono::seconds(61));
+  ASSERT_EQ(stranger.post("/api/auth/forgot", {{"email", "guess@example.com"}})->status, 200);
+  std::string code = mailed_code(app, "guess@example.com");
+  auto locked = reset(code);
+  ASSERT_TRUE(locked);
+  EXPECT_EQ(locked->status, 429) << "even the right code waits: " << locked->body;
+  EXPECT_GT(body_of(locked)["retryAfter"].get<std::int64_t>(), 23 * 60 * 60);
+
+  app.clock().advance(std::chrono::hours(24));
+  ASSERT_EQ(stranger.post("/api/auth/forgot", {{"email", "guess@example.com"}})->status, 200);
+  auto accepted = reset(mailed_code(app, "guess@example.com"));
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->status, 200) << accepted->body;
+}
+
 TEST_F(Accounts, CodeMailsAreLimitedAndSayNothingOfUnknownAddresses) {
   WebClient browser(app);
   ASSERT_TRUE(browser.post("/api/auth/register",
@@ -242,7 +328,28 @@ TEST_F(Accounts, CodeMailsAreLimitedAndSayNothingOfUnknownAddresses) {
     EXPECT_EQ(res->status, c.status) << c.path << " " << c.email << ": " << res->body;
   }
   EXPECT_EQ(mail_count(app, "ghost@example.com"), 0);
+  app.clock().advance(std::chrono::seconds(61));
   EXPECT_EQ(body_of(browser.post("/api/auth/forgot", {{"email", "slow@example.com"}}))["needsVerification"], true);
+}
+
+TEST_F(Accounts, CodeCooldownsAnswerAlikeForKnownAndUnknownAddresses) {
+  signed_up(app, "Known", "known@example.com", "password1");
+  app.clock().advance(std::chrono::seconds(61));
+  for (const char* email : {"known@example.com", "ghost@example.com"}) {
+    WebClient browser(app);
+    auto first = browser.post("/api/auth/forgot", {{"email", email}});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200) << email << ": " << first->body;
+    app.clock().advance(std::chrono::seconds(10));
+    auto again = browser.post("/api/auth/forgot", {{"email", std::string(" ") + email}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 429) << email << ": " << again->body;
+    EXPECT_EQ(body_of(again)["retryAfter"], 50) << email;
+    auto other_case = browser.post("/api/auth/forgot", {{"email", "X" + std::string(email)}});
+    ASSERT_TRUE(other_case);
+    EXPECT_EQ(other_case->status, 200) << "another address has its own turn";
+  }
+  EXPECT_EQ(mail_count(app, "known@example.com"), 2) << "the verify code and one reset code";
 }
 
 TEST_F(Accounts, SignedInRoutesAndLogout) {
@@ -322,6 +429,77 @@ TEST(SeededAdministrator, ExistsOnlyWhenAPasswordFileNamesItsPassword) {
     json user = body_of(res)["user"];
     EXPECT_EQ(user["role"], "admin");
     EXPECT_EQ(user["permissions"], json::array({"*"}));
+  }
+}
+
+TEST(SeededAdministrator, ItsGameIdIsHeldInAnyCase) {
+  RunningApp app(testing::api_only());
+  struct {
+    const char* username;
+    int status;
+  } cases[] = {{"admin", 409}, {"Admin", 409}, {"ADMIN", 409}, {"Admin2", 200}};
+  int n = 0;
+  for (const auto& c : cases) {
+    WebClient browser(app);
+    const std::string email = "player" + std::to_string(++n) + "@example.com";
+    auto res =
+        browser.post("/api/auth/register", {{"email", email}, {"password", "password1"}, {"username", c.username}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status) << c.username << ": " << res->body;
+    if (c.status == 409) EXPECT_EQ(body_of(res)["code"], "AUTH_USERNAME_TAKEN") << c.username;
+  }
+}
+
+// The service on a database file in `dir`, seeding the administrator from `password` when given.
+Options on_file(const cv_test::TempDir& dir, const std::string& password) {
+  Options opts = testing::api_only();
+  opts.db_path = (dir.path() / "service.db").string();
+  if (!password.empty()) opts.admin_password_file = dir.write("admin-password", password + "\n").string();
+  return opts;
+}
+
+TEST(SeededAdministrator, SeedsBesideAnAccountThatTookItsGameIdBeforeItWasHeld) {
+  cv_test::TempDir dir;
+  {
+    RunningApp before(on_file(dir, ""));
+    ASSERT_TRUE(before.database().with([](Connection& conn) {
+      return conn.exec("INSERT INTO users (username, name, email, password_hash) VALUES ('Admin', 'Admin', ?, 'x')",
+                       "early@example.com");
+    }));
+  }
+  RunningApp app(on_file(dir, "Adm1n-pass"));
+  WebClient browser(app);
+  auto res = browser.post("/api/auth/login",
+                          {{"email", std::string(account::seeded_admin_email)}, {"password", "Adm1n-pass"}});
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200) << res->body;
+  EXPECT_EQ(body_of(res)["user"]["role"], "admin");
+}
+
+TEST(SeededAdministrator, ANewPasswordEndsItsSessionsAndTheSameOneKeepsThem) {
+  cv_test::TempDir dir;
+  std::optional<std::string> token;
+  {
+    RunningApp app(on_file(dir, "first-pass"));
+    WebClient browser(app);
+    ASSERT_EQ(
+        browser
+            .post("/api/auth/login", {{"email", std::string(account::seeded_admin_email)}, {"password", "first-pass"}})
+            ->status,
+        200);
+    token = browser.session();
+  }
+  struct {
+    const char* password;
+    int me;
+  } starts[] = {{"first-pass", 200}, {"second-pass", 401}};
+  for (const auto& start : starts) {
+    RunningApp app(on_file(dir, start.password));
+    WebClient browser(app);
+    browser.use_session(token);
+    auto me = browser.get("/api/auth/me");
+    ASSERT_TRUE(me);
+    EXPECT_EQ(me->status, start.me) << start.password;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -68,6 +70,33 @@ TEST(Database, CommittedWritesSurviveCloseAndReopen) {
   Database reopened = open_ok(path);
   EXPECT_EQ(read_setting(reopened, "motd"), "维护 ' \"; DROP TABLE settings");
   EXPECT_EQ(count_rows(reopened, "schema_version"), testing::service_step_count());
+}
+
+TEST(Database, ADamagedFileIsRefusedAtOpen) {
+  cv_test::TempDir dir;
+  auto path = (dir.path() / "service.db").string();
+  {
+    Database db = open_ok(path);
+    ASSERT_TRUE(db.with([](Connection& conn) -> cv::status {
+      for (int i = 0; i < 400; ++i) {
+        auto put = conn.exec("INSERT INTO settings (key, value) VALUES (?, ?)", "k" + std::to_string(i),
+                             std::string(200, 'v'));
+        if (!put) return put;
+      }
+      return cv::ok();
+    }));
+  }
+  const auto size = std::filesystem::file_size(path);
+  ASSERT_GT(size, 8u * 4096);
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+    const std::string garbage(4096, '\xAB');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+  }
+  auto db = Database::open(path, service_schemas);
+  ASSERT_FALSE(db);
+  EXPECT_NE(db.error().find("damaged"), std::string::npos) << db.error();
 }
 
 TEST(Database, CommitSurvivesAProcessThatDiesWithoutClosing) {

@@ -59,6 +59,16 @@ TEST_P(HealthAnswer, IsOkJson) {
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, HealthAnswer, ::testing::Values("/api/health", "/healthz"));
 
+TEST(Health, IsNotOkWhenTheDatabaseFailsARead) {
+  RunningApp app(testing::api_only());
+  ASSERT_EQ(app.client().Get("/api/health")->status, 200);
+  ASSERT_TRUE(app.database().with([](Connection& conn) { return conn.exec("DROP TABLE schema_version"); }));
+  auto res = app.client().Get("/api/health");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 500);
+  EXPECT_EQ(nlohmann::json::parse(res->body)["code"], "INTERNAL");
+}
+
 TEST_F(Service, PageRoutesFallBackToIndex) {
   for (const char* path : {"/", "/team/ABC123", "/team?create=1", "/missing.png"}) {
     auto res = get(path);

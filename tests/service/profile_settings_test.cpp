@@ -71,5 +71,22 @@ TEST_F(ProfileSettings, RefusesGuestsUnknownKeysMissingAndOversizedValues) {
   EXPECT_EQ(state(ash), json({{"settings", {{"history", {"古纪 A1", "后纪 A1"}}, {"relicValues", nullptr}}}}));
 }
 
+TEST_F(ProfileSettings, DeeplyNestedValuesAreRefusedAndTheServiceLives) {
+  WebClient ash = signed_up(app, "Ash", "ash@example.com", "password1");
+  const auto nested = [](int depth) {
+    return R"({"value":)" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  };
+  struct {
+    int depth;
+    int status;
+  } cases[] = {{50000, 400}, {64, 400}, {63, 200}};
+  for (const auto& c : cases) {
+    auto res = ash.put_raw("/api/profile/settings/history", nested(c.depth));
+    ASSERT_TRUE(res) << c.depth;
+    EXPECT_EQ(res->status, c.status) << c.depth;
+  }
+  EXPECT_EQ(state(ash)["settings"]["history"].dump(), std::string(63, '[') + std::string(63, ']'));
+}
+
 }  // namespace
 }  // namespace cv::service

@@ -60,6 +60,25 @@ TEST_F(RoomChat, EveryListenerAndTheSenderGetEachMessageAndPagesReadBack) {
   EXPECT_EQ(status_of(say(host, code, "   ")), 400);
 }
 
+TEST_F(RoomChat, ControlsAreDroppedAndLineBreaksKept) {
+  Player host = player("Talker");
+  std::string code = create_room(host, {{"kind", "custom"}, {"era", "钢铁"}});
+  struct {
+    std::string text;
+    int status;
+    std::string body;
+  } cases[] = {
+      {"第一行\r\n第二行", 200, "第一行\n第二行"},
+      {"看\xE2\x80\xAE这里\x1B[31m", 200, "看这里[31m"},
+      {"\x07\t\xC2\x85", 400, ""},
+  };
+  for (const auto& c : cases) {
+    auto sent = say(host, code, c.text);
+    ASSERT_EQ(status_of(sent), c.status) << c.body << ": " << sent->body;
+    if (c.status == 200) EXPECT_EQ(body_of(sent)["message"]["body"], c.body);
+  }
+}
+
 TEST_F(RoomChat, MutesAndRoomKindsDecideWhoMaySpeak) {
   Player host = player("Moderator");
   Player mate = player("Chatty");

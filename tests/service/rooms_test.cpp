@@ -2,6 +2,9 @@
 // again by the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "rooms_support.hpp"
 #include "service/core/clock.hpp"
 #include "service/team/room_rules.hpp"
@@ -297,6 +300,44 @@ TEST_F(Rooms, LeavingKickingAndDisbanding) {
   EXPECT_EQ(status_of(act(host, second, "disband")), 409);
   EXPECT_EQ(status_of(act(admin, second, "disband")), 200);
   EXPECT_EQ(status_of(mate.client.get("/api/team/rooms/" + second)), 404);
+}
+
+TEST_F(Rooms, NamesAndErasRefuseControlsAndDirectionMarks) {
+  Player host = player("Namer");
+  struct {
+    json fields;
+    int status;
+  } cases[] = {
+      {{{"name", "车\xE2\x80\xAE队"}}, 400},
+      {{{"name", "车\n队"}}, 400},
+      {{{"name", "车\xC2\x9B队"}}, 400},
+      {{{"kind", "custom"}, {"era", "钢\xE2\x81\xA6铁"}}, 400},
+      {{{"kind", "custom"}, {"era", "钢铁"}}, 200},
+  };
+  for (const auto& c : cases) {
+    json body = {
+        {"name", "光辉核桃车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}};
+    body.update(c.fields);
+    EXPECT_EQ(status_of(host.client.post("/api/team/rooms", body)), c.status) << c.fields.dump();
+  }
+}
+
+TEST_F(Rooms, TwoJoinsAtOnceIntoTwoRoomsSeatThePlayerOnce) {
+  Player first_host = player("FirstHost");
+  Player second_host = player("SecondHost");
+  Player joiner = player("Joiner");
+  // The password check keeps each join busy between its first look and its seat.
+  const std::string codes[] = {create_room(first_host, {{"password", "Sesame12"}}),
+                               create_room(second_host, {{"password", "Sesame12"}})};
+  int statuses[2] = {};
+  std::thread racers[2];
+  for (int i = 0; i < 2; ++i) {
+    racers[i] = std::thread([&, i] { statuses[i] = status_of(join(joiner, codes[i], "Sesame12")); });
+  }
+  for (auto& racer : racers) racer.join();
+  std::sort(std::begin(statuses), std::end(statuses));
+  EXPECT_EQ(statuses[0], 200);
+  EXPECT_EQ(statuses[1], 409);
 }
 
 }  // namespace

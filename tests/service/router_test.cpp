@@ -44,7 +44,7 @@ struct AccessStage {
 
 std::int64_t add_user(Database& db, const std::string& name) {
   account::AccountStore store(db);
-  auto created = store.create({name, name + "@example.com", "not-a-real-hash"}, {"digest", 0});
+  auto created = store.create({name, name + "@example.com", "not-a-real-hash"}, {"digest", 0}, 0);
   EXPECT_TRUE(created) << created.error();
   return created ? created->second : 0;
 }

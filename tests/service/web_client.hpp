@@ -16,15 +16,15 @@ namespace cv::service::testing {
 
 class WebClient {
  public:
-  explicit WebClient(RunningApp& app) : app_(app) {}
+  // `from` is the loopback address the requests come from, for tests of per-client rules.
+  explicit WebClient(RunningApp& app, std::string from = {}) : app_(app), from_(std::move(from)) {}
 
-  httplib::Result get(const std::string& path) { return keep(app_.client().Get(path, headers())); }
+  httplib::Result get(const std::string& path) { return keep(client().Get(path, headers())); }
   httplib::Result post(const std::string& path, const nlohmann::json& body) { return send("POST", path, body); }
   httplib::Result put(const std::string& path, const nlohmann::json& body) { return send("PUT", path, body); }
   // A body sent as it is, for bodies that are not valid JSON.
-  httplib::Result post_raw(const std::string& path, const std::string& body) {
-    return keep(app_.client().Post(path, headers(), body, "application/json"));
-  }
+  httplib::Result post_raw(const std::string& path, const std::string& body) { return send_text("POST", path, body); }
+  httplib::Result put_raw(const std::string& path, const std::string& body) { return send_text("PUT", path, body); }
 
   const std::optional<std::string>& session() const { return session_; }
   // Replaces the cookie, as another browser holding that token would.
@@ -32,10 +32,19 @@ class WebClient {
 
  private:
   httplib::Result send(const std::string& method, const std::string& path, const nlohmann::json& body) {
-    auto cli = app_.client();
-    std::string text = body.dump();
+    return send_text(method, path, body.dump());
+  }
+
+  httplib::Result send_text(const std::string& method, const std::string& path, const std::string& text) {
+    auto cli = client();
     return keep(method == "PUT" ? cli.Put(path, headers(), text, "application/json")
                                 : cli.Post(path, headers(), text, "application/json"));
+  }
+
+  httplib::Client client() const {
+    auto cli = app_.client();
+    if (!from_.empty()) cli.set_interface(from_);
+    return cli;
   }
 
   httplib::Headers headers() const {
@@ -55,6 +64,7 @@ class WebClient {
   }
 
   RunningApp& app_;
+  std::string from_;
   std::optional<std::string> session_;
 };
 

@@ -10,6 +10,7 @@ export const SERVICE_ERRORS = {
   methodNotAllowed: 'METHOD_NOT_ALLOWED',
   lengthRequired: 'LENGTH_REQUIRED',
   payloadTooLarge: 'PAYLOAD_TOO_LARGE',
+  unsupportedMediaType: 'UNSUPPORTED_MEDIA_TYPE',
   rangeNotSatisfiable: 'RANGE_NOT_SATISFIABLE',
   misdirectedRequest: 'MISDIRECTED_REQUEST',
   rateLimited: 'RATE_LIMITED',

@@ -1,0 +1,36 @@
+#include "service/core/write_guard.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "service/core/request.hpp"
+
+namespace cv::service {
+namespace {
+
+bool same_text_any_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool declares_json(std::string_view content_type) {
+  return same_text_any_case(trim(content_type.substr(0, content_type.find(';'))), "application/json");
+}
+
+bool own_origin(std::string_view origin, std::string_view host) {
+  constexpr std::string_view scheme = "http://";
+  if (origin == stored_page_origin) return true;
+  return origin.size() == scheme.size() + host.size() && same_text_any_case(origin.substr(0, scheme.size()), scheme) &&
+         same_text_any_case(origin.substr(scheme.size()), host);
+}
+
+}  // namespace
+
+int write_refusal(std::string_view content_type, std::optional<std::string_view> origin, std::string_view host) {
+  if (origin && !own_origin(*origin, host)) return 403;
+  if (!declares_json(content_type)) return 415;
+  return 0;
+}
+
+}  // namespace cv::service
