@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev
   libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev
-  libcpp-httplib-dev libsqlite3-dev libsodium-dev libx11-dev libxres-dev libpng-dev
+  libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev libsodium-dev libx11-dev libxres-dev libpng-dev
   xvfb xauth openbox xdotool x11-utils webkit2gtk-driver imagemagick chromium
   fonts-wqy-microhei wrk iproute2
 )

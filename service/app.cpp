@@ -1,5 +1,6 @@
 #include "service/app.hpp"
 
+#include "service/core/answering.hpp"
 #include "service/core/health.hpp"
 #include "service/core/web_routes.hpp"
 #include "service/features.hpp"
@@ -14,11 +15,22 @@ cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
     if (auto started = feature.start(*db, opts); !started) return cv::fail(started.error());
   }
   std::unique_ptr<App> service(new App(opts, std::move(*db)));
-  register_health_routes(service->http_.routes(), service->database());
+  register_health_routes(service->router_, service->database());
   for (const auto& feature : features()) feature.register_routes(service->router_, service->services_);
   // Last: it answers every GET that no feature claimed.
-  register_web_routes(service->http_.routes(), opts.web_dir);
+  register_web_routes(service->router_, opts.web_dir);
   return service;
+}
+
+cv::result<int> App::bind() {
+  auto port = http_.bind(opts_.host, opts_.port);
+  if (!port) return cv::fail(port.error());
+  hosts_ = HostCheck(opts_.host, *port);
+  return port;
+}
+
+HttpAnswer App::answer(const HttpRequest& request) const {
+  return answer_request(request, hosts_, router_);
 }
 
 }  // namespace cv::service

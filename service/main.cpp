@@ -1,6 +1,7 @@
 // corvel-service: the substitute companion service.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
@@ -49,10 +50,20 @@ sigset_t blocked_stop_signals() {
   return set;
 }
 
+// Every connection is a file descriptor, and the soft limit (often 1024) is far below the
+// connections the service is built to hold; the hard limit is what the system grants.
+void raise_open_file_limit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   sigset_t stop_signals = blocked_stop_signals();
+  raise_open_file_limit();
   auto opts = parse_options({argv + 1, static_cast<std::size_t>(argc - 1)}, default_options(argv[0]));
   if (!opts) {
     std::fprintf(stderr,

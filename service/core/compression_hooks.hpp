@@ -1,19 +1,15 @@
 #pragma once
-// Compression as the server's hooks apply it to the transport's requests and answers.
-#include <httplib.h>
+// Compression as the service applies it to its answers, by what the request accepts.
+#include <string_view>
 
 #include "service/core/compression.hpp"
+#include "service/core/exchange.hpp"
 
 namespace cv::service {
 
-// Server hooks. Before routing: moves the request's Accept-Encoding out of the library's
-// sight, so that it never compresses by itself. After the handler: compresses the answer's
-// body as the client accepts it. Bodies streamed by a content provider are never touched.
-void hold_accept_encoding(const httplib::Request& req);
-void compress_answer(const httplib::Request& req, httplib::Response& res);
-
-// The coding this request accepts, for an answer kept compressed (compress_answer leaves a
-// body that carries its Content-Encoding alone).
-Coding accepted_coding(const httplib::Request& req);
+// Compresses the answer's body as the client accepts it (`accept_encoding`: every
+// Accept-Encoding value of the request, joined). An answer that carries its Content-Encoding
+// already (kept compressed) and an event stream are left alone.
+void compress_answer(HttpAnswer& answer, std::string_view accept_encoding);
 
 }  // namespace cv::service

@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace cv::service {
+namespace {
+
+template <class Key, class Entries>
+void erase_entry(std::map<Key, Entries>& index, const Key& key, const Subscription* subscription) {
+  auto found = index.find(key);
+  if (found == index.end()) return;
+  std::erase_if(found->second, [subscription](const auto& entry) { return entry.raw == subscription; });
+  if (found->second.empty()) index.erase(found);
+}
+
+}  // namespace
 
 Subscription::~Subscription() {
   leave();
@@ -12,15 +23,19 @@ void Subscription::leave() {
   if (!left_.exchange(true)) hub_.remove(this);
 }
 
-Subscription::Next Subscription::next(std::chrono::steady_clock::time_point deadline, Frame& out) {
-  std::unique_lock lock(mutex_);
-  ready_.wait_until(lock, deadline, [this] { return !queue_.empty() || ended_; });
+Subscription::Next Subscription::take(Frame& out) {
+  std::lock_guard lock(mutex_);
   if (!queue_.empty()) {
     out = std::move(queue_.front());
     queue_.pop_front();
     return Next::frame;
   }
   return ended_ ? Next::ended : Next::idle;
+}
+
+void Subscription::on_wake(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  wake_ = std::move(wake);
 }
 
 bool Subscription::push(const Frame& frame, std::size_t limit) {
@@ -34,7 +49,7 @@ bool Subscription::push(const Frame& frame, std::size_t limit) {
       queue_.push_back(frame);
     }
   }
-  ready_.notify_one();
+  wake();
   return true;
 }
 
@@ -44,17 +59,57 @@ void Subscription::end(bool dropped) {
     if (dropped) queue_.clear();
     ended_ = true;
   }
-  ready_.notify_one();
+  wake();
+}
+
+bool Subscription::ended() const {
+  std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+// Called without the subscription's lock: waking takes the server's locks, and the server
+// takes frames while holding them.
+void Subscription::wake() const {
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(mutex_);
+    wake = wake_;
+  }
+  if (wake) wake();
 }
 
 cv::result<std::shared_ptr<Subscription>> EventHub::subscribe(const std::string& topic, std::int64_t member) {
-  std::lock_guard lock(mutex_);
-  if (stopped_) return cv::fail("the service is stopping");
-  if (count_ >= max_subscriptions_) return cv::fail("too many open event streams");
-  auto subscription = std::make_shared<Subscription>(*this, topic, member);
-  topics_[topic].push_back({subscription.get(), subscription});
-  ++count_;
+  std::shared_ptr<Subscription> subscription;
+  // Released after the lock: the last hold of a subscription leaves the hub, which locks it.
+  std::vector<std::shared_ptr<Subscription>> members_own;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return cv::fail("the service is stopping");
+    if (count_ >= limits_.subscriptions) return cv::fail("too many open event streams");
+    auto on_topic = topics_.find(topic);
+    if (on_topic != topics_.end() && on_topic->second.size() >= limits_.per_topic) {
+      return cv::fail("too many open event streams on " + topic);
+    }
+    members_own = held_by(member);
+    subscription = std::make_shared<Subscription>(*this, topic, member);
+    topics_[topic].push_back({subscription.get(), subscription});
+    members_[member].push_back({subscription.get(), subscription});
+    ++count_;
+  }
+  // The new one is the member's last: the oldest open ones end until it is within its maximum.
+  std::erase_if(members_own, [](const auto& held) { return held->ended(); });
+  for (std::size_t i = 0; i + limits_.per_member < members_own.size() + 1; ++i) members_own[i]->end(true);
   return subscription;
+}
+
+std::vector<std::shared_ptr<Subscription>> EventHub::held_by(std::int64_t member) const {
+  std::vector<std::shared_ptr<Subscription>> out;
+  auto found = members_.find(member);
+  if (found == members_.end()) return out;
+  for (const auto& entry : found->second) {
+    if (auto live = entry.weak.lock()) out.push_back(std::move(live));
+  }
+  return out;
 }
 
 std::vector<std::shared_ptr<Subscription>> EventHub::listeners(const std::string& topic) const {
@@ -106,11 +161,8 @@ std::size_t EventHub::subscribers(const std::string& topic, std::int64_t member)
 
 void EventHub::remove(Subscription* subscription) {
   std::lock_guard lock(mutex_);
-  auto found = topics_.find(subscription->topic());
-  if (found == topics_.end()) return;
-  auto& entries = found->second;
-  std::erase_if(entries, [subscription](const Entry& entry) { return entry.raw == subscription; });
-  if (entries.empty()) topics_.erase(found);
+  erase_entry(topics_, subscription->topic(), subscription);
+  erase_entry(members_, subscription->member(), subscription);
   --count_;
 }
 

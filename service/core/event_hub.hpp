@@ -3,11 +3,12 @@
 // for a client: each subscription has a bounded queue, and a client that lets it fill up is
 // dropped (its stream ends and the page reconnects to a fresh state). Publish after the
 // commit, never inside a transaction, so a frame never tells of a change that rolled back.
+// A subscription holds no thread: whoever serves it takes its frames without waiting and is
+// woken when there is more to take.
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,9 +40,13 @@ class Subscription {
   Subscription(const Subscription&) = delete;
   Subscription& operator=(const Subscription&) = delete;
 
-  // Waits until a frame is ready (moved into `out`), the deadline passes, or the subscription
-  // has ended and every frame queued before its end was taken.
-  Next next(std::chrono::steady_clock::time_point deadline, Frame& out);
+  // Without waiting: the next queued frame (moved into `out`), idle when none is queued, or
+  // ended once the subscription has ended and every frame queued before its end was taken.
+  Next take(Frame& out);
+
+  // Runs after every frame queued and when the subscription ends, on the publisher's thread
+  // and outside every lock of the hub. Set once, by whoever serves the subscription.
+  void on_wake(std::function<void()> wake);
 
   // Leaves the hub at once, even while a publisher still holds the subscription for a moment,
   // so that counts taken right after see it gone. The destructor leaves too.
@@ -56,30 +61,40 @@ class Subscription {
   bool push(const Frame& frame, std::size_t limit);
   // Ends after the queued frames; `dropped` ends at once.
   void end(bool dropped);
+  bool ended() const;
+  void wake() const;
 
   EventHub& hub_;
   const std::string topic_;
   const std::int64_t member_;
-  std::mutex mutex_;
-  std::condition_variable ready_;
+  mutable std::mutex mutex_;
   std::deque<Frame> queue_;
   bool ended_ = false;
+  std::function<void()> wake_;
   std::atomic<bool> left_ = false;
+};
+
+// How many subscriptions the hub holds at once: in all, per member (the oldest ends to make
+// room for a new one) and per topic (a new one is refused).
+struct HubLimits {
+  std::size_t subscriptions;
+  std::size_t per_member;
+  std::size_t per_topic;
 };
 
 class EventHub {
  public:
-  EventHub(std::size_t max_subscriptions, std::size_t queue_limit)
-      : max_subscriptions_(max_subscriptions), queue_limit_(queue_limit) {}
+  EventHub(HubLimits limits, std::size_t queue_limit) : limits_(limits), queue_limit_(queue_limit) {}
 
-  // A new subscription; fails when the hub is stopped or holds its maximum.
+  // A new subscription; fails when the hub is stopped or holds its maximum in all or on the
+  // topic. A member at its own maximum loses its oldest subscription.
   cv::result<std::shared_ptr<Subscription>> subscribe(const std::string& topic, std::int64_t member);
 
   void publish(const std::string& topic, const Frame& frame);
   // Sends `last` to the member's subscriptions on the topic (or every subscription when the
   // member is absent) and ends them after it.
   void finish(const std::string& topic, std::optional<std::int64_t> member, const Frame& last);
-  // Ends every subscription and refuses new ones: streams return and their workers come free.
+  // Ends every subscription and refuses new ones.
   void stop();
 
   std::size_t subscribers(const std::string& topic) const;
@@ -89,8 +104,10 @@ class EventHub {
   friend class Subscription;
   void remove(Subscription* subscription);
   std::vector<std::shared_ptr<Subscription>> listeners(const std::string& topic) const;
+  // The member's subscriptions, oldest first; with the hub's lock held.
+  std::vector<std::shared_ptr<Subscription>> held_by(std::int64_t member) const;
 
-  const std::size_t max_subscriptions_;
+  const HubLimits limits_;
   const std::size_t queue_limit_;
   mutable std::mutex mutex_;
   bool stopped_ = false;
@@ -102,6 +119,8 @@ class EventHub {
     std::weak_ptr<Subscription> weak;
   };
   std::map<std::string, std::vector<Entry>> topics_;
+  // Each member's subscriptions, oldest first.
+  std::map<std::int64_t, std::vector<Entry>> members_;
 };
 
 }  // namespace cv::service

@@ -4,15 +4,15 @@
 
 namespace cv::service {
 
-void register_health_routes(httplib::Server& routes, Database& db) {
-  auto healthy = [&db](const httplib::Request&, httplib::Response& res) {
+void register_health_routes(Router& router, Database& db) {
+  auto healthy = [&db](const Call&) {
     auto read =
         db.with([](Connection& conn) { return conn.value<std::int64_t>("SELECT count(*) FROM schema_version"); });
-    if (!read) return send_internal_error(res, "health: the database does not answer: " + read.error());
-    send_reply(res, Reply::ok());
+    if (!read) return internal_error("health: the database does not answer: " + read.error());
+    return json_answer(Reply::ok());
   };
-  routes.Get("/api/health", healthy);
-  routes.Get("/healthz", healthy);
+  router.plain_get("/api/health", healthy);
+  router.plain_get("/healthz", healthy);
 }
 
 }  // namespace cv::service

@@ -28,6 +28,8 @@ StatusWords words_for_status(int status) {
       return {errors::length_required, "请求须注明内容长度"};
     case 413:
       return {errors::payload_too_large, "请求内容过大"};
+    case 414:
+      return {errors::uri_too_long, "请求地址过长"};
     case 415:
       return {errors::unsupported_media_type, "请求内容须为 JSON"};
     case 416:
@@ -36,6 +38,10 @@ StatusWords words_for_status(int status) {
       return {errors::misdirected_request, "请求的主机名无效"};
     case 429:
       return {errors::rate_limited, "操作过于频繁，请稍后再试"};
+    case 431:
+      return {errors::headers_too_large, "请求头过大"};
+    case 503:
+      return {errors::unavailable, "服务暂时不可用，请稍后再试"};
     default:
       return status >= 500 ? StatusWords{errors::internal, "服务器内部错误"} : StatusWords{errors::failed, "请求失败"};
   }

@@ -1,7 +1,5 @@
 #include "service/core/router.hpp"
 
-#include <httplib.h>
-
 #include "service/core/json_reply.hpp"
 #include "service/core/write_guard.hpp"
 
@@ -9,17 +7,17 @@ namespace cv::service {
 namespace {
 
 // The one place where a handler's failure becomes the internal-error answer.
-void send_outcome(httplib::Response& res, const cv::result<Reply>& outcome) {
-  if (!outcome) return send_internal_error(res, outcome.error());
-  send_reply(res, *outcome);
+HttpAnswer outcome_answer(const cv::result<Reply>& outcome) {
+  if (!outcome) return internal_error(outcome.error());
+  return json_answer(*outcome);
 }
 
 // The caller of the request's session, or the refusal of a caller this route does not admit.
 using Admission = std::variant<Reply, std::optional<Caller>>;
 
-cv::result<Admission> admitted(Sessions& sessions, const httplib::Request& req, Access access) {
+cv::result<Admission> admitted(Sessions& sessions, const DecodedRequest& req, Access access) {
   std::optional<Caller> caller;
-  if (auto token = session_token(req.get_header_value("Cookie"))) {
+  if (auto token = session_token(req.header("Cookie"))) {
     auto found = sessions.find(*token);
     if (!found) return cv::fail(found.error());
     caller = std::move(*found);
@@ -29,60 +27,83 @@ cv::result<Admission> admitted(Sessions& sessions, const httplib::Request& req, 
   return Admission{std::move(caller)};
 }
 
+// The route's handler with the caller it admits.
 template <class Handler>
-httplib::Server::Handler guarded(Sessions& sessions, Access access, Handler handler) {
-  return [&sessions, access, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+auto guarded(Sessions& sessions, Access access, Handler handler) {
+  return [&sessions, access, handler = std::move(handler)](const DecodedRequest& req,
+                                                           std::vector<std::string> groups) -> HttpAnswer {
     auto caller = admitted(sessions, req, access);
-    if (!caller) return send_outcome(res, cv::fail(caller.error()));
-    if (auto* refused = std::get_if<Reply>(&*caller)) return send_outcome(res, *refused);
-    Call call(req, std::move(std::get<std::optional<Caller>>(*caller)));
-    handler(call, res);
+    if (!caller) return outcome_answer(cv::fail(caller.error()));
+    if (auto* refused = std::get_if<Reply>(&*caller)) return outcome_answer(*refused);
+    Call call(req, std::move(groups), std::move(std::get<std::optional<Caller>>(*caller)));
+    return handler(call);
   };
 }
 
 // A state-changing route: refused before the session is looked up when another site could
 // have sent it.
-httplib::Server::Handler writing(httplib::Server::Handler route) {
-  return [route = std::move(route)](const httplib::Request& req, httplib::Response& res) {
-    const std::string origin = req.get_header_value("Origin");
+template <class Route>
+auto writing(Route route) {
+  return [route = std::move(route)](const DecodedRequest& req, std::vector<std::string> groups) -> HttpAnswer {
+    const std::string origin = req.header("Origin");
     const auto sent_origin = req.has_header("Origin") ? std::optional<std::string_view>(origin) : std::nullopt;
-    if (int status = write_refusal(req.get_header_value("Content-Type"), sent_origin, req.get_header_value("Host"))) {
-      return send_reply(res, status_refusal(status));
+    if (int status = write_refusal(req.header("Content-Type"), sent_origin, req.header("Host"))) {
+      return json_answer(status_refusal(status));
     }
-    route(req, res);
+    return route(req, std::move(groups));
   };
+}
+
+bool method_is(const std::string& sent, std::string_view expected) {
+  // A HEAD is answered as its GET; the transport leaves the body out.
+  return sent == expected || (expected == "GET" && sent == "HEAD");
 }
 
 }  // namespace
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
-  auto route = guarded(sessions_, access, [handler = std::move(handler)](Call& call, httplib::Response& res) {
-    send_outcome(res, handler(call));
+  auto route = guarded(sessions_, access, [handler = std::move(handler)](Call& call) {
+    return outcome_answer(handler(call));
   });
-  if (method != Method::get) route = writing(std::move(route));
-  switch (method) {
-    case Method::get:
-      http_.Get(pattern, std::move(route));
-      break;
-    case Method::post:
-      http_.Post(pattern, std::move(route));
-      break;
-    case Method::put:
-      http_.Put(pattern, std::move(route));
-      break;
-    case Method::del:
-      http_.Delete(pattern, std::move(route));
-      break;
+  if (method == Method::get) {
+    routes_.push_back({method, std::regex(pattern), std::move(route)});
+  } else {
+    routes_.push_back({method, std::regex(pattern), writing(std::move(route))});
   }
 }
 
 void Router::add_stream(const std::string& pattern, Access access, BoundStream handler) {
-  http_.Get(pattern, guarded(sessions_, access, [handler = std::move(handler)](Call& call, httplib::Response& res) {
-              auto opening = handler(call);
-              if (!opening) return send_outcome(res, cv::fail(opening.error()));
-              if (auto* refused = std::get_if<Reply>(&*opening)) return send_outcome(res, *refused);
-              serve_event_stream(res, std::move(std::get<EventStream>(*opening)));
-            }));
+  routes_.push_back({Method::get, std::regex(pattern),
+                     guarded(sessions_, access, [handler = std::move(handler)](Call& call) -> HttpAnswer {
+                       auto opening = handler(call);
+                       if (!opening) return outcome_answer(cv::fail(opening.error()));
+                       if (auto* refused = std::get_if<Reply>(&*opening)) return outcome_answer(*refused);
+                       HttpAnswer answer;
+                       answer.headers = {{"Content-Type", "text/event-stream; charset=utf-8"},
+                                         {"Cache-Control", "no-cache"},
+                                         {"X-Accel-Buffering", "no"}};
+                       answer.stream = std::move(std::get<EventStream>(*opening));
+                       return answer;
+                     })});
+}
+
+void Router::plain_get(const std::string& pattern, Plain handler) {
+  routes_.push_back({Method::get, std::regex(pattern),
+                     [handler = std::move(handler)](const DecodedRequest& req, std::vector<std::string> groups) {
+                       return handler(Call(req, std::move(groups), std::nullopt));
+                     }});
+}
+
+HttpAnswer Router::route(const DecodedRequest& req) const {
+  static constexpr std::string_view method_names[] = {"GET", "POST", "PUT", "DELETE"};
+  for (const auto& route : routes_) {
+    if (!method_is(req.method(), method_names[static_cast<int>(route.method)])) continue;
+    std::smatch found;
+    if (!std::regex_match(req.path(), found, route.pattern)) continue;
+    return route.handler(req, std::vector<std::string>(found.begin(), found.end()));
+  }
+  if (fallback_ && method_is(req.method(), "GET")) return fallback_(Call(req, {}, std::nullopt));
+  return json_answer(status_refusal(404));
 }
 
 }  // namespace cv::service

@@ -1,23 +1,24 @@
 #pragma once
 // Routes with access levels. Before a handler runs, the router looks up the session of the
 // request's cookie and refuses, in the error shape, a guest on a signed-in route (401) or a
-// non-admin on an admin route (403). A handler is `on_x(State&, Call&) -> result<Reply>`,
-// bound here to its feature's state; the router sends what it answers, and a failure becomes
-// the internal-error answer in this one place. Path parameters are regex groups.
+// non-admin on an admin route (403); a state-changing route first passes the write guard. A
+// handler is `on_x(State&, Call&) -> result<Reply>`, bound here to its feature's state; the
+// router answers what it returns, and a failure becomes the internal-error answer in this one
+// place. Path parameters are regex groups over the decoded path; the first route registered
+// that matches wins, and a path no route matches goes to the fallback (the web app's files).
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "service/core/call.hpp"
 #include "service/core/event_stream.hpp"
+#include "service/core/exchange.hpp"
 #include "service/core/reply.hpp"
 #include "service/core/sessions.hpp"
 #include "src/common/result.hpp"
-
-namespace httplib {
-class Server;
-}
 
 namespace cv::service {
 
@@ -30,10 +31,12 @@ class Router {
  public:
   using Bound = std::function<cv::result<Reply>(Call&)>;
   using BoundStream = std::function<cv::result<StreamOpening>(Call&)>;
+  // A GET served without a session: health and the web app's files.
+  using Plain = std::function<HttpAnswer(const Call&)>;
 
-  Router(httplib::Server& http, Sessions& sessions) : http_(http), sessions_(sessions) {}
+  explicit Router(Sessions& sessions) : sessions_(sessions) {}
 
-  // The pattern must match the whole path; the first route registered that matches wins.
+  // The pattern must match the whole path.
   template <class State, class Handler>
   void get(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
     add(Method::get, pattern, access, bind(std::move(state), handler));
@@ -55,9 +58,22 @@ class Router {
   void stream(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
     add_stream(pattern, access, [state = std::move(state), handler](Call& call) { return handler(*state, call); });
   }
+  void plain_get(const std::string& pattern, Plain handler);
+  // Answers every GET that no route matched.
+  void fallback(Plain handler) { fallback_ = std::move(handler); }
+
+  // The answer of the first route that matches; 404 in the error shape when none does.
+  HttpAnswer route(const DecodedRequest& req) const;
 
  private:
   enum class Method { get, post, put, del };
+  using Handler = std::function<HttpAnswer(const DecodedRequest&, std::vector<std::string>)>;
+
+  struct Route {
+    Method method;
+    std::regex pattern;
+    Handler handler;
+  };
 
   template <class State, class Handler>
   static Bound bind(std::shared_ptr<State> state, Handler handler) {
@@ -67,8 +83,9 @@ class Router {
   void add(Method method, const std::string& pattern, Access access, Bound handler);
   void add_stream(const std::string& pattern, Access access, BoundStream handler);
 
-  httplib::Server& http_;
   Sessions& sessions_;
+  std::vector<Route> routes_;
+  Plain fallback_;
 };
 
 }  // namespace cv::service

@@ -1,162 +1,269 @@
 #include "service/core/server.hpp"
 
+#include <microhttpd.h>
 #include <netdb.h>
-#include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
-#include <nlohmann/json.hpp>
+#include <cstdlib>
 
+#include "service/core/answering.hpp"
 #include "service/core/capacity.hpp"
-#include "service/core/compression_hooks.hpp"
+#include "service/core/decoded_request.hpp"
 #include "service/core/json_reply.hpp"
+#include "service/core/served_stream.hpp"
+#include "service/core/stream_watch.hpp"
 #include "service/core/worker_pool.hpp"
 
 namespace cv::service {
 namespace {
 
-constexpr std::size_t keep_alive_requests = 1000;
-// The library reads a whole body into memory before any handler runs, so this bounds what one
-// request can make the service hold. A route for larger uploads will read its body as a stream
-// under a limit of its own.
-constexpr std::size_t max_body_bytes = 1024 * 1024;
-
 using Clock = std::chrono::steady_clock;
 
-// Requests run start to finish on one worker thread, so the start time can live there.
-thread_local Clock::time_point request_started{};
+// What one connection may hold: a head up to the bound and the library's bookkeeping beside
+// it, so that a head just over the bound still reaches the check that answers it in the
+// error shape. Only the pages a connection touches cost memory.
+constexpr std::size_t connection_memory_bytes = max_head_bytes + 32 * 1024;
+// How much of a stream the library asks for at once.
+constexpr std::size_t stream_block_bytes = 16 * 1024;
 
-std::string_view path_of(const std::string& target) {
-  // The query may carry tokens; the log keeps only the path.
-  return std::string_view(target).substr(0, target.find('?'));
+enum class Stage { head, body, answering };
+
+// One request on its connection, from its request line to the end of its answer.
+struct Exchange {
+  HttpRequest request;
+  Clock::time_point started = Clock::now();
+  Stage stage = Stage::head;
+  HttpAnswer answer;
+  std::shared_ptr<ServedStream> stream;
+};
+
+std::string client_address(MHD_Connection* connection) {
+  const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return {};
+  char host[NI_MAXHOST];
+  const sockaddr* addr = info->client_addr;
+  socklen_t size = addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+  if (getnameinfo(addr, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return {};
+  return host;
 }
 
-void log_request(const httplib::Request& req, const httplib::Response& res) {
-  double ms = request_started == Clock::time_point{}
-                  ? 0.0
-                  : std::chrono::duration<double, std::milli>(Clock::now() - request_started).count();
-  request_started = {};
-  auto path = path_of(req.target);
-  std::fprintf(stderr, "%s %.*s %d %.1fms\n", req.method.c_str(), static_cast<int>(path.size()), path.data(),
-               res.status, ms);
+MHD_Result add_header(void* cls, MHD_ValueKind, const char* name, const char* value) {
+  static_cast<HeaderList*>(cls)->emplace_back(name, value ? value : "");
+  return MHD_YES;
 }
 
-void answer_exception(const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "error in %s %s: %s\n", req.method.c_str(), req.path.c_str(), e.what());
-    send_reply(res, status_refusal(500));
-  } catch (...) {
-    std::fprintf(stderr, "error in %s %s: unknown exception\n", req.method.c_str(), req.path.c_str());
-    send_reply(res, status_refusal(500));
+std::size_t head_size(const HttpRequest& request) {
+  std::size_t size = request.method.size() + request.target.size() + 12;
+  for (const auto& [name, value] : request.headers) size += name.size() + value.size() + 4;
+  return size;
+}
+
+// Checks that need only the head. Answers the status to refuse with, or 0.
+int head_refusal(const HttpRequest& request) {
+  if (head_size(request) > max_head_bytes) return 431;
+  for (const auto& [name, value] : request.headers) {
+    // A body sent in chunks has no length to bound before it is read; pages and the shell
+    // always declare the length.
+    if (same_text_any_case(name, "Transfer-Encoding")) return 411;
+    if (same_text_any_case(name, "Content-Length") && std::strtoull(value.c_str(), nullptr, 10) > max_body_bytes) {
+      return 413;
+    }
   }
-}
-
-// Checks that need only the request head. Answers the status to refuse with, or 0.
-int refusal_for_head(const httplib::Request& req, const HostCheck& hosts) {
-  if (req.get_header_value_count("Host") != 1 || !hosts.allows(req.get_header_value("Host"))) return 421;
-  // The library bounds a body by its declared length only, so a body sent in chunks could
-  // grow without end; pages and the shell always declare the length.
-  if (req.has_header("Transfer-Encoding")) return 411;
   return 0;
 }
 
-// A request that declares no length has no body, but the library would read one until the
-// client closes the connection; declaring the empty body stops that. The request is the
-// library's own non-const object, handed to this hook as const only.
-void declare_empty_body(const httplib::Request& req) {
-  if (!req.has_header("Content-Length")) const_cast<httplib::Request&>(req).set_header("Content-Length", "0");
-}
-
-// The library's own options add SO_REUSEPORT, with which a second service on the same address
-// starts as well and the kernel splits the connections between the two, so sessions land at
-// random. Only SO_REUSEADDR: a restart may take the port over from connections still closing.
-void listener_options(socket_t sock) {
-  int yes = 1;
-  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
-// The library reports a failed bind without its cause; binding once more here finds it.
-std::string bind_problem(const std::string& host, int port) {
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (int failed = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); failed != 0) {
-    return gai_strerror(failed);
-  }
-  std::string problem = "unknown cause";
-  int sock = ::socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-  if (sock < 0) {
-    problem = std::strerror(errno);
-  } else {
-    listener_options(sock);
-    if (::bind(sock, found->ai_addr, found->ai_addrlen) != 0) {
-      problem = errno == EADDRINUSE ? "address in use" : std::strerror(errno);
-    }
-    ::close(sock);
-  }
-  freeaddrinfo(found);
-  return problem;
+void log_answer(const Exchange& exchange, int status) {
+  const HttpRequest& request = exchange.request;
+  // The query may carry tokens; the log keeps only the path.
+  std::string_view path = std::string_view(request.target).substr(0, request.target.find('?'));
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - exchange.started).count();
+  std::fprintf(stderr, "%s %.*s %d %.1fms\n", request.method.c_str(), static_cast<int>(path.size()), path.data(),
+               status, ms);
 }
 
 }  // namespace
 
-Server::Server() {
-  http_.set_socket_options(listener_options);
-  http_.new_task_queue = [] { return new WorkerPool(max_worker_threads); };
-  http_.set_keep_alive_max_count(keep_alive_requests);
-  // Small answers would otherwise wait out delayed ACKs (about 40 ms each on Linux).
-  http_.set_tcp_nodelay(true);
-  http_.set_payload_max_length(max_body_bytes);
-  // Runs before the body is read, so a refused request costs no memory.
-  http_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    request_started = Clock::now();
-    hold_accept_encoding(req);
-    if (int status = refusal_for_head(req, hosts_)) {
-      send_reply(res, status_refusal(status));
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    declare_empty_body(req);
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  // Failures that no handler answered (unknown route, unreadable request) still get the JSON shape.
-  http_.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    send_reply(res, status_refusal(res.status));
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  http_.set_exception_handler(answer_exception);
-  // Runs after the library has framed the body and before anything is sent.
-  http_.set_post_routing_handler(compress_answer);
-  http_.set_logger(log_request);
-}
+class Server::Transport {
+ public:
+  Transport(const Answerer& answer, int listen_fd) : answer_(answer) {
+    daemon_ = MHD_start_daemon(
+        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &on_request, this,
+        MHD_OPTION_LISTEN_SOCKET, listen_fd, MHD_OPTION_THREAD_POOL_SIZE, polling_threads,
+        MHD_OPTION_CONNECTION_LIMIT, max_connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+        max_connections_per_address, MHD_OPTION_CONNECTION_TIMEOUT, connection_idle_seconds,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory_bytes, MHD_OPTION_URI_LOG_CALLBACK, &on_request_line,
+        this, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, this, MHD_OPTION_END);
+    if (!daemon_) ::close(listen_fd);
+  }
 
-void Server::Listener::widen_backlog() {
-  ::listen(svr_sock_, SOMAXCONN);
-}
+  // Requests already handed to workers are answered and every stream ends before the
+  // library stops: it must find no connection parked.
+  ~Transport() {
+    if (!daemon_) return;
+    stopping_ = true;
+    if (MHD_socket listener = MHD_quiesce_daemon(daemon_); listener != MHD_INVALID_SOCKET) ::close(listener);
+    workers_.shutdown();
+    watch_.stop();
+    watch_.wake_all();
+    MHD_stop_daemon(daemon_);
+  }
+
+  bool started() const { return daemon_ != nullptr; }
+
+ private:
+  struct StreamHandle {
+    Transport& transport;
+    std::shared_ptr<ServedStream> stream;
+    std::uint64_t key = 0;
+  };
+
+  static void* on_request_line(void*, const char* uri, MHD_Connection*) {
+    auto* exchange = new Exchange;
+    exchange->request.target = uri;
+    return exchange;
+  }
+
+  static void on_completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    delete static_cast<Exchange*>(*context);
+    *context = nullptr;
+  }
+
+  static MHD_Result on_request(void* cls, MHD_Connection* connection, const char*, const char* method, const char*,
+                               const char* upload, std::size_t* upload_size, void** context) {
+    auto& transport = *static_cast<Transport*>(cls);
+    auto* exchange = static_cast<Exchange*>(*context);
+    if (!exchange) return MHD_NO;
+    switch (exchange->stage) {
+      case Stage::head:
+        return transport.read_head(connection, *exchange, method);
+      case Stage::body:
+        if (*upload_size == 0) return transport.hand_to_worker(connection, *exchange);
+        if (exchange->request.body.size() + *upload_size > max_body_bytes) {
+          return transport.refuse(connection, *exchange, 413);
+        }
+        exchange->request.body.append(upload, *upload_size);
+        *upload_size = 0;
+        return MHD_YES;
+      case Stage::answering:
+        return transport.send(connection, *exchange);
+    }
+    return MHD_NO;
+  }
+
+  MHD_Result read_head(MHD_Connection* connection, Exchange& exchange, const char* method) {
+    HttpRequest& request = exchange.request;
+    request.method = method;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &add_header, &request.headers);
+    request.client_address = client_address(connection);
+    if (int status = head_refusal(request)) return refuse(connection, exchange, status);
+    exchange.stage = Stage::body;
+    return MHD_YES;
+  }
+
+  // The request is read: it runs on a worker while its connection is parked, and the
+  // worker unparks it with the answer.
+  MHD_Result hand_to_worker(MHD_Connection* connection, Exchange& exchange) {
+    if (stopping_) return refuse(connection, exchange, 503);
+    exchange.stage = Stage::answering;
+    MHD_suspend_connection(connection);
+    bool queued = workers_.submit([this, connection, &exchange] {
+      exchange.answer = answer_safely(exchange.request, [&] { return answer_(exchange.request); });
+      if (exchange.answer.stream) {
+        exchange.stream = ServedStream::open(std::move(*exchange.answer.stream), connection, stopping_);
+        exchange.answer.stream.reset();
+      }
+      MHD_resume_connection(connection);
+    });
+    if (!queued) {
+      exchange.answer = json_answer(status_refusal(503));
+      MHD_resume_connection(connection);
+    }
+    return MHD_YES;
+  }
+
+  MHD_Result refuse(MHD_Connection* connection, Exchange& exchange, int status) {
+    exchange.answer = json_answer(status_refusal(status));
+    exchange.stream.reset();
+    return send(connection, exchange);
+  }
+
+  MHD_Result send(MHD_Connection* connection, Exchange& exchange) {
+    if (exchange.stream && stopping_) return refuse(connection, exchange, 503);
+    const HttpAnswer& answer = exchange.answer;
+    MHD_Response* response = nullptr;
+    if (exchange.stream) {
+      auto* handle = new StreamHandle{*this, std::move(exchange.stream)};
+      response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, stream_block_bytes, &read_stream, handle,
+                                                    &free_stream);
+      const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+      if (info) handle->key = watch_.watch(handle->stream, info->connect_fd);
+    } else {
+      response = MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                                 MHD_RESPMEM_MUST_COPY);
+    }
+    if (!response) return MHD_NO;
+    for (const auto& [name, value] : answer.headers) {
+      // The library frames the body itself.
+      if (!same_text_any_case(name, "Content-Length")) MHD_add_response_header(response, name.c_str(), value.c_str());
+    }
+    MHD_Result queued = MHD_queue_response(connection, answer.status, response);
+    MHD_destroy_response(response);
+    log_answer(exchange, answer.status);
+    return queued;
+  }
+
+  static ssize_t read_stream(void* cls, std::uint64_t, char* out, std::size_t room) {
+    return static_cast<StreamHandle*>(cls)->stream->read(out, room);
+  }
+
+  // Runs before the library closes the connection's socket.
+  static void free_stream(void* cls) {
+    auto* handle = static_cast<StreamHandle*>(cls);
+    if (handle->key) handle->transport.watch_.forget(handle->key);
+    handle->stream->close();
+    delete handle;
+  }
+
+  const Answerer& answer_;
+  std::atomic<bool> stopping_ = false;
+  WorkerPool workers_{request_workers};
+  StreamWatch watch_;
+  MHD_Daemon* daemon_ = nullptr;
+};
+
+Server::Server(Answerer answer) : answer_(std::move(answer)) {}
+
+Server::~Server() = default;
 
 cv::result<int> Server::bind(const std::string& host, int port) {
-  int bound = port == 0 ? http_.bind_to_any_port(host) : (http_.bind_to_port(host, port) ? port : -1);
-  if (bound <= 0)
-    return cv::fail("cannot listen on " + host + ":" + std::to_string(port) + ": " + bind_problem(host, port));
-  hosts_ = HostCheck(host, bound);
-  http_.widen_backlog();
-  return bound;
+  auto listening = listen_on(host, port);
+  if (!listening) return cv::fail(listening.error());
+  listener_ = std::move(*listening);
+  return listener_.port();
 }
 
 bool Server::run() {
-  return http_.listen_after_bind();
+  {
+    std::lock_guard lock(mutex_);
+    if (stop_asked_) return true;
+  }
+  Transport transport(answer_, listener_.release());
+  if (!transport.started()) return false;
+  running_ = true;
+  std::unique_lock lock(mutex_);
+  stop_cv_.wait(lock, [this] { return stop_asked_; });
+  running_ = false;
+  return true;
 }
 
 void Server::stop() {
-  http_.stop();
+  {
+    std::lock_guard lock(mutex_);
+    stop_asked_ = true;
+  }
+  stop_cv_.notify_all();
 }
 
 }  // namespace cv::service

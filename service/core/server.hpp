@@ -1,43 +1,51 @@
 #pragma once
-// The HTTP server and its hooks: host check, body limit, request log, error shape, exception
-// mapping, compression, thread pool.
-#include <httplib.h>
-
+// The HTTP transport: an event-driven server (a few polling threads over epoll) that reads each
+// request within the service's bounds, runs it on a fixed pool of workers, writes the answer,
+// and serves event streams without holding a thread. Per client it bounds the head (431), the
+// body (413, read only with a declared length: a chunked body is refused with 411), the
+// connections per address, and the time a silent connection stays open. Each request gets one
+// log line: method, path without its query, status and milliseconds.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
-#include "service/core/host_check.hpp"
+#include "service/core/exchange.hpp"
+#include "service/core/listen_socket.hpp"
 #include "src/common/result.hpp"
 
 namespace cv::service {
 
 class Server {
  public:
-  Server();
+  // Runs on a worker for every request the transport has read; whatever it throws becomes
+  // the internal-error answer.
+  using Answerer = std::function<HttpAnswer(const HttpRequest&)>;
+
+  explicit Server(Answerer answer);
+  ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Where features register their routes; the first matching pattern wins.
-  httplib::Server& routes() { return http_; }
-
   // Binds and listens; port 0 picks a free port. Answers the real port.
   cv::result<int> bind(const std::string& host, int port);
-  // Serves until stop(); false when the accept loop failed.
+  // Serves until stop(); false when serving could not start.
   bool run();
-  // Safe from any thread; in-flight requests finish first.
+  // Safe from any thread, also before run(). Requests already read are answered; streams end.
   void stop();
-  bool running() const { return http_.is_running(); }
+  bool running() const { return running_; }
+
+  class Transport;
 
  private:
-  // The library listens with a backlog of 5, so a burst of connections (a page's parallel
-  // module loads, several event streams) would stall on SYN retries; this widens it.
-  class Listener : public httplib::Server {
-   public:
-    void widen_backlog();
-  };
-
-  Listener http_;
-  // Set by bind, before the workers that read it start.
-  HostCheck hosts_;
+  Answerer answer_;
+  ListenSocket listener_;
+  std::mutex mutex_;
+  std::condition_variable stop_cv_;
+  bool stop_asked_ = false;
+  std::atomic<bool> running_ = false;
 };
 
 }  // namespace cv::service

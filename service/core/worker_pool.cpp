@@ -2,15 +2,19 @@
 
 namespace cv::service {
 
-void WorkerPool::enqueue(std::function<void()> task) {
+WorkerPool::WorkerPool(std::size_t threads) {
+  threads_.reserve(threads);
+  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+bool WorkerPool::submit(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return false;
     tasks_.push_back(std::move(task));
-    // Every idle worker may already be promised to an earlier task, so only a queue longer
-    // than the idle count asks for another thread.
-    if (tasks_.size() > idle_ && threads_.size() < max_threads_) threads_.emplace_back([this] { work(); });
   }
   ready_.notify_one();
+  return true;
 }
 
 void WorkerPool::shutdown() {
@@ -27,9 +31,7 @@ void WorkerPool::shutdown() {
 void WorkerPool::work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    ++idle_;
     ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-    --idle_;
     if (tasks_.empty()) return;
     auto task = std::move(tasks_.front());
     tasks_.pop_front();

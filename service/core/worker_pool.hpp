@@ -1,11 +1,7 @@
 #pragma once
-// The server's workers. The library serves each connection start to finish on one worker, and
-// an event stream keeps its worker for as long as the page listens, so the pool must be able
-// to hold every allowed stream and still have workers for ordinary requests. A fixed pool that
-// large would keep hundreds of idle threads; this one starts threads as work arrives, up to
-// its maximum, and keeps them for reuse.
-#include <httplib.h>
-
+// The threads that run requests, a fixed number started with the pool. A request holds its
+// worker only while the service works on it: reading and writing wait on sockets elsewhere,
+// and an event stream holds no worker at all.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,24 +11,25 @@
 
 namespace cv::service {
 
-class WorkerPool : public httplib::TaskQueue {
+class WorkerPool {
  public:
-  explicit WorkerPool(std::size_t max_threads) : max_threads_(max_threads) {}
-  ~WorkerPool() override { shutdown(); }
+  explicit WorkerPool(std::size_t threads);
+  ~WorkerPool() { shutdown(); }
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
 
-  void enqueue(std::function<void()> task) override;
-  // Runs what is queued, then joins every thread.
-  void shutdown() override;
+  // Queues the task; false once the pool is shutting down, when the task will never run.
+  bool submit(std::function<void()> task);
+  // Refuses new tasks, runs every queued one, then joins every thread.
+  void shutdown();
 
  private:
   void work();
 
-  const std::size_t max_threads_;
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::function<void()>> tasks_;
   std::vector<std::thread> threads_;
-  std::size_t idle_ = 0;
   bool stopping_ = false;
 };
 

@@ -1,18 +1,10 @@
 #include "service/core/write_guard.hpp"
 
-#include <algorithm>
-#include <cctype>
-
+#include "service/core/decoded_request.hpp"
 #include "service/core/request.hpp"
 
 namespace cv::service {
 namespace {
-
-bool same_text_any_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 bool declares_json(std::string_view content_type) {
   return same_text_any_case(trim(content_type.substr(0, content_type.find(';'))), "application/json");

@@ -10,12 +10,15 @@ export const SERVICE_ERRORS = {
   methodNotAllowed: 'METHOD_NOT_ALLOWED',
   lengthRequired: 'LENGTH_REQUIRED',
   payloadTooLarge: 'PAYLOAD_TOO_LARGE',
+  uriTooLong: 'URI_TOO_LONG',
   unsupportedMediaType: 'UNSUPPORTED_MEDIA_TYPE',
   rangeNotSatisfiable: 'RANGE_NOT_SATISFIABLE',
   misdirectedRequest: 'MISDIRECTED_REQUEST',
   rateLimited: 'RATE_LIMITED',
+  headersTooLarge: 'HEADERS_TOO_LARGE',
   streamsFull: 'STREAMS_FULL',
   internal: 'INTERNAL',
+  unavailable: 'UNAVAILABLE',
   failed: 'FAILED',
 } as const
 
