@@ -25,6 +25,12 @@ using Clock = std::chrono::steady_clock;
 // it, so that a head just over the bound still reaches the check that answers it in the
 // error shape. Only the pages a connection touches cost memory.
 constexpr std::size_t connection_memory_bytes = max_head_bytes + 32 * 1024;
+// A body over the limit is still read, and dropped, up to this size, so that a client that
+// sends it whole before it reads gets its 413 rather than a broken connection; a larger one is
+// refused at once and its connection closed.
+constexpr std::size_t max_drained_body_bytes = 64 * 1024 * 1024;
+// Enough of a path to tell which route it was for.
+constexpr std::size_t logged_path_bytes = 256;
 // How much of a stream the library asks for at once.
 constexpr std::size_t stream_block_bytes = 16 * 1024;
 
@@ -35,6 +41,8 @@ struct Exchange {
   HttpRequest request;
   Clock::time_point started = Clock::now();
   Stage stage = Stage::head;
+  // The body is over the limit: it is read and dropped, and the answer is 413.
+  bool oversized = false;
   HttpAnswer answer;
   std::shared_ptr<ServedStream> stream;
 };
@@ -60,24 +68,30 @@ std::size_t head_size(const HttpRequest& request) {
   return size;
 }
 
-// Checks that need only the head. Answers the status to refuse with, or 0.
+std::uint64_t declared_length(const HttpRequest& request) {
+  for (const auto& [name, value] : request.headers) {
+    if (same_text_any_case(name, "Content-Length")) return std::strtoull(value.c_str(), nullptr, 10);
+  }
+  return 0;
+}
+
+// Checks that need only the head. Answers the status to refuse with at once, or 0.
 int head_refusal(const HttpRequest& request) {
   if (head_size(request) > max_head_bytes) return 431;
+  // A body sent in chunks has no length to bound before it is read; pages and the shell
+  // always declare the length.
   for (const auto& [name, value] : request.headers) {
-    // A body sent in chunks has no length to bound before it is read; pages and the shell
-    // always declare the length.
     if (same_text_any_case(name, "Transfer-Encoding")) return 411;
-    if (same_text_any_case(name, "Content-Length") && std::strtoull(value.c_str(), nullptr, 10) > max_body_bytes) {
-      return 413;
-    }
   }
+  if (declared_length(request) > max_drained_body_bytes) return 413;
   return 0;
 }
 
 void log_answer(const Exchange& exchange, int status) {
   const HttpRequest& request = exchange.request;
-  // The query may carry tokens; the log keeps only the path.
+  // The query may carry tokens; the log keeps only the path, and of a long one its start.
   std::string_view path = std::string_view(request.target).substr(0, request.target.find('?'));
+  path = path.substr(0, logged_path_bytes);
   double ms = std::chrono::duration<double, std::milli>(Clock::now() - exchange.started).count();
   std::fprintf(stderr, "%s %.*s %d %.1fms\n", request.method.c_str(), static_cast<int>(path.size()), path.data(),
                status, ms);
@@ -139,11 +153,11 @@ class Server::Transport {
       case Stage::head:
         return transport.read_head(connection, *exchange, method);
       case Stage::body:
-        if (*upload_size == 0) return transport.hand_to_worker(connection, *exchange);
-        if (exchange->request.body.size() + *upload_size > max_body_bytes) {
-          return transport.refuse(connection, *exchange, 413);
+        if (*upload_size == 0) {
+          if (exchange->oversized) return transport.refuse(connection, *exchange, 413);
+          return transport.hand_to_worker(connection, *exchange);
         }
-        exchange->request.body.append(upload, *upload_size);
+        if (!exchange->oversized) exchange->request.body.append(upload, *upload_size);
         *upload_size = 0;
         return MHD_YES;
       case Stage::answering:
@@ -158,6 +172,7 @@ class Server::Transport {
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &add_header, &request.headers);
     request.client_address = client_address(connection);
     if (int status = head_refusal(request)) return refuse(connection, exchange, status);
+    exchange.oversized = declared_length(request) > max_body_bytes;
     exchange.stage = Stage::body;
     return MHD_YES;
   }

@@ -6,10 +6,7 @@
 #include <zlib.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "running_app.hpp"
@@ -161,25 +158,17 @@ TEST_F(CompressedAnswers, SmallAnswersAndImagesGoOutAsTheyAre) {
 }
 
 // An event stream: each frame must reach the client while the stream is still open, so the
-// first frame is sent, and the stream waits until the client has it.
+// first frame is sent, and the stream's last frame is published only once the client has it.
 TEST(EventStreamAnswer, IsNeitherCompressedNorHeldBack) {
-  std::mutex mutex;
-  std::condition_variable seen_cv;
-  bool first_seen = false;
-  Server http;
-  http.routes().Get("/events", [&](const httplib::Request&, httplib::Response& res) {
-    // Typed as the service's streams are: the library alone would compress this type.
-    res.set_chunked_content_provider("text/event-stream; charset=utf-8", [&](std::size_t, httplib::DataSink& sink) {
-      std::string frame = "event: tick\ndata: " + std::string(4000, 'x') + "\n\n";
-      sink.write(frame.data(), frame.size());
-      std::unique_lock lock(mutex);
-      bool arrived = seen_cv.wait_for(lock, std::chrono::seconds(20), [&] { return first_seen; });
-      std::string last = arrived ? "event: done\ndata: seen\n\n" : "event: done\ndata: held\n\n";
-      sink.write(last.data(), last.size());
-      sink.done();
-      return true;
-    });
-  });
+  EventHub hub({8, 8, 8}, 8);
+  Server http{[&](const HttpRequest&) {
+    auto subscription = hub.subscribe("ticks", 1);
+    HttpAnswer answer;
+    // Typed as the service's streams are: compression would hold a frame back.
+    answer.headers = {{"Content-Type", "text/event-stream; charset=utf-8"}};
+    answer.stream = EventStream{*subscription, {{"tick", std::string(4000, 'x')}}, {}};
+    return answer;
+  }};
   auto port = http.bind("127.0.0.1", 0);
   ASSERT_TRUE(port) << port.error();
   std::thread loop([&] { http.run(); });
@@ -190,6 +179,7 @@ TEST(EventStreamAnswer, IsNeitherCompressedNorHeldBack) {
   cli.set_read_timeout(std::chrono::seconds(60));
   std::string received;
   std::string encoding = "unset";
+  bool first_seen = false;
   auto res = cli.Get(
       "/events", {{"Accept-Encoding", "gzip, deflate, br"}},
       [&](const httplib::Response& head) {
@@ -198,10 +188,10 @@ TEST(EventStreamAnswer, IsNeitherCompressedNorHeldBack) {
       },
       [&](const char* data, std::size_t size) {
         received.append(data, size);
-        if (received.find("\n\n") != std::string::npos) {
-          std::lock_guard lock(mutex);
+        if (!first_seen && received.find("event: tick") != std::string::npos &&
+            received.find("\n\n", received.find("event: tick")) != std::string::npos) {
           first_seen = true;
-          seen_cv.notify_all();
+          hub.finish("ticks", std::nullopt, {"done", "seen"});
         }
         return true;
       });
@@ -209,7 +199,7 @@ TEST(EventStreamAnswer, IsNeitherCompressedNorHeldBack) {
   loop.join();
   ASSERT_TRUE(res);
   EXPECT_EQ(encoding, "");
-  EXPECT_TRUE(received.starts_with("event: tick\n")) << received.substr(0, 40);
+  EXPECT_TRUE(received.starts_with("retry: 3000\n\nevent: tick\n")) << received.substr(0, 40);
   EXPECT_NE(received.find("data: seen"), std::string::npos) << "the first frame was held back";
 }
 

@@ -5,6 +5,7 @@
 
 #include "running_app.hpp"
 #include "service/account/account_store.hpp"
+#include "service/core/answering.hpp"
 #include "service/core/clock.hpp"
 #include "service/core/router.hpp"
 #include "service/core/secrets.hpp"
@@ -30,7 +31,11 @@ struct AccessStage {
     });
   }
 
-  cv::result<int> bind() { return http.bind("127.0.0.1", 0); }
+  cv::result<int> bind() {
+    auto port = http.bind("127.0.0.1", 0);
+    if (port) hosts = HostCheck("127.0.0.1", *port);
+    return port;
+  }
   bool run() { return http.run(); }
   void stop() { http.stop(); }
   bool running() const { return http.running(); }
@@ -38,8 +43,9 @@ struct AccessStage {
   Database db = std::move(*Database::open(":memory:", all_schemas()));
   Clock clock;
   Sessions sessions{db, clock};
-  Server http;
-  Router router{http.routes(), sessions};
+  Router router{sessions};
+  HostCheck hosts;
+  Server http{[this](const HttpRequest& req) { return answer_request(req, hosts, router); }};
 };
 
 std::int64_t add_user(Database& db, const std::string& name) {

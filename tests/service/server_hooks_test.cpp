@@ -1,5 +1,9 @@
-// The server's hooks on their own: failures of any handler still answer the JSON error shape.
+// The server on its own, with a plain answerer in place of the service: failures of any
+// answer still answer the JSON error shape, and held requests do not starve each other.
+#include "service/core/server.hpp"
+
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,7 +15,6 @@
 #include <vector>
 
 #include "service/core/json_reply.hpp"
-#include "service/core/server.hpp"
 
 namespace cv::service {
 namespace {
@@ -19,24 +22,6 @@ namespace {
 class Hooks : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& routes = http.routes();
-    routes.Get("/boom", [](const httplib::Request&, httplib::Response&) { throw std::runtime_error("boom"); });
-    routes.Get("/odd", [](const httplib::Request&, httplib::Response&) { throw 42; });
-    routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-      send_reply(res, nlohmann::json::parse(req.body));
-    });
-    // A handler that throws while reading what it stored: a fault of the service, not of the request.
-    routes.Get("/stored", [](const httplib::Request&, httplib::Response& res) {
-      send_reply(res, nlohmann::json::parse("{broken"));
-    });
-    routes.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(hold_mutex);
-      ++arrived;
-      arrived_cv.notify_all();
-      bool all = arrived_cv.wait_for(lock, std::chrono::seconds(5), [&] { return arrived >= held; });
-      send_reply(res, nlohmann::json{{"all", all}});
-    });
-    routes.Get("/teapot", [](const httplib::Request&, httplib::Response& res) { res.status = 418; });
     auto bound = http.bind("127.0.0.1", 0);
     ASSERT_TRUE(bound) << bound.error();
     port = *bound;
@@ -48,12 +33,37 @@ class Hooks : public ::testing::Test {
     if (loop.joinable()) loop.join();
   }
 
-  static constexpr int held = 40;
+  HttpAnswer answer(const HttpRequest& req) {
+    if (req.target == "/boom") throw std::runtime_error("boom");
+    if (req.target == "/odd") throw 42;
+    if (req.target == "/echo") return json_answer(Reply(nlohmann::json::parse(req.body)));
+    // An answer that throws while reading what it stored: a fault of the service, not of the request.
+    if (req.target == "/stored") return json_answer(Reply(nlohmann::json::parse("{broken")));
+    if (req.target == "/hold") return hold();
+    if (req.target == "/teapot") return unanswered(418);
+    return json_answer(status_refusal(404));
+  }
+
+  static HttpAnswer unanswered(int status) {
+    HttpAnswer answer;
+    answer.status = status;
+    return answer;
+  }
+
+  HttpAnswer hold() {
+    std::unique_lock lock(hold_mutex);
+    ++arrived;
+    arrived_cv.notify_all();
+    bool all = arrived_cv.wait_for(lock, std::chrono::seconds(5), [&] { return arrived >= held; });
+    return json_answer(Reply(nlohmann::json{{"all", all}}));
+  }
+
+  static constexpr int held = 24;
   std::mutex hold_mutex;
   std::condition_variable arrived_cv;
   int arrived = 0;
 
-  Server http;
+  Server http{[this](const HttpRequest& req) { return answer(req); }};
   int port = 0;
   std::thread loop;
 };
@@ -87,8 +97,8 @@ TEST_F(Hooks, FailuresAnswerTheErrorShape) {
 }
 
 TEST_F(Hooks, HoldsManyLongRequestsAtOnce) {
-  // Event streams keep their worker for as long as a page listens; 40 held requests must
-  // not starve each other. Each one waits until all have arrived.
+  // Requests that wait on something must not starve each other while workers are left: each
+  // one waits until all have arrived.
   std::vector<std::thread> clients;
   std::atomic<int> together = 0;
   for (int i = 0; i < held; ++i) {
