@@ -1,5 +1,5 @@
-// What the server refuses before any handler runs: bodies over the limit or of no bounded
-// length, and requests that name another host (DNS rebinding). Refusals answer the error
+// What the server refuses before any handler runs: heads and targets over their bounds, bodies
+// over the limit or of no bounded length, and requests that name another host (DNS rebinding). Refusals answer the error
 // shape and leave the service up.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -124,6 +124,35 @@ TEST_F(Guards, OnlyThisMachinesNamesForTheListeningPortAreAnswered) {
   httplib::Headers rebound{{"Host", "rebound.example:" + port}};
   expect_error(service->client().Get("/api/health", rebound), 421, "MISDIRECTED_REQUEST", "a rebound name");
   expect_healthy();
+}
+
+// A head is bounded well above what a browser sends, and a head over the bound is refused in
+// the error shape without taking the service down; the next connection is served.
+TEST_F(Guards, HeadsAndTargetsOverTheirBoundsAreRefused) {
+  const struct {
+    const char* what;
+    std::string path;
+    std::size_t header_bytes;
+    int status;
+    const char* code;
+  } cases[] = {
+      {"a head under the bound", "/api/health", 60 * 1024, 200, nullptr},
+      {"a head over the bound", "/api/health", 70 * 1024, 431, "HEADERS_TOO_LARGE"},
+      {"a head far over the bound", "/api/health", 90 * 1024, 431, "HEADERS_TOO_LARGE"},
+      {"a long target", "/api/" + std::string(9 * 1024, 'x'), 0, 414, "URI_TOO_LONG"},
+  };
+  for (const auto& c : cases) {
+    httplib::Headers headers;
+    if (c.header_bytes) headers.emplace("X-Filler", std::string(c.header_bytes, 'f'));
+    auto res = service->client().Get(c.path, headers);
+    if (c.code) {
+      expect_error(res, c.status, c.code, c.what);
+    } else {
+      ASSERT_TRUE(res) << c.what;
+      EXPECT_EQ(res->status, c.status) << c.what;
+    }
+    expect_healthy();
+  }
 }
 
 TEST(HostCheck, NamesTheListeningAddressOrLoopbackWithThePort) {
