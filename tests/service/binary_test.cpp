@@ -1,15 +1,20 @@
-// The service program itself: start-up line, request log, clean stop and a database that
-// outlives restarts.
+// The service program itself: start-up line, request log, clean stop (also with many
+// connections open) and a database that outlives restarts.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
 
 #include "child_service.hpp"
+#include "raw_connections.hpp"
+#include "service/account/feature.hpp"
 #include "service/core/database.hpp"
 #include "service_schema.hpp"
+#include "tests/support/sse_reader.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace cv::service {
@@ -112,6 +117,44 @@ TEST_F(Program, ASecondServiceOnAPortInUseFailsAtOnce) {
   // Every connection still reaches the first one.
   for (int i = 0; i < 6; ++i) EXPECT_EQ(health_status(first), 200);
   EXPECT_EQ(first.stop(SIGTERM), 0);
+}
+
+// A stop ends the streams first and closes every connection, idle, mid-head or streaming,
+// within the time a service manager allows before it kills.
+TEST_F(Program, StopsCleanlyWithHundredsOfConnectionsAndAStreamOpen) {
+  const std::string password = "Adm1n-pass";
+  auto password_file = dir.write("admin-password", password);
+  auto arguments = args(":memory:");
+  arguments.insert(arguments.end(), {"--admin-password-file", password_file.string()});
+  ChildService svc(arguments, dir.path() / "stderr.log");
+  ASSERT_FALSE(svc.origin().empty()) << log();
+  httplib::Client cli("127.0.0.1", svc.port());
+  cli.set_read_timeout(std::chrono::seconds(60));
+  auto signed_in = cli.Post("/api/auth/login",
+                            nlohmann::json{{"email", account::seeded_admin_email}, {"password", password}}.dump(),
+                            "application/json");
+  ASSERT_TRUE(signed_in && signed_in->status == 200) << log();
+  std::smatch token;
+  std::string cookie = signed_in->get_header_value("Set-Cookie");
+  ASSERT_TRUE(std::regex_search(cookie, token, std::regex("^cv_session=([^;]+);")));
+  httplib::Headers session{{"Cookie", "cv_session=" + token[1].str()}};
+  auto room = cli.Post("/api/team/rooms", session,
+                       R"({"name":"停机","kind":"starchart","era":"古纪","isPublic":true,"lockJoin":false})",
+                       "application/json");
+  ASSERT_TRUE(room && room->status == 200) << (room ? room->body : log());
+  std::string code = nlohmann::json::parse(room->body)["room"]["code"];
+  cv_test::SseClient events(svc.port(), "/api/team/rooms/" + code + "/events", token[1].str());
+  ASSERT_TRUE(events.next_of("state"));
+
+  testing::Sockets held;
+  for (int i = 0; i < 200; ++i) {
+    held.fds.push_back(testing::connect_from("127.0.0.1", svc.port()));
+    ASSERT_EQ(testing::health_on(held.fds.back(), svc.port()), 200) << i;
+    held.fds.push_back(testing::connect_from("127.0.0.2", svc.port()));
+    ASSERT_TRUE(testing::start_head(held.fds.back(), svc.port())) << i;
+  }
+  EXPECT_EQ(svc.stop(SIGTERM), 0) << log();
+  EXPECT_TRUE(events.ends_within(std::chrono::seconds(1)));
 }
 
 TEST_F(Program, RefusesBadFlagsWithUsage) {

@@ -1,14 +1,10 @@
 // What the transport bounds per client, over real connections: connections per address, event
 // streams per user, and streams whose client went away or stayed quiet.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <thread>
 
+#include "raw_connections.hpp"
 #include "rooms_support.hpp"
 #include "service/core/capacity.hpp"
 
@@ -16,50 +12,11 @@ namespace cv::service {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::connect_from;
+using testing::health_on;
 using testing::Player;
+using testing::Sockets;
 using testing::status_of;
-
-// A connection from a loopback address of the test's choosing; -1 when it failed.
-int connect_from(const char* from, int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  ::inet_pton(AF_INET, from, &local.sin_addr);
-  sockaddr_in server{};
-  server.sin_family = AF_INET;
-  server.sin_port = htons(static_cast<std::uint16_t>(port));
-  server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Asks for health on the connection and keeps it open; the status, or 0 when the service
-// closed the connection or did not answer.
-int health_on(int fd, int port) {
-  std::string request = "GET /api/health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n";
-  if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) return 0;
-  std::string answer;
-  while (answer.find("\r\n\r\n") == std::string::npos || !answer.ends_with("}")) {
-    pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 10'000) <= 0) return 0;
-    char bytes[4096];
-    ssize_t got = ::recv(fd, bytes, sizeof bytes, 0);
-    if (got <= 0) return 0;
-    answer.append(bytes, static_cast<std::size_t>(got));
-  }
-  return std::stoi(answer.substr(9, 3));
-}
-
-struct Sockets {
-  std::vector<int> fds;
-  ~Sockets() {
-    for (int fd : fds) ::close(fd);
-  }
-};
 
 class Transport : public testing::RoomsTest {
  protected:
