@@ -39,6 +39,7 @@ constexpr auto change_every = 1s;
 constexpr auto heartbeat_every = 15s;
 constexpr auto side_request_every = 50ms;
 constexpr int change_threads = 8;
+constexpr int streams_per_address = 100;
 
 int hold_seconds() {
   const char* text = std::getenv("ROOM_BENCH_SECONDS");
@@ -210,9 +211,12 @@ int main() {
   }
 
   Listeners listeners;
+  int opened = 0;
   for (const auto& room : rooms) {
     for (const auto& token : room.members) {
-      int fd = cv_test::open_event_stream(port, "/api/team/rooms/" + room.code + "/events", token);
+      // Spread over loopback addresses, as many players would be: one address has a cap.
+      std::string from = "127.0.1." + std::to_string(1 + opened++ / streams_per_address);
+      int fd = cv_test::open_event_stream(port, "/api/team/rooms/" + room.code + "/events", token, from);
       if (fd < 0) return std::fprintf(stderr, "stream failed\n"), 1;
       listeners.add(fd, room.code);
     }

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/loopback.hpp"
+
 namespace cv_test {
 
 struct SseFrame {
@@ -110,20 +112,12 @@ class SseParser {
 };
 
 // Opens a loopback connection and sends a GET of the path with the session cookie; -1 when the
-// connection failed.
-inline int open_event_stream(int port, const std::string& path, const std::string& session) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// connection failed. `from` is the loopback address to connect from (the service caps
+// connections per address), empty for the system's choice.
+inline int open_event_stream(int port, const std::string& path, const std::string& session,
+                             const std::string& from = {}) {
+  int fd = connect_loopback(port, from);
   if (fd < 0) return -1;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int one = 1;
-  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    return -1;
-  }
   std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                         "\r\nAccept: text/event-stream\r\nCookie: cv_session=" + session + "\r\n\r\n";
   if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
