@@ -5,6 +5,31 @@
 namespace cv::service {
 namespace {
 
+// Subscriptions that have not ended. Called with the hub's lock held: a subscription leaves
+// the hub from its destructor under that lock, so every one still listed is alive.
+template <class Key, class Entries>
+std::size_t open_count(const std::map<Key, Entries>& index, const Key& key) {
+  auto found = index.find(key);
+  if (found == index.end()) return 0;
+  return std::count_if(found->second.begin(), found->second.end(),
+                       [](const auto& entry) { return !entry.raw->ended(); });
+}
+
+// The oldest open subscriptions beyond the `keep` newest ones, as above.
+template <class Key, class Entries>
+std::vector<std::shared_ptr<Subscription>> oldest_over(const std::map<Key, Entries>& index, const Key& key,
+                                                       std::size_t keep) {
+  std::vector<std::shared_ptr<Subscription>> out;
+  std::size_t open = open_count(index, key);
+  if (open <= keep) return out;
+  for (const auto& entry : index.find(key)->second) {
+    if (out.size() == open - keep) break;
+    if (entry.raw->ended()) continue;
+    if (auto live = entry.weak.lock()) out.push_back(std::move(live));
+  }
+  return out;
+}
+
 template <class Key, class Entries>
 void erase_entry(std::map<Key, Entries>& index, const Key& key, const Subscription* subscription) {
   auto found = index.find(key);
@@ -80,36 +105,21 @@ void Subscription::wake() const {
 
 cv::result<std::shared_ptr<Subscription>> EventHub::subscribe(const std::string& topic, std::int64_t member) {
   std::shared_ptr<Subscription> subscription;
-  // Released after the lock: the last hold of a subscription leaves the hub, which locks it.
-  std::vector<std::shared_ptr<Subscription>> members_own;
+  // Ended after the lock is released: ending wakes the stream, which takes its own locks.
+  std::vector<std::shared_ptr<Subscription>> displaced;
   {
     std::lock_guard lock(mutex_);
     if (stopped_) return cv::fail("the service is stopping");
     if (count_ >= limits_.subscriptions) return cv::fail("too many open event streams");
-    auto on_topic = topics_.find(topic);
-    if (on_topic != topics_.end() && on_topic->second.size() >= limits_.per_topic) {
-      return cv::fail("too many open event streams on " + topic);
-    }
-    members_own = held_by(member);
+    if (open_count(topics_, topic) >= limits_.per_topic) return cv::fail("too many open event streams on " + topic);
+    displaced = oldest_over(members_, member, limits_.per_member - 1);
     subscription = std::make_shared<Subscription>(*this, topic, member);
     topics_[topic].push_back({subscription.get(), subscription});
     members_[member].push_back({subscription.get(), subscription});
     ++count_;
   }
-  // The new one is the member's last: the oldest open ones end until it is within its maximum.
-  std::erase_if(members_own, [](const auto& held) { return held->ended(); });
-  for (std::size_t i = 0; i + limits_.per_member < members_own.size() + 1; ++i) members_own[i]->end(true);
+  for (const auto& oldest : displaced) oldest->end(true);
   return subscription;
-}
-
-std::vector<std::shared_ptr<Subscription>> EventHub::held_by(std::int64_t member) const {
-  std::vector<std::shared_ptr<Subscription>> out;
-  auto found = members_.find(member);
-  if (found == members_.end()) return out;
-  for (const auto& entry : found->second) {
-    if (auto live = entry.weak.lock()) out.push_back(std::move(live));
-  }
-  return out;
 }
 
 std::vector<std::shared_ptr<Subscription>> EventHub::listeners(const std::string& topic) const {

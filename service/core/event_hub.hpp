@@ -54,6 +54,8 @@ class Subscription {
 
   const std::string& topic() const { return topic_; }
   std::int64_t member() const { return member_; }
+  // Whether it has ended; its stream may still be writing the last frames.
+  bool ended() const;
 
  private:
   friend class EventHub;
@@ -61,7 +63,6 @@ class Subscription {
   bool push(const Frame& frame, std::size_t limit);
   // Ends after the queued frames; `dropped` ends at once.
   void end(bool dropped);
-  bool ended() const;
   void wake() const;
 
   EventHub& hub_;
@@ -104,8 +105,6 @@ class EventHub {
   friend class Subscription;
   void remove(Subscription* subscription);
   std::vector<std::shared_ptr<Subscription>> listeners(const std::string& topic) const;
-  // The member's subscriptions, oldest first; with the hub's lock held.
-  std::vector<std::shared_ptr<Subscription>> held_by(std::int64_t member) const;
 
   const HubLimits limits_;
   const std::size_t queue_limit_;

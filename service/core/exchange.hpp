@@ -15,9 +15,9 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 // One request as the transport read it off the connection (head and whole body).
 struct HttpRequest {
-  std::string method;          // as sent: "GET", "POST", ...
-  std::string target;          // the request-target as sent: path and query, still percent-encoded
-  HeaderList headers;          // as sent, in order, names in any case
+  std::string method;  // as sent: "GET", "POST", ...
+  std::string target;  // the request-target as sent: path and query, still percent-encoded
+  HeaderList headers;  // as sent, in order, names in any case
   std::string body;
   std::string client_address;  // e.g. "127.0.0.1"
 };

@@ -62,9 +62,8 @@ bool method_is(const std::string& sent, std::string_view expected) {
 }  // namespace
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
-  auto route = guarded(sessions_, access, [handler = std::move(handler)](Call& call) {
-    return outcome_answer(handler(call));
-  });
+  auto route =
+      guarded(sessions_, access, [handler = std::move(handler)](Call& call) { return outcome_answer(handler(call)); });
   if (method == Method::get) {
     routes_.push_back({method, std::regex(pattern), std::move(route)});
   } else {

@@ -15,7 +15,7 @@ ServedStream::ServedStream(EventStream stream, MHD_Connection* connection, const
       on_end_(std::move(stream.on_end)) {}
 
 std::shared_ptr<ServedStream> ServedStream::open(EventStream stream, MHD_Connection* connection,
-                                                const std::atomic<bool>& stopping) {
+                                                 const std::atomic<bool>& stopping) {
   auto served = std::make_shared<ServedStream>(std::move(stream), connection, stopping);
   served->subscription_->on_wake([weak = std::weak_ptr<ServedStream>(served)] {
     if (auto alive = weak.lock()) alive->wake();

@@ -102,13 +102,13 @@ void log_answer(const Exchange& exchange, int status) {
 class Server::Transport {
  public:
   Transport(const Answerer& answer, int listen_fd) : answer_(answer) {
-    daemon_ = MHD_start_daemon(
-        MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &on_request, this,
-        MHD_OPTION_LISTEN_SOCKET, listen_fd, MHD_OPTION_THREAD_POOL_SIZE, polling_threads,
-        MHD_OPTION_CONNECTION_LIMIT, max_connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        max_connections_per_address, MHD_OPTION_CONNECTION_TIMEOUT, connection_idle_seconds,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory_bytes, MHD_OPTION_URI_LOG_CALLBACK, &on_request_line,
-        this, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, this, MHD_OPTION_END);
+    daemon_ =
+        MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &on_request,
+                         this, MHD_OPTION_LISTEN_SOCKET, listen_fd, MHD_OPTION_THREAD_POOL_SIZE, polling_threads,
+                         MHD_OPTION_CONNECTION_LIMIT, max_connections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+                         max_connections_per_address, MHD_OPTION_CONNECTION_TIMEOUT, connection_idle_seconds,
+                         MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory_bytes, MHD_OPTION_URI_LOG_CALLBACK,
+                         &on_request_line, this, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, this, MHD_OPTION_END);
     if (!daemon_) ::close(listen_fd);
   }
 
@@ -210,8 +210,8 @@ class Server::Transport {
     MHD_Response* response = nullptr;
     if (exchange.stream) {
       auto* handle = new StreamHandle{*this, std::move(exchange.stream)};
-      response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, stream_block_bytes, &read_stream, handle,
-                                                    &free_stream);
+      response =
+          MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, stream_block_bytes, &read_stream, handle, &free_stream);
       const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
       if (info) handle->key = watch_.watch(handle->stream, info->connect_fd);
     } else {
@@ -264,6 +264,7 @@ bool Server::run() {
     std::lock_guard lock(mutex_);
     if (stop_asked_) return true;
   }
+  if (listener_.fd() < 0) return false;
   Transport transport(answer_, listener_.release());
   if (!transport.started()) return false;
   running_ = true;

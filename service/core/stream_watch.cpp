@@ -17,8 +17,7 @@ constexpr std::uint64_t stop_key = 0;
 
 }  // namespace
 
-StreamWatch::StreamWatch()
-    : epoll_(epoll_create1(EPOLL_CLOEXEC)), stop_event_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+StreamWatch::StreamWatch() : epoll_(epoll_create1(EPOLL_CLOEXEC)), stop_event_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
   epoll_event stop{};
   stop.events = EPOLLIN;
   stop.data.u64 = stop_key;

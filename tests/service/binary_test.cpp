@@ -130,9 +130,9 @@ TEST_F(Program, StopsCleanlyWithHundredsOfConnectionsAndAStreamOpen) {
   ASSERT_FALSE(svc.origin().empty()) << log();
   httplib::Client cli("127.0.0.1", svc.port());
   cli.set_read_timeout(std::chrono::seconds(60));
-  auto signed_in = cli.Post("/api/auth/login",
-                            nlohmann::json{{"email", account::seeded_admin_email}, {"password", password}}.dump(),
-                            "application/json");
+  auto signed_in =
+      cli.Post("/api/auth/login", nlohmann::json{{"email", account::seeded_admin_email}, {"password", password}}.dump(),
+               "application/json");
   ASSERT_TRUE(signed_in && signed_in->status == 200) << log();
   std::smatch token;
   std::string cookie = signed_in->get_header_value("Set-Cookie");

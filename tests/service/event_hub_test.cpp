@@ -87,7 +87,7 @@ TEST(EventHub, AMembersSubscriptionPastItsCapEndsItsOldest) {
   EXPECT_EQ((*third)->take(got), Subscription::Next::idle);
 }
 
-TEST(EventHub, ATopicRefusesListenersPastItsCapUntilOneLeaves) {
+TEST(EventHub, ATopicRefusesListenersPastItsCapUntilOneLeavesOrEnds) {
   EventHub hub({100, 100, 2}, 8);
   auto one = hub.subscribe("room:1", 1);
   auto two = hub.subscribe("room:1", 2);
@@ -95,7 +95,11 @@ TEST(EventHub, ATopicRefusesListenersPastItsCapUntilOneLeaves) {
   EXPECT_FALSE(hub.subscribe("room:1", 3));
   EXPECT_TRUE(hub.subscribe("room:2", 3)) << "another topic has its own cap";
   one->reset();
-  EXPECT_TRUE(hub.subscribe("room:1", 3));
+  auto three = hub.subscribe("room:1", 3);
+  ASSERT_TRUE(three);
+  EXPECT_FALSE(hub.subscribe("room:1", 4));
+  hub.finish("room:1", 2, {"closed", "kicked"});
+  EXPECT_TRUE(hub.subscribe("room:1", 4)) << "one that ended is on its way out, though its stream still holds it";
 }
 
 // Whoever serves a subscription is woken after each frame and at its end, never before it asked.

@@ -1,6 +1,6 @@
 // What the server refuses before any handler runs: heads and targets over their bounds, bodies
-// over the limit or of no bounded length, and requests that name another host (DNS rebinding). Refusals answer the error
-// shape and leave the service up.
+// over the limit or of no bounded length, and requests that name another host (DNS rebinding). Refusals answer the
+// error shape and leave the service up.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
