@@ -79,8 +79,7 @@ cv::result<Reply> on_request(Social& social, Call& call) {
   auto target = social.friends.person_by_username(*username);
   if (!target) return cv::fail(target.error());
   if (!*target) return Reply(Refusal{404, std::string(errors::friend_user_not_found), "找不到该用户"});
-  auto outcome =
-      social.friends.request(user, (*target)->id, social.services.clock.now_ms(), decide_request);
+  auto outcome = social.friends.request(user, (*target)->id, social.services.clock.now_ms(), decide_request);
   if (!outcome) return cv::fail(outcome.error());
   if (outcome->decision.refusal) return Reply(*outcome->decision.refusal);
   bool accepted = outcome->decision.step == RequestStep::accept;

@@ -47,9 +47,8 @@ cv::result<std::optional<Friendship>> friendship_where(Connection& conn, std::st
 }
 
 cv::result<std::optional<Friendship>> pair_of(Connection& conn, std::int64_t a, std::int64_t b) {
-  return friendship_where(conn,
-                          "min(requester_id, addressee_id) = min(?1, ?2) AND max(requester_id, addressee_id) = max(?1, ?2)",
-                          a, b);
+  return friendship_where(
+      conn, "min(requester_id, addressee_id) = min(?1, ?2) AND max(requester_id, addressee_id) = max(?1, ?2)", a, b);
 }
 
 cv::result<std::size_t> count_of(Connection& conn, std::string_view sql, std::int64_t user) {
@@ -94,9 +93,10 @@ cv::result<std::optional<Friendship>> FriendStore::find(const std::string& id) {
 
 cv::result<std::optional<Person>> FriendStore::person(std::int64_t user_id) {
   return db_.with([&](Connection& conn) -> cv::result<std::optional<Person>> {
-    auto found = conn.mapped("SELECT " + std::string(person_columns) +
-                                 " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id WHERE u.id = ?",
-                             [](const Statement& row) { return read_person(row, 0); }, user_id);
+    auto found = conn.mapped(
+        "SELECT " + std::string(person_columns) +
+            " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id WHERE u.id = ?",
+        [](const Statement& row) { return read_person(row, 0); }, user_id);
     if (!found) return cv::fail(found.error());
     if (found->empty()) return std::optional<Person>{};
     return std::optional<Person>{found->front()};
@@ -105,11 +105,11 @@ cv::result<std::optional<Person>> FriendStore::person(std::int64_t user_id) {
 
 cv::result<std::optional<Person>> FriendStore::person_by_username(const std::string& username) {
   return db_.with([&](Connection& conn) -> cv::result<std::optional<Person>> {
-    auto found =
-        conn.mapped("SELECT " + std::string(person_columns) +
-                        " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id"
-                        " WHERE u.username = ? AND u.email_verified = 1",
-                    [](const Statement& row) { return read_person(row, 0); }, username);
+    auto found = conn.mapped(
+        "SELECT " + std::string(person_columns) +
+            " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id"
+            " WHERE u.username = ? AND u.email_verified = 1",
+        [](const Statement& row) { return read_person(row, 0); }, username);
     if (!found) return cv::fail(found.error());
     if (found->empty()) return std::optional<Person>{};
     return std::optional<Person>{found->front()};
@@ -122,10 +122,10 @@ cv::result<RequestOutcome> FriendStore::request(std::int64_t caller, std::int64_
     auto existing = pair_of(conn, caller, target);
     auto caller_friends = friend_count(conn, caller);
     auto target_friends = friend_count(conn, target);
-    auto pending = count_of(conn, "SELECT count(*) FROM friendships WHERE requester_id = ? AND accepted_at IS NULL",
-                            caller);
-    auto blocked = conn.value<std::int64_t>("SELECT 1 FROM user_blocks WHERE user_id = ? AND target_id = ?", target,
-                                            caller);
+    auto pending =
+        count_of(conn, "SELECT count(*) FROM friendships WHERE requester_id = ? AND accepted_at IS NULL", caller);
+    auto blocked =
+        conn.value<std::int64_t>("SELECT 1 FROM user_blocks WHERE user_id = ? AND target_id = ?", target, caller);
     if (!existing) return cv::fail(existing.error());
     if (!caller_friends) return cv::fail(caller_friends.error());
     if (!target_friends) return cv::fail(target_friends.error());
@@ -134,13 +134,12 @@ cv::result<RequestOutcome> FriendStore::request(std::int64_t caller, std::int64_
     Standing standing = Standing::strangers;
     if (*existing) {
       const Friendship& f = **existing;
-      standing = f.accepted() ? Standing::friends
+      standing = f.accepted()               ? Standing::friends
                  : f.requester_id == caller ? Standing::requested
                                             : Standing::asked_by_them;
     }
-    RequestOutcome out{decide({caller, target, standing, blocked->has_value(), *caller_friends, *target_friends,
-                               *pending}),
-                       {}};
+    RequestOutcome out{
+        decide({caller, target, standing, blocked->has_value(), *caller_friends, *target_friends, *pending}), {}};
     if (out.decision.refusal) return out;
     if (out.decision.step == RequestStep::accept) {
       out.friendship = **existing;
@@ -157,7 +156,7 @@ cv::result<RequestOutcome> FriendStore::request(std::int64_t caller, std::int64_
 }
 
 cv::result<std::optional<AcceptOutcome>> FriendStore::accept(std::int64_t caller, const std::string& id,
-                                                            std::int64_t now) {
+                                                             std::int64_t now) {
   return db_.with([&](Connection& conn) -> cv::result<std::optional<AcceptOutcome>> {
     auto found = friendship_where(conn, "id = ? AND addressee_id = ? AND accepted_at IS NULL", id, caller);
     if (!found) return cv::fail(found.error());
@@ -219,10 +218,14 @@ cv::result<std::vector<FriendRow>> FriendStore::friends(std::int64_t user) {
         " AND d.id > coalesce(c.through_id, 0) AND d.recalled = 0";
     auto rows = conn.mapped(
         "SELECT f.id, f.accepted_at, s.group_id, coalesce(s.watching, 0),"
-        " (SELECT count(*)" + visible + " AND d.sender_id = u.id AND d.read_at IS NULL),"
-        " (SELECT d.body" + visible + " ORDER BY d.id DESC LIMIT 1),"
-        " (SELECT d.created_at" + visible + " ORDER BY d.id DESC LIMIT 1), " +
-            std::string(person_columns) +
+        " (SELECT count(*)" +
+            visible +
+            " AND d.sender_id = u.id AND d.read_at IS NULL),"
+            " (SELECT d.body" +
+            visible +
+            " ORDER BY d.id DESC LIMIT 1),"
+            " (SELECT d.created_at" +
+            visible + " ORDER BY d.id DESC LIMIT 1), " + std::string(person_columns) +
             " FROM friendships f JOIN users u ON u.id = " + std::string(other_of_caller) +
             " LEFT JOIN social_profiles p ON p.user_id = u.id"
             " LEFT JOIN friend_sides s ON s.friendship_id = f.id AND s.user_id = ?1"
@@ -248,7 +251,8 @@ cv::result<std::vector<FriendRow>> FriendStore::friends(std::int64_t user) {
         " (SELECT count(*) FROM room_members x WHERE x.room_id = r.id), r.max_members,"
         " r.password_hash IS NOT NULL, r.join_locked"
         " FROM room_members m JOIN rooms r ON r.id = m.room_id"
-        " WHERE r.closed_at IS NULL AND m.user_id IN (SELECT " + std::string(other_of_caller) +
+        " WHERE r.closed_at IS NULL AND m.user_id IN (SELECT " +
+            std::string(other_of_caller) +
             " FROM friendships f WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NOT NULL)",
         [](const Statement& row) {
           return std::pair{row.column<std::int64_t>(0),
@@ -267,27 +271,31 @@ cv::result<std::vector<FriendRow>> FriendStore::friends(std::int64_t user) {
 
 cv::result<std::vector<RequestRow>> FriendStore::requests(std::int64_t user) {
   return db_.with([&](Connection& conn) {
-    return conn.mapped("SELECT f.id, f.requester_id = ?1, " + std::string(person_columns) +
-                           " FROM friendships f JOIN users u ON u.id = " + std::string(other_of_caller) +
-                           " LEFT JOIN social_profiles p ON p.user_id = u.id"
-                           " WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NULL"
-                           " ORDER BY f.created_at",
-                       [](const Statement& row) { return RequestRow{row.text(0), read_person(row, 2), row.column<bool>(1)}; },
-                       user);
+    return conn.mapped(
+        "SELECT f.id, f.requester_id = ?1, " + std::string(person_columns) +
+            " FROM friendships f JOIN users u ON u.id = " + std::string(other_of_caller) +
+            " LEFT JOIN social_profiles p ON p.user_id = u.id"
+            " WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NULL"
+            " ORDER BY f.created_at",
+        [](const Statement& row) {
+          return RequestRow{row.text(0), read_person(row, 2), row.column<bool>(1)};
+        },
+        user);
   });
 }
 
 cv::result<std::vector<Person>> FriendStore::roommates(std::int64_t user) {
   return db_.with([&](Connection& conn) {
-    return conn.mapped("SELECT " + std::string(person_columns) +
-                           " FROM room_members mine JOIN rooms r ON r.id = mine.room_id AND r.closed_at IS NULL"
-                           " JOIN room_members m ON m.room_id = r.id AND m.user_id <> ?1"
-                           " JOIN users u ON u.id = m.user_id LEFT JOIN social_profiles p ON p.user_id = u.id"
-                           " WHERE mine.user_id = ?1 AND NOT EXISTS (SELECT 1 FROM friendships f"
-                           "   WHERE min(f.requester_id, f.addressee_id) = min(?1, u.id)"
-                           "   AND max(f.requester_id, f.addressee_id) = max(?1, u.id))"
-                           " ORDER BY m.slot",
-                       [](const Statement& row) { return read_person(row, 0); }, user);
+    return conn.mapped(
+        "SELECT " + std::string(person_columns) +
+            " FROM room_members mine JOIN rooms r ON r.id = mine.room_id AND r.closed_at IS NULL"
+            " JOIN room_members m ON m.room_id = r.id AND m.user_id <> ?1"
+            " JOIN users u ON u.id = m.user_id LEFT JOIN social_profiles p ON p.user_id = u.id"
+            " WHERE mine.user_id = ?1 AND NOT EXISTS (SELECT 1 FROM friendships f"
+            "   WHERE min(f.requester_id, f.addressee_id) = min(?1, u.id)"
+            "   AND max(f.requester_id, f.addressee_id) = max(?1, u.id))"
+            " ORDER BY m.slot",
+        [](const Statement& row) { return read_person(row, 0); }, user);
   });
 }
 

@@ -6,7 +6,9 @@ cv::result<std::vector<Group>> GroupStore::list(std::int64_t user) {
   return db_.with([&](Connection& conn) {
     return conn.mapped(
         "SELECT id, name, sort FROM friend_groups WHERE user_id = ? ORDER BY sort, id",
-        [](const Statement& row) { return Group{row.column<std::int64_t>(0), row.text(1), row.column<int>(2)}; },
+        [](const Statement& row) {
+          return Group{row.column<std::int64_t>(0), row.text(1), row.column<int>(2)};
+        },
         user);
   });
 }
@@ -41,10 +43,11 @@ cv::result<bool> GroupStore::remove(std::int64_t user, std::int64_t id) {
 }
 
 cv::result<GroupStore::Move> GroupStore::move(std::int64_t user, std::int64_t friend_id,
-                                             std::optional<std::int64_t> group_id) {
+                                              std::optional<std::int64_t> group_id) {
   return db_.with([&](Connection& conn) -> cv::result<Move> {
     if (group_id) {
-      auto owned = conn.value<std::int64_t>("SELECT 1 FROM friend_groups WHERE id = ? AND user_id = ?", *group_id, user);
+      auto owned =
+          conn.value<std::int64_t>("SELECT 1 FROM friend_groups WHERE id = ? AND user_id = ?", *group_id, user);
       if (!owned) return cv::fail(owned.error());
       if (!*owned) return Move::no_group;
     }

@@ -17,8 +17,8 @@ namespace {
 using nlohmann::json;
 
 // The notification categories the settings card switches.
-constexpr std::array<std::string_view, 6> pref_categories = {"trade", "friend", "world", "room", "moderation",
-                                                             "announce"};
+constexpr std::array<std::string_view, 6> pref_categories = {"trade", "friend",     "world",
+                                                             "room",  "moderation", "announce"};
 
 constexpr std::size_t max_notify_kind = 32;
 constexpr std::size_t max_notify_target = 64;

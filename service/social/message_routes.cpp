@@ -27,7 +27,6 @@ cv::result<Talk> talk_of(Social& social, const Call& call) {
   return Talk{found->friendship, {me, found->friendship.other(me)}, std::nullopt};
 }
 
-
 }  // namespace
 
 // {messages (oldest first), hasMore}; "?before=" the oldest id the page holds.

@@ -10,14 +10,18 @@ constexpr std::string_view message_columns = "id, sender_id, body, created_at, r
 constexpr std::string_view in_pair = "user_low = min(?1, ?2) AND user_high = max(?1, ?2)";
 
 DirectMessage read_message(const Statement& row) {
-  return {row.column<std::int64_t>(0), row.column<std::int64_t>(1), row.text(2), row.column<std::int64_t>(3),
-          row.column<std::optional<std::int64_t>>(4), row.column<bool>(5)};
+  return {row.column<std::int64_t>(0),
+          row.column<std::int64_t>(1),
+          row.text(2),
+          row.column<std::int64_t>(3),
+          row.column<std::optional<std::int64_t>>(4),
+          row.column<bool>(5)};
 }
 
 cv::result<std::optional<DirectMessage>> find_in(Connection& conn, const Conversation& c, std::int64_t id) {
-  auto found = conn.mapped("SELECT " + std::string(message_columns) + " FROM direct_messages WHERE " +
-                               std::string(in_pair) + " AND id = ?3",
-                           read_message, c.me, c.peer, id);
+  auto found = conn.mapped(
+      "SELECT " + std::string(message_columns) + " FROM direct_messages WHERE " + std::string(in_pair) + " AND id = ?3",
+      read_message, c.me, c.peer, id);
   if (!found) return cv::fail(found.error());
   if (found->empty()) return std::optional<DirectMessage>{};
   return std::optional<DirectMessage>{found->front()};
@@ -81,8 +85,8 @@ cv::status MessageStore::clear(const Conversation& c) {
   return db_.with([&](Connection& conn) {
     return conn.exec(
         "INSERT INTO conversation_clears (user_id, peer_id, through_id)"
-        " SELECT ?1, ?2, coalesce(max(id), 0) FROM direct_messages WHERE " + std::string(in_pair) +
-            " ON CONFLICT (user_id, peer_id) DO UPDATE SET through_id = excluded.through_id",
+        " SELECT ?1, ?2, coalesce(max(id), 0) FROM direct_messages WHERE " +
+            std::string(in_pair) + " ON CONFLICT (user_id, peer_id) DO UPDATE SET through_id = excluded.through_id",
         c.me, c.peer);
   });
 }

@@ -98,8 +98,7 @@ cv::result<Verdict> let_in(Social& social, const std::string& code, std::int64_t
   team::RoomStore::Seat seat{knocker, [](const std::string&) {
                                return Refusal{409, std::string(team::errors::room_already_in_room), "对方已在其他房间"};
                              }};
-  auto decision =
-      social.rooms.seat(code, seat, [&](team::RoomSnapshot& room) { return team::admit(room, *newcomer); });
+  auto decision = social.rooms.seat(code, seat, [&](team::RoomSnapshot& room) { return team::admit(room, *newcomer); });
   if (!decision) return cv::fail(decision.error());
   if (decision->refusal) return decision->refusal;
   team::announce(social.services.hub, *decision, "kicked", now);

@@ -84,8 +84,12 @@ json user_ref_json(const Person& person) {
 }
 
 json notification_frame(const team::Notification& item, bool test) {
-  return {{"id", std::to_string(item.id)}, {"title", item.title},  {"body", item.body},
-          {"kind", item.kind},             {"link", item.link},    {"test", test},
+  return {{"id", std::to_string(item.id)},
+          {"title", item.title},
+          {"body", item.body},
+          {"kind", item.kind},
+          {"link", item.link},
+          {"test", test},
           {"created_at", iso_utc_millis(item.created_at)}};
 }
 

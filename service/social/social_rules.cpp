@@ -13,8 +13,8 @@ namespace cv::service::social {
 namespace {
 
 // Report reasons of rooms, and of chats and the market ("trade_scam").
-constexpr std::array<std::string_view, 7> report_reasons = {"afk",     "fake_drop",  "room_grief", "spam_ads",
-                                                            "cheat",   "trade_scam", "other"};
+constexpr std::array<std::string_view, 7> report_reasons = {"afk",   "fake_drop",  "room_grief", "spam_ads",
+                                                            "cheat", "trade_scam", "other"};
 
 Refusal refuse(int status, std::string_view code, std::string text) {
   return {status, std::string(code), std::move(text)};
@@ -52,7 +52,8 @@ MessageText message_text(std::string_view sent) {
 
 Verdict may_recall(const SentMessage& message, std::int64_t caller, std::int64_t now) {
   if (message.sender_id != caller) return refuse(409, errors::dm_not_sender, "只能撤回自己的消息");
-  if (now - message.created_at > recall_window_ms) return refuse(409, errors::dm_recall_expired, "超过 2 分钟，无法撤回");
+  if (now - message.created_at > recall_window_ms)
+    return refuse(409, errors::dm_recall_expired, "超过 2 分钟，无法撤回");
   return std::nullopt;
 }
 

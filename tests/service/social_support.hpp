@@ -24,9 +24,7 @@ class SocialTest : public RoomsTest {
     return id;
   }
 
-  static std::string username_of(Player& who) {
-    return body_of(who.client.get("/api/auth/me"))["user"]["username"];
-  }
+  static std::string username_of(Player& who) { return body_of(who.client.get("/api/auth/me"))["user"]["username"]; }
 
   // The caller's entry for the friend in the snapshot, or null.
   static nlohmann::json entry_of(Player& who, const std::string& friend_id) {

@@ -296,16 +296,14 @@ TEST_F(Social, ASquadOpensARoomAndInvitesOnlyFriends) {
   ASSERT_EQ(status_of(host.client.post("/api/friends/" + ids[2] + "/invite", json::object())), 200);
   ASSERT_EQ(status_of(join(a, code)), 200);
   EXPECT_EQ(code_of(host.client.post("/api/friends/" + ids[0] + "/invite", json::object())), "FRIEND_ALREADY_IN_ROOM");
-  EXPECT_EQ(code_of(d.client.post("/api/friends/" + befriend(d, c) + "/invite", json::object())),
-            "FRIEND_NOT_IN_ROOM");
-  EXPECT_EQ(entry_of(c, host.id)["room"],
-            json({{"code", code},
-                  {"name", "未命名房间"},
-                  {"era", "后纪"},
-                  {"members", 2},
-                  {"capacity", 4},
-                  {"hasPassword", false},
-                  {"joinLocked", false}}));
+  EXPECT_EQ(code_of(d.client.post("/api/friends/" + befriend(d, c) + "/invite", json::object())), "FRIEND_NOT_IN_ROOM");
+  EXPECT_EQ(entry_of(c, host.id)["room"], json({{"code", code},
+                                                {"name", "未命名房间"},
+                                                {"era", "后纪"},
+                                                {"members", 2},
+                                                {"capacity", 4},
+                                                {"hasPassword", false},
+                                                {"joinLocked", false}}));
 }
 
 TEST_F(Social, AKnockReachesTheHostWhoAloneMayLetTheKnockerIn) {
@@ -331,7 +329,8 @@ TEST_F(Social, AKnockReachesTheHostWhoAloneMayLetTheKnockerIn) {
   json stored = body_of(host.client.get("/api/team/notifications"))["items"];
   ASSERT_EQ(stored.size(), 1u) << "a knock that still waits is not told twice";
   EXPECT_EQ(stored[0]["id"], frame["id"]);
-  EXPECT_EQ(stored[0]["data"], json({{"action", "knock"}, {"code", code}, {"userId", knocker.id}, {"name", "Knocker"}}));
+  EXPECT_EQ(stored[0]["data"],
+            json({{"action", "knock"}, {"code", code}, {"userId", knocker.id}, {"name", "Knocker"}}));
 
   json approve = {{"userId", knocker.id}, {"approve", true}};
   EXPECT_EQ(code_of(mate.client.post(door + "/knock-resolve", approve)), "ROOM_HOST_ONLY");
