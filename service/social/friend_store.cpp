@@ -12,6 +12,10 @@ constexpr std::string_view person_columns =
     "u.id, u.username, u.name, u.manual_status, coalesce(p.lfg, 0), coalesce(p.lfg_note, ''),"
     " coalesce(p.signature, ''), coalesce(p.ingame, 0), p.last_seen";
 
+// The friendships `f` of user ?1 that were accepted.
+constexpr std::string_view accepted_of_caller =
+    "(f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NOT NULL";
+
 // The other user of a friendship row `f` as seen by ?1.
 constexpr std::string_view other_of_caller =
     "CASE WHEN f.requester_id = ?1 THEN f.addressee_id ELSE f.requester_id END";
@@ -33,6 +37,17 @@ Person read_person(const Statement& row, int from) {
 Friendship read_friendship(const Statement& row) {
   return {row.text(0), row.column<std::int64_t>(1), row.column<std::int64_t>(2), row.column<std::int64_t>(3),
           row.column<std::optional<std::int64_t>>(4)};
+}
+
+template <class Value>
+cv::result<std::optional<Person>> person_where(Connection& conn, std::string_view where, const Value& value) {
+  auto found = conn.mapped(
+      "SELECT " + std::string(person_columns) + " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id WHERE " +
+          std::string(where),
+      [](const Statement& row) { return read_person(row, 0); }, value);
+  if (!found) return cv::fail(found.error());
+  if (found->empty()) return std::optional<Person>{};
+  return std::optional<Person>{found->front()};
 }
 
 template <class... Values>
@@ -92,28 +107,12 @@ cv::result<std::optional<Friendship>> FriendStore::find(const std::string& id) {
 }
 
 cv::result<std::optional<Person>> FriendStore::person(std::int64_t user_id) {
-  return db_.with([&](Connection& conn) -> cv::result<std::optional<Person>> {
-    auto found = conn.mapped(
-        "SELECT " + std::string(person_columns) +
-            " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id WHERE u.id = ?",
-        [](const Statement& row) { return read_person(row, 0); }, user_id);
-    if (!found) return cv::fail(found.error());
-    if (found->empty()) return std::optional<Person>{};
-    return std::optional<Person>{found->front()};
-  });
+  return db_.with([&](Connection& conn) { return person_where(conn, "u.id = ?", user_id); });
 }
 
 cv::result<std::optional<Person>> FriendStore::person_by_username(const std::string& username) {
-  return db_.with([&](Connection& conn) -> cv::result<std::optional<Person>> {
-    auto found = conn.mapped(
-        "SELECT " + std::string(person_columns) +
-            " FROM users u LEFT JOIN social_profiles p ON p.user_id = u.id"
-            " WHERE u.username = ? AND u.email_verified = 1",
-        [](const Statement& row) { return read_person(row, 0); }, username);
-    if (!found) return cv::fail(found.error());
-    if (found->empty()) return std::optional<Person>{};
-    return std::optional<Person>{found->front()};
-  });
+  return db_.with(
+      [&](Connection& conn) { return person_where(conn, "u.username = ? AND u.email_verified = 1", username); });
 }
 
 cv::result<RequestOutcome> FriendStore::request(std::int64_t caller, std::int64_t target, std::int64_t now,
@@ -193,45 +192,35 @@ cv::status FriendStore::set_watching(const std::string& id, std::int64_t user, b
 
 cv::result<std::vector<std::int64_t>> FriendStore::friend_ids(std::int64_t user) {
   return ids(db_,
-             "SELECT " + std::string(other_of_caller) +
-                 " FROM friendships f WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NOT NULL",
+             "SELECT " + std::string(other_of_caller) + " FROM friendships f WHERE " + std::string(accepted_of_caller),
              user);
 }
 
 cv::result<std::vector<std::int64_t>> FriendStore::watchers(std::int64_t user) {
   return ids(db_,
-             "SELECT s.user_id FROM friendships f JOIN friend_sides s ON s.friendship_id = f.id"
-             " WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NOT NULL"
-             " AND s.user_id <> ?1 AND s.watching = 1",
+             "SELECT s.user_id FROM friendships f JOIN friend_sides s ON s.friendship_id = f.id WHERE " +
+                 std::string(accepted_of_caller) + " AND s.user_id <> ?1 AND s.watching = 1",
              user);
-}
-
-cv::result<std::optional<Friendship>> FriendStore::friendship_between(std::int64_t a, std::int64_t b) {
-  return db_.with([&](Connection& conn) { return pair_of(conn, a, b); });
 }
 
 cv::result<std::vector<FriendRow>> FriendStore::friends(std::int64_t user) {
   return db_.with([&](Connection& conn) -> cv::result<std::vector<FriendRow>> {
-    // Messages the user cleared, and the peer's recalled ones, count for nothing.
+    // Messages the user cleared, and recalled ones, count for nothing.
     const std::string visible =
         " FROM direct_messages d WHERE d.user_low = min(?1, u.id) AND d.user_high = max(?1, u.id)"
         " AND d.id > coalesce(c.through_id, 0) AND d.recalled = 0";
+    std::string sql = "SELECT f.id, f.accepted_at, s.group_id, coalesce(s.watching, 0), ";
+    sql += "(SELECT count(*)" + visible + " AND d.sender_id = u.id AND d.read_at IS NULL), ";
+    sql += "(SELECT d.body" + visible + " ORDER BY d.id DESC LIMIT 1), ";
+    sql += "(SELECT d.created_at" + visible + " ORDER BY d.id DESC LIMIT 1), ";
+    sql += std::string(person_columns);
+    sql += " FROM friendships f JOIN users u ON u.id = " + std::string(other_of_caller);
+    sql += " LEFT JOIN social_profiles p ON p.user_id = u.id";
+    sql += " LEFT JOIN friend_sides s ON s.friendship_id = f.id AND s.user_id = ?1";
+    sql += " LEFT JOIN conversation_clears c ON c.user_id = ?1 AND c.peer_id = u.id";
+    sql += " WHERE " + std::string(accepted_of_caller) + " ORDER BY f.accepted_at";
     auto rows = conn.mapped(
-        "SELECT f.id, f.accepted_at, s.group_id, coalesce(s.watching, 0),"
-        " (SELECT count(*)" +
-            visible +
-            " AND d.sender_id = u.id AND d.read_at IS NULL),"
-            " (SELECT d.body" +
-            visible +
-            " ORDER BY d.id DESC LIMIT 1),"
-            " (SELECT d.created_at" +
-            visible + " ORDER BY d.id DESC LIMIT 1), " + std::string(person_columns) +
-            " FROM friendships f JOIN users u ON u.id = " + std::string(other_of_caller) +
-            " LEFT JOIN social_profiles p ON p.user_id = u.id"
-            " LEFT JOIN friend_sides s ON s.friendship_id = f.id AND s.user_id = ?1"
-            " LEFT JOIN conversation_clears c ON c.user_id = ?1 AND c.peer_id = u.id"
-            " WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NOT NULL"
-            " ORDER BY f.accepted_at",
+        sql,
         [](const Statement& row) {
           FriendRow out;
           out.friendship_id = row.text(0);
@@ -246,14 +235,15 @@ cv::result<std::vector<FriendRow>> FriendStore::friends(std::int64_t user) {
         },
         user);
     if (!rows) return cv::fail(rows.error());
+    // The open rooms the friends sit in, as the team feature keeps them.
+    std::string rooms_sql =
+        "SELECT m.user_id, r.code, r.name, r.era, (SELECT count(*) FROM room_members x WHERE x.room_id = r.id),"
+        " r.max_members, r.password_hash IS NOT NULL, r.join_locked"
+        " FROM room_members m JOIN rooms r ON r.id = m.room_id WHERE r.closed_at IS NULL";
+    rooms_sql += " AND m.user_id IN (SELECT " + std::string(other_of_caller) + " FROM friendships f WHERE ";
+    rooms_sql += std::string(accepted_of_caller) + ")";
     auto rooms = conn.mapped(
-        "SELECT m.user_id, r.code, r.name, r.era,"
-        " (SELECT count(*) FROM room_members x WHERE x.room_id = r.id), r.max_members,"
-        " r.password_hash IS NOT NULL, r.join_locked"
-        " FROM room_members m JOIN rooms r ON r.id = m.room_id"
-        " WHERE r.closed_at IS NULL AND m.user_id IN (SELECT " +
-            std::string(other_of_caller) +
-            " FROM friendships f WHERE (f.requester_id = ?1 OR f.addressee_id = ?1) AND f.accepted_at IS NOT NULL)",
+        rooms_sql,
         [](const Statement& row) {
           return std::pair{row.column<std::int64_t>(0),
                            RoomBrief{row.text(1), row.text(2), row.text(3), row.column<int>(4), row.column<int>(5),

@@ -46,7 +46,6 @@ class FriendStore {
   // Accepted friends of the user, and those of them who asked to be told when the user comes online.
   cv::result<std::vector<std::int64_t>> friend_ids(std::int64_t user);
   cv::result<std::vector<std::int64_t>> watchers(std::int64_t user);
-  cv::result<std::optional<Friendship>> friendship_between(std::int64_t a, std::int64_t b);
 
   cv::result<std::vector<FriendRow>> friends(std::int64_t user);
   cv::result<std::vector<RequestRow>> requests(std::int64_t user);
