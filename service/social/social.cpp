@@ -40,10 +40,6 @@ cv::result<FriendLookup> friendship_of(Social& social, const Call& call) {
   return FriendLookup{std::move(**found), std::nullopt};
 }
 
-std::string user_topic(std::int64_t user) {
-  return "user:" + std::to_string(user);
-}
-
 void tell(Social& social, std::int64_t user, const std::string& event, const nlohmann::json& data) {
   social.services.hub.publish(user_topic(user), {event, data.dump()});
 }

@@ -10,6 +10,7 @@
 #include "service/core/rate_limit.hpp"
 #include "service/core/reply.hpp"
 #include "service/core/services.hpp"
+#include "service/core/user_topic.hpp"
 #include "service/social/friend_store.hpp"
 #include "service/social/group_store.hpp"
 #include "service/social/knock_store.hpp"
@@ -69,8 +70,7 @@ cv::result<FriendLookup> friendship_of(Social& social, const Call& call);
 Refusal friend_not_found();
 Refusal bad_friendship_id();
 
-// One topic per user: every page the user holds listens to it.
-std::string user_topic(std::int64_t user);
+// Publishes a frame on the user's topic (see user_topic.hpp), to every page the user holds.
 void tell(Social& social, std::int64_t user, const std::string& event, const nlohmann::json& data);
 
 // Stores a notification for the user and sends it to the user's pages as it is stored.

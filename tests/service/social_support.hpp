@@ -42,7 +42,7 @@ class SocialTest : public RoomsTest {
     return client;
   }
 
-  std::string user_topic_of(const Player& who) { return social::user_topic(std::stoll(who.id)); }
+  std::string user_topic_of(const Player& who) { return cv::service::user_topic(std::stoll(who.id)); }
 
   // A vanished client is noticed when a write to it fails: writes a frame until it is.
   bool stream_leaves(const Player& who, std::size_t left) {
