@@ -130,9 +130,11 @@ void held_streams_phase(const Bench& bench) {
   auto tally = count_frames(changer.changes, held, rooms);
   std::printf("c stream answers:%s; ended by the service while held: %d\n", status_text.c_str(),
               sum(&StreamCrowd::ended));
-  std::printf("c changes: %zu sent over %lld s (%d late by over 100 ms)%s; answers %s\n", changer.changes.size(),
-              static_cast<long long>(holding.count()), changer.late, finished ? "" : " (deadline passed)",
-              changer.answers.summary().c_str());
+  auto sent = std::count_if(changer.changes.begin(), changer.changes.end(),
+                            [](const auto& change) { return change.sent != Clock::time_point{}; });
+  std::printf("c changes: %zu due over %lld s, %ld sent (%d late by over 100 ms)%s; answers %s\n",
+              changer.changes.size(), static_cast<long long>(holding.count()), static_cast<long>(sent), changer.late,
+              finished ? "" : " (deadline passed)", changer.answers.summary().c_str());
   std::printf("c frames: %ld expected, %ld lost (%d streams lost any, at most %d on one)\n", tally.expected,
               tally.lost, tally.streams_losing, tally.most_lost);
   std::printf("c fan-out, change request -> frame: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n",
