@@ -7,7 +7,7 @@
 namespace cv_bench {
 namespace {
 
-constexpr auto change_every = 1s;
+constexpr Clock::duration change_every = 1s;
 constexpr auto answer_wait = 10s;
 constexpr auto tick_every = 2ms;
 
