@@ -20,7 +20,8 @@ std::string big_head(int port, bool one_line) {
   if (one_line) {
     extra = "X-Fill: " + std::string(head_bytes, 'a') + "\r\n";
   } else {
-    for (int i = 0; extra.size() < head_bytes; ++i) extra += "X-Fill-" + std::to_string(i) + ": " + std::string(80, 'a') + "\r\n";
+    for (int i = 0; extra.size() < head_bytes; ++i)
+      extra += "X-Fill-" + std::to_string(i) + ": " + std::string(80, 'a') + "\r\n";
   }
   return get_request(port, "/api/health", extra);
 }

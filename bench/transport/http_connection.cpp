@@ -149,7 +149,9 @@ void HttpConnection::finish(Answer answer) {
 
 namespace {
 
-std::string host_line(int port) { return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n"; }
+std::string host_line(int port) {
+  return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+}
 
 }  // namespace
 
@@ -158,8 +160,9 @@ std::string get_request(int port, const std::string& path, const std::string& ex
 }
 
 std::string post_json(int port, const std::string& path, const std::string& body, const std::string& extra) {
-  return "POST " + path + " HTTP/1.1\r\n" + host_line(port) + "Content-Type: application/json\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n" + extra + "\r\n" + body;
+  return "POST " + path + " HTTP/1.1\r\n" + host_line(port) +
+         "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra + "\r\n" +
+         body;
 }
 
 }  // namespace cv_bench

@@ -8,7 +8,9 @@ namespace cv_bench {
 
 Loop::Loop() : epoll_(epoll_create1(EPOLL_CLOEXEC)) {}
 
-Loop::~Loop() { close(epoll_); }
+Loop::~Loop() {
+  close(epoll_);
+}
 
 void Loop::watch(int fd, std::uint32_t events, Handler handler) {
   epoll_event ev{events, {.fd = fd}};
@@ -26,7 +28,9 @@ void Loop::forget(int fd) {
   if (handlers_.erase(fd)) epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
 }
 
-void Loop::at(Clock::time_point when, std::function<void()> work) { timers_.emplace(when, std::move(work)); }
+void Loop::at(Clock::time_point when, std::function<void()> work) {
+  timers_.emplace(when, std::move(work));
+}
 
 void Loop::run_due_timers() {
   auto now = Clock::now();

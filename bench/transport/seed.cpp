@@ -79,9 +79,8 @@ std::vector<SeededRoom> seed_rooms(const std::string& db_path, int rooms, int se
       team::RoomStore::Seat seat{newcomer.user_id, [](const std::string&) {
                                    return cv::service::Refusal{409, "BENCH_ELSEWHERE", "seated elsewhere"};
                                  }};
-      auto seated = checked(store.seat(room.code, seat, [&](team::RoomSnapshot& snapshot) {
-        return team::admit(snapshot, newcomer);
-      }));
+      auto seated = checked(
+          store.seat(room.code, seat, [&](team::RoomSnapshot& snapshot) { return team::admit(snapshot, newcomer); }));
       if (seated.refusal) throw std::runtime_error("seeding a room refused: " + seated.refusal->text);
     }
   }

@@ -14,8 +14,8 @@ constexpr auto stop_wait = 30s;
 
 std::unique_ptr<cv::service::testing::ChildService> start_service(const Bench& bench, const char* phase) {
   auto service = std::make_unique<cv::service::testing::ChildService>(
-      bench.program, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", bench.db_path, "--web", "/nonexistent"},
-      bench.log);
+      bench.program,
+      std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", bench.db_path, "--web", "/nonexistent"}, bench.log);
   if (service->port() != 0) return service;
   std::printf("%s: the service did not start (see %s)\n", phase, bench.log.c_str());
   return nullptr;

@@ -10,7 +10,9 @@ const std::string marker_prefix = "古纪 S";
 
 }  // namespace
 
-std::string change_marker(int seq) { return marker_prefix + std::to_string(seq); }
+std::string change_marker(int seq) {
+  return marker_prefix + std::to_string(seq);
+}
 
 StreamCrowd::StreamCrowd(int port, const std::vector<SeededRoom>& rooms, std::vector<std::pair<int, int>> seats,
                          int first_source)
@@ -68,10 +70,9 @@ void StreamCrowd::open_next() {
             ++ended;
           },
   };
-  sockets_[index] = std::make_unique<StreamSocket>(*loop_, port_, first_source_ + static_cast<int>(index),
-                                                   "/api/team/rooms/" + seeded.code + "/events",
-                                                   seeded.members[static_cast<std::size_t>(seat)].session,
-                                                   std::move(handlers));
+  sockets_[index] = std::make_unique<StreamSocket>(
+      *loop_, port_, first_source_ + static_cast<int>(index), "/api/team/rooms/" + seeded.code + "/events",
+      seeded.members[static_cast<std::size_t>(seat)].session, std::move(handlers));
 }
 
 }  // namespace cv_bench

@@ -19,15 +19,14 @@ class StreamCrowd {
  public:
   struct Held {
     int room = 0;
-    int status = 0;  // the stream's answer; 0 while none (or the connection failed)
-    bool opened = false;  // its opening state came
-    bool ended = false;  // the service ended it while held
+    int status = 0;                             // the stream's answer; 0 while none (or the connection failed)
+    bool opened = false;                        // its opening state came
+    bool ended = false;                         // the service ended it while held
     std::map<int, Clock::time_point> arrivals;  // by change number
   };
 
   // `first_source`: the crowd address index the first stream connects from.
-  StreamCrowd(int port, const std::vector<SeededRoom>& rooms, std::vector<std::pair<int, int>> seats,
-              int first_source);
+  StreamCrowd(int port, const std::vector<SeededRoom>& rooms, std::vector<std::pair<int, int>> seats, int first_source);
   ~StreamCrowd();
 
   void start();

@@ -49,7 +49,8 @@ void start_trial(Loop& loop, int port, Trial& trial, int source) {
             if (frame.event == "state" && !trial.leaver) return open_leaver();
             if (frame.event != "presence" || !trial.dropped || Clock::now() < *trial.dropped) return;
             auto presence = nlohmann::json::parse(frame.data, nullptr, false);
-            if (presence.value("userId", "") == leaver_id && presence.value("online", true) == false && !trial.freed_ms) {
+            if (presence.value("userId", "") == leaver_id && presence.value("online", true) == false &&
+                !trial.freed_ms) {
               trial.freed_ms = ms_between(*trial.dropped, Clock::now());
             }
           },
@@ -89,7 +90,8 @@ void vanished_streams_phase(const Bench& bench) {
   for (int i = 0; i < 2 * per_kind && i < static_cast<int>(bench.rooms.size()); ++i) {
     trials.push_back({.room = &bench.rooms[static_cast<std::size_t>(i)], .reset = i % 2 == 0});
   }
-  for (std::size_t i = 0; i < trials.size(); ++i) start_trial(loop, service->port(), trials[i], static_cast<int>(2 * i));
+  for (std::size_t i = 0; i < trials.size(); ++i)
+    start_trial(loop, service->port(), trials[i], static_cast<int>(2 * i));
   loop.run_until(Clock::now() + std::chrono::seconds(wait_s), [&] {
     for (const auto& t : trials) {
       if (!t.freed_ms && !t.failed) return false;
