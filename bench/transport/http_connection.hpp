@@ -28,9 +28,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   // Connects first when not connected; `done` runs once. One request at a time.
   void request(std::string text, Clock::duration wait, Done done);
   bool busy() const { return done_ != nullptr; }
-  void close();
 
  private:
+  void close();
   HttpConnection(Loop& loop, int port, int source) : loop_(loop), port_(port), source_(source) {}
   void on_events(std::uint32_t events);
   void flush();

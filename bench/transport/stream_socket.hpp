@@ -25,7 +25,6 @@ class StreamSocket {
 
   // The client vanishes: a reset (SO_LINGER 0), or a plain close (a FIN) after reading what came.
   void drop(bool reset);
-  bool open() const { return fd_ >= 0; }
 
  private:
   void on_events(std::uint32_t events);
