@@ -12,7 +12,7 @@ namespace cv_bench {
 namespace {
 
 constexpr int reader_threads = 2;
-constexpr int change_connections = 48;
+constexpr int change_connections = 96;
 constexpr auto open_deadline = 120s;
 // Frames of the last changes still on their way.
 constexpr auto frame_grace = 3s;

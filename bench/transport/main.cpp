@@ -11,6 +11,7 @@
 //   TRANSPORT_BENCH_SLOW, TRANSPORT_BENCH_BIG_HEADS, TRANSPORT_BENCH_ROOMS,
 //   TRANSPORT_BENCH_VANISH_TRIALS, TRANSPORT_BENCH_VANISH_WAIT (s), TRANSPORT_BENCH_SERVICE
 //   (another program taking the service's arguments), TRANSPORT_BENCH_LOG (its error stream).
+// The database lives under TMPDIR: TMPDIR=/dev/shm takes the disk's syncs out of the changes.
 #include <signal.h>
 #include <stdlib.h>
 
