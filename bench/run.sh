@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 
 npx vitest run --config bench/vitest.config.ts "$@"
 bash bench/service_load.sh
-build/room_streams_bench
+build/transport_bench

@@ -1,0 +1,90 @@
+#include "bench/transport/seed.hpp"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "service/core/clock.hpp"
+#include "service/core/database.hpp"
+#include "service/core/sessions.hpp"
+#include "service/features.hpp"
+#include "service/team/room_rules.hpp"
+#include "service/team/room_store.hpp"
+
+namespace cv_bench {
+namespace {
+
+using cv::service::Connection;
+
+template <typename T>
+T checked(cv::result<T> value) {
+  if (!value) throw std::runtime_error(value.error());
+  return std::move(*value);
+}
+
+std::vector<std::int64_t> add_users(cv::service::Database& db, int count) {
+  std::vector<std::int64_t> ids;
+  auto added = db.with([&](Connection& conn) {
+    return conn.transaction([&]() -> cv::status {
+      for (int i = 0; i < count; ++i) {
+        std::string name = "bench" + std::to_string(i);
+        auto inserted = conn.exec(
+            "INSERT INTO users (username, name, email, password_hash, email_verified) VALUES (?, ?, ?, 'unused', 1)",
+            name, name, name + "@bench.local");
+        if (!inserted) return inserted;
+        ids.push_back(conn.last_insert_id());
+      }
+      return cv::ok();
+    });
+  });
+  if (!added) throw std::runtime_error(added.error());
+  return ids;
+}
+
+// Codes the benchmark can tell apart and that never collide: "B" and five digits.
+std::string room_code_of(int index) {
+  char code[8];
+  std::snprintf(code, sizeof code, "B%05d", index);
+  return code;
+}
+
+}  // namespace
+
+std::vector<SeededRoom> seed_rooms(const std::string& db_path, int rooms, int seats) {
+  namespace team = cv::service::team;
+  auto db = checked(cv::service::Database::open(db_path, cv::service::all_schemas()));
+  // Nothing here needs to survive a crash, and thirty thousand synced commits would take minutes.
+  if (auto fast = db.with([](Connection& conn) { return conn.exec("PRAGMA synchronous = OFF"); }); !fast) {
+    throw std::runtime_error(fast.error());
+  }
+  cv::service::Clock clock;
+  cv::service::Sessions sessions(db, clock);
+  team::RoomStore store(db);
+  auto ids = add_users(db, rooms * seats);
+  std::vector<SeededRoom> seeded(static_cast<std::size_t>(rooms));
+  for (int r = 0; r < rooms; ++r) {
+    SeededRoom& room = seeded[static_cast<std::size_t>(r)];
+    for (int s = 0; s < seats; ++s) {
+      std::int64_t id = ids[static_cast<std::size_t>(r * seats + s)];
+      room.members.push_back({id, checked(sessions.start(id))});
+    }
+    team::Room record;
+    record.name = "车" + std::to_string(r);
+    record.era = "古纪";
+    record.host_user_id = room.members[0].id;
+    record.created_at = clock.now_ms();
+    auto host = checked(store.newcomer(room.members[0].id, clock.now_ms()));
+    room.code = checked(store.create(record, host, [r] { return room_code_of(r); })).room.code;
+    for (int s = 1; s < seats; ++s) {
+      auto newcomer = checked(store.newcomer(room.members[static_cast<std::size_t>(s)].id, clock.now_ms()));
+      team::RoomStore::Seat seat{newcomer.user_id, [](const std::string&) {
+                                   return cv::service::Refusal{409, "BENCH_ELSEWHERE", "seated elsewhere"};
+                                 }};
+      auto seated = checked(
+          store.seat(room.code, seat, [&](team::RoomSnapshot& snapshot) { return team::admit(snapshot, newcomer); }));
+      if (seated.refusal) throw std::runtime_error("seeding a room refused: " + seated.refusal->text);
+    }
+  }
+  return seeded;
+}
+
+}  // namespace cv_bench
