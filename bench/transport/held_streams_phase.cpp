@@ -26,7 +26,7 @@ struct Tally {
   Latencies after_answer, after_first;
 };
 
-Tally count_frames(const std::vector<RoomChanger::Change>& changes, const std::vector<StreamCrowd::Held>& held,
+Tally count_frames(const std::vector<PacedRequests::Sent>& changes, const std::vector<StreamCrowd::Held>& held,
                    std::size_t rooms) {
   std::vector<std::vector<const StreamCrowd::Held*>> by_room(rooms);
   for (const auto& h : held) {
@@ -37,9 +37,9 @@ Tally count_frames(const std::vector<RoomChanger::Change>& changes, const std::v
   for (const auto& change : changes) {
     if (!change.ok) continue;
     std::vector<Clock::time_point> seen_at;
-    for (const auto* h : by_room[static_cast<std::size_t>(change.room)]) {
+    for (const auto* h : by_room[static_cast<std::size_t>(change.sender)]) {
       ++tally.expected;
-      auto seen = h->arrivals.find(change.seq);
+      auto seen = h->arrivals.find(change.round);
       if (seen == h->arrivals.end()) {
         ++tally.lost;
         ++lost_by_stream[h];
@@ -89,11 +89,11 @@ void print_streams(const std::vector<StreamCrowd::Held>& held, int ended) {
   std::printf("c stream answers (0: none):%s; ended by the service while held: %d\n", text.c_str(), ended);
 }
 
-void print_changes(const RoomChanger& changer, std::chrono::seconds holding, bool finished) {
-  auto sent = std::count_if(changer.changes.begin(), changer.changes.end(),
+void print_changes(const PacedRequests& changer, std::chrono::seconds holding, bool finished) {
+  auto sent = std::count_if(changer.requests.begin(), changer.requests.end(),
                             [](const auto& change) { return change.sent != Clock::time_point{}; });
   std::printf("c changes: %zu due over %lld s, %ld sent (%d late by over 100 ms)%s; answers %s\n",
-              changer.changes.size(), static_cast<long long>(holding.count()), static_cast<long>(sent), changer.late,
+              changer.requests.size(), static_cast<long long>(holding.count()), static_cast<long>(sent), changer.late,
               finished ? "" : " (deadline passed)", changer.answers.summary().c_str());
 }
 
@@ -138,7 +138,7 @@ void held_streams_phase(const Bench& bench) {
       open ? static_cast<double>(with_streams.rss_kib - idle.rss_kib) / open : 0.0);
   std::fflush(stdout);
 
-  RoomChanger changer(loop, port, bench.rooms, change_connections);
+  auto changer = room_changes(loop, port, bench.rooms, change_connections);
   HealthProbe probe(loop, port);
   ProcessFigures peak = with_streams;
   std::function<void()> sample = [&] {
@@ -158,7 +158,7 @@ void held_streams_phase(const Bench& bench) {
   for (auto& c : crowds) held.insert(held.end(), c->held().begin(), c->held().end());
   print_streams(held, sum(crowds, &StreamCrowd::ended));
   print_changes(changer, holding, finished);
-  print_frames(count_frames(changer.changes, held, bench.rooms.size()));
+  print_frames(count_frames(changer.requests, held, bench.rooms.size()));
   std::printf("c service: RSS %ld MiB after the hold (peak %ld MiB), threads %ld (peak %ld)\n", after.rss_kib / 1024,
               peak.rss_kib / 1024, after.threads, peak.threads);
   std::printf("c health during the fan-out, kept-alive: %s\n", probe.kept_alive.summary().c_str());

@@ -14,6 +14,7 @@ namespace cv_bench {
 namespace {
 
 using cv::service::Connection;
+using cv::service::Database;
 
 template <typename T>
 T checked(cv::result<T> value) {
@@ -21,7 +22,7 @@ T checked(cv::result<T> value) {
   return std::move(*value);
 }
 
-std::vector<std::int64_t> add_users(cv::service::Database& db, int count) {
+std::vector<std::int64_t> add_users(Database& db, int count) {
   std::vector<std::int64_t> ids;
   auto added = db.with([&](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
@@ -49,23 +50,34 @@ std::string room_code_of(int index) {
 
 }  // namespace
 
-std::vector<SeededRoom> seed_rooms(const std::string& db_path, int rooms, int seats) {
-  namespace team = cv::service::team;
-  auto db = checked(cv::service::Database::open(db_path, cv::service::all_schemas()));
+Database open_for_seeding(const std::string& db_path) {
+  auto db = checked(Database::open(db_path, cv::service::all_schemas()));
   // Nothing here needs to survive a crash, and thirty thousand synced commits would take minutes.
   if (auto fast = db.with([](Connection& conn) { return conn.exec("PRAGMA synchronous = OFF"); }); !fast) {
     throw std::runtime_error(fast.error());
   }
+  return db;
+}
+
+std::vector<SeatedUser> seed_users(Database& db, int count) {
   cv::service::Clock clock;
   cv::service::Sessions sessions(db, clock);
+  std::vector<SeatedUser> users;
+  for (std::int64_t id : add_users(db, count)) users.push_back({id, checked(sessions.start(id))});
+  return users;
+}
+
+std::vector<SeededRoom> seed_rooms(const std::string& db_path, int rooms, int seats) {
+  namespace team = cv::service::team;
+  auto db = open_for_seeding(db_path);
+  cv::service::Clock clock;
   team::RoomStore store(db);
-  auto ids = add_users(db, rooms * seats);
+  auto users = seed_users(db, rooms * seats);
   std::vector<SeededRoom> seeded(static_cast<std::size_t>(rooms));
   for (int r = 0; r < rooms; ++r) {
     SeededRoom& room = seeded[static_cast<std::size_t>(r)];
     for (int s = 0; s < seats; ++s) {
-      std::int64_t id = ids[static_cast<std::size_t>(r * seats + s)];
-      room.members.push_back({id, checked(sessions.start(id))});
+      room.members.push_back(users[static_cast<std::size_t>(r * seats + s)]);
     }
     team::Room record;
     record.name = "车" + std::to_string(r);
