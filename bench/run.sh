@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: the shell's start-up and command round trip against a plain web view, the relic
 # search per keystroke, then the service load tests (transport, per-user streams). Expects a
-# finished build (make bench builds first). Arguments go to vitest, e.g. `bench/run.sh start` for the start-up benchmark alone.
+# finished build (make bench builds first). Arguments go to vitest, e.g. `bench/run.sh start`
+# for the start-up benchmark alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
