@@ -32,7 +32,8 @@ void PacedRequests::tick() {
   for (;; ++scheduled_) {
     auto due = start_ + (scheduled_ / senders_) * every_ + (scheduled_ % senders_) * every_ / senders_;
     if (due > now || due >= until_) break;
-    requests.push_back({static_cast<int>(scheduled_ % senders_), static_cast<int>(scheduled_ / senders_) + 1, due, {}, {}});
+    requests.push_back(
+        {static_cast<int>(scheduled_ % senders_), static_cast<int>(scheduled_ / senders_) + 1, due, {}, {}});
     queued_.push_back(requests.size() - 1);
   }
   dispatch();

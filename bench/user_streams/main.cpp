@@ -22,13 +22,14 @@
 namespace {
 
 void print_table(const std::vector<cv_bench::UserStreamFigures>& rows, long seconds) {
-  std::printf("\nusers | open | messages (refused) | frames lost | send->frame p50 / p99 ms | RSS idle / peak MiB | "
-              "threads | health p99 kept-alive / fresh ms (failures)   [%ld s each]\n",
-              seconds);
+  std::printf(
+      "\nusers | open | messages (refused) | frames lost | send->frame p50 / p99 ms | RSS idle / peak MiB | "
+      "threads | health p99 kept-alive / fresh ms (failures)   [%ld s each]\n",
+      seconds);
   for (const auto& r : rows) {
     std::printf("%5d | %4d | %7ld (%ld) | %ld of %ld | %.1f / %.1f | %ld / %ld | %ld | %.1f / %.1f (%d)\n", r.users,
-                r.open, r.sent, r.refused, r.lost, r.expected, r.delay_p50, r.delay_p99, r.rss_idle_mib,
-                r.rss_peak_mib, r.threads_peak, r.health_p99, r.health_fresh_p99, r.health_failures);
+                r.open, r.sent, r.refused, r.lost, r.expected, r.delay_p50, r.delay_p99, r.rss_idle_mib, r.rss_peak_mib,
+                r.threads_peak, r.health_p99, r.health_fresh_p99, r.health_failures);
   }
 }
 

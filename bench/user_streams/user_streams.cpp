@@ -29,9 +29,8 @@ UserStreams::UserStreams(Loop& loop, int port, const std::vector<BefriendedUser>
               ++ended;
             },
     };
-    sockets_.push_back(std::make_unique<StreamSocket>(loop, port, i, "/api/me/events",
-                                                      users[static_cast<std::size_t>(i)].user.session,
-                                                      std::move(handlers)));
+    sockets_.push_back(std::make_unique<StreamSocket>(
+        loop, port, i, "/api/me/events", users[static_cast<std::size_t>(i)].user.session, std::move(handlers)));
   }
 }
 
