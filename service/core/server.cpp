@@ -113,11 +113,11 @@ class Server::Transport {
   }
 
   // Requests already handed to workers are answered and every stream ends before the
-  // library stops: it must find no connection parked.
+  // library stops: it must find no connection parked. New requests meanwhile get 503. (The
+  // library's own way to stop accepting first races its polling threads and aborts.)
   ~Transport() {
     if (!daemon_) return;
     stopping_ = true;
-    if (MHD_socket listener = MHD_quiesce_daemon(daemon_); listener != MHD_INVALID_SOCKET) ::close(listener);
     workers_.shutdown();
     watch_.stop();
     watch_.wake_all();
