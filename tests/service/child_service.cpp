@@ -14,7 +14,6 @@ namespace cv::service::testing {
 namespace {
 
 constexpr auto start_wait = std::chrono::seconds(10);
-constexpr auto stop_wait = std::chrono::seconds(5);
 const std::string announce = "listening on ";
 
 // Reads the first line within the wait; empty on time-out or end of stream.
@@ -35,7 +34,11 @@ std::string read_line(int fd, std::chrono::milliseconds wait) {
 
 }  // namespace
 
-ChildService::ChildService(const std::vector<std::string>& args, const std::filesystem::path& stderr_file) {
+ChildService::ChildService(const std::vector<std::string>& args, const std::filesystem::path& stderr_file)
+    : ChildService(CV_SERVICE_BINARY, args, stderr_file) {}
+
+ChildService::ChildService(const std::filesystem::path& program, const std::vector<std::string>& args,
+                           const std::filesystem::path& stderr_file) {
   int out[2];
   if (pipe(out) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -43,12 +46,12 @@ ChildService::ChildService(const std::vector<std::string>& args, const std::file
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  std::vector<std::string> argv_text{CV_SERVICE_BINARY};
+  std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  int spawned = posix_spawn(&pid_, CV_SERVICE_BINARY, &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   stdout_fd_ = out[0];
@@ -70,10 +73,10 @@ int ChildService::port() const {
   return colon == std::string::npos ? 0 : std::stoi(origin_.substr(colon + 1));
 }
 
-std::optional<int> ChildService::stop(int signal_number) {
+std::optional<int> ChildService::stop(int signal_number, std::chrono::milliseconds wait) {
   if (pid_ <= 0) return std::nullopt;
   kill(pid_, signal_number);
-  auto until = std::chrono::steady_clock::now() + stop_wait;
+  auto until = std::chrono::steady_clock::now() + wait;
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() >= until) {

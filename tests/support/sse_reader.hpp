@@ -59,7 +59,9 @@ class SseParser {
     return true;
   }
 
+  // A stream may also come without chunks, ended by the close.
   void read_plain_body() {
+    read_lines(buffer_);
     plain_ += buffer_;
     buffer_.clear();
   }
