@@ -106,8 +106,9 @@ export function streamLink<F extends string>(options: StreamLinkOptions<F>) {
       opening = false
       return dropAndRetry(key, mine, true)
     }
-    if (mine !== generation || !options.wanted(key)) return closeQuietly(opened)
+    if (mine !== generation) return closeQuietly(opened)
     opening = false
+    if (!options.wanted(key)) return closeQuietly(opened)
     stream = opened
     attach(opened, key, mine)
   }
