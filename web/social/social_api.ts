@@ -2,8 +2,8 @@
 // messages, groups, the squad call and knocks. Every id reaches its path segment encoded, so
 // an id can never name another path.
 import { api } from '../account/api'
-import { team } from '../team/team_api'
-import type { ChatPage, DirectMessage, FriendsSnapshot, NotificationItem, Subscription } from './social_types'
+import { moderation, team } from '../team/team_api'
+import type { ChatPage, ChatPanelApi, DirectMessage, FriendsSnapshot, NotificationItem, Subscription } from './social_types'
 
 export type NotificationTarget = { id: string } | { all: true }
 
@@ -85,4 +85,14 @@ export const socialApi = {
   // Knocks name a room: its code passes the room paths' own check.
   knock: (code: string) => team.knock(code),
   knockResolve: team.knockResolve,
+}
+
+/** A conversation panel on a page that talks to the service itself. */
+export const SERVICE_CHAT_API: ChatPanelApi = {
+  list: socialApi.chatList,
+  send: socialApi.chatSend,
+  read: socialApi.chatRead,
+  recall: socialApi.chatRecall,
+  typing: socialApi.chatTyping,
+  report: (report) => moderation.report(report),
 }
