@@ -78,12 +78,7 @@ describe('frame effects', () => {
     expect(page.toasts.visible ? [page.toasts.text, page.toasts.kind] : ['', 'info']).toEqual([toast, kind])
   })
 
-  it.each([
-    ['friend_online', { userId: '7', name: '小七' }],
-    ['friend_msg', { from: '7', friendshipId: 'f-7', body: 'x' }],
-    ['notification', { id: 'n1' }],
-    ['friend_presence', { userId: '7', online: false }],
-  ])('%s whose data did not parse does nothing', async (name) => {
+  it.each(['friend_online', 'friend_msg', 'notification', 'friend_presence'])('%s whose data did not parse does nothing', async (name) => {
     const page = await handlersOn()
     await page.handlers[name as 'friend_online'](null)
     expect([page.gate, page.store.unread, page.toasts.visible, page.emitted('chat-msg')]).toEqual([[], 0, false, []])
