@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { RETRY_FIRST_MS } from '../shell/bridge/stream_link'
 import { FakeEventSource, reply } from '../shell/bridge/fake_service'
 import { friendOf, loadSocialPage, ME, settle, snapshotOf, type SocialPageOptions } from './social_test_support'
@@ -17,9 +17,14 @@ async function bridgeOn(options: SocialPageOptions = {}) {
 
 const LISTS = ['GET /api/team/notifications', 'GET /api/me/notification-prefs', 'GET /api/me/subscriptions', 'GET /api/friends']
 
+beforeEach(() => {
+  vi.spyOn(console, 'debug').mockImplementation(() => undefined)
+})
+
 afterEach(() => {
   vi.useRealTimers()
   vi.unstubAllGlobals()
+  vi.restoreAllMocks()
 })
 
 describe('the per-user stream', () => {
@@ -102,6 +107,29 @@ describe('the per-user stream', () => {
     stream?.open()
     await settle()
     expect(page.service.callsTo('GET', '/api/friends')).toHaveLength(2)
+  })
+})
+
+describe('through the notification gate', () => {
+  it('two frames of one notification make one pop-up and count twice', async () => {
+    const page = await bridgeOn()
+    page.signIn()
+    await settle()
+    page.userStream()?.frame('notification', { id: 'n1', title: '成交', kind: 'trade', link: '/trade?item=ash' })
+    page.userStream()?.frame('notification', { id: 'n1', title: '成交', kind: 'trade', link: '/trade?item=ash' })
+    await settle()
+    expect(page.notifications()).toEqual([{ title: '成交', body: '', kind: 'trade', link: '/trade?item=ash' }])
+    expect(page.store.unread).toBe(2)
+  })
+
+  it('a switched-off category makes no pop-up', async () => {
+    const page = await bridgeOn({ answers: { 'GET /api/me/notification-prefs': reply({ prefs: { world: false } }) } })
+    page.signIn()
+    await settle()
+    page.userStream()?.frame('notification', { id: 'n1', title: '仲裁', kind: 'world' })
+    page.userStream()?.frame('notification', { id: 'n2', title: '成交', kind: 'trade' })
+    await settle()
+    expect(page.notifications().map((card) => card.title)).toEqual(['成交'])
   })
 })
 
