@@ -206,6 +206,22 @@ describe('the friends page', () => {
     expect(page.view.find('[data-test=chat-panel]').exists()).toBe(false)
   })
 
+  it('lists friends looking for a group apart, and invites one', async () => {
+    const page = await openPage(snapshotOf([online('1', { lfg: true, lfgNote: '后纪 A5' }), online('2')]), {
+      answers: { [`POST /api/friends/${fid('1')}/invite`]: reply({ code: 'ABC123' }) },
+    })
+    const lfg = page.view.find('[data-test=lfg-friends]')
+    expect(lfg.text()).toContain('求队中 · 1')
+    expect(lfg.text()).toContain('后纪 A5')
+    expect(page.rows().map((row) => row.find('.friend-row__name').text())).toEqual(['好友2'])
+    await lfg
+      .findAll('button')
+      .find((button) => button.text() === '拉他')!
+      .trigger('click')
+    await flushPromises()
+    expect(page.toasts.text).toBe('已邀请 好友1 进房 ABC123')
+  })
+
   it('saves the looking-for-group signal into the store', async () => {
     const page = await openPage(snapshotOf(), { answers: { 'POST /api/me/lfg': reply({ lfg: true, lfgNote: '' }) } })
     await page.view.find('[data-test=lfg-toggle]').setValue(true)
