@@ -2,6 +2,7 @@
 
 #include "service/account/feature.hpp"
 #include "service/relics/feature.hpp"
+#include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
 
 namespace cv::service {
@@ -11,6 +12,7 @@ constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes, account::start},
     {relics::schema, relics::register_routes, relics::start},
     {team::schema, team::register_routes, nullptr},
+    {social::schema, social::register_routes, nullptr},
 };
 
 }  // namespace

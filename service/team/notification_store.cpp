@@ -35,6 +35,16 @@ cv::result<NotificationList> NotificationStore::list(std::int64_t user_id, int l
   });
 }
 
+cv::result<Notification> NotificationStore::add(std::int64_t user_id, const NewNotification& item, std::int64_t now) {
+  return db_.with([&](Connection& conn) -> cv::result<Notification> {
+    auto added = conn.exec(
+        "INSERT INTO notifications (user_id, kind, title, body, link, data, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        user_id, item.kind, item.title, item.body, item.link, item.data, now);
+    if (!added) return cv::fail(added.error());
+    return Notification{conn.last_insert_id(), item.kind, item.title, item.body, item.link, item.data, false, now};
+  });
+}
+
 cv::result<std::int64_t> NotificationStore::mark_read(std::int64_t user_id, NotificationTarget target) {
   return touch(db_, "UPDATE notifications SET is_read = 1 WHERE user_id = ?1 AND (?2 IS NULL OR id = ?2)", user_id,
                target);

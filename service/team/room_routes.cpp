@@ -1,7 +1,5 @@
 #include "service/team/room_routes.hpp"
 
-#include <sodium.h>
-
 #include "service/core/clock.hpp"
 #include "service/core/passwords.hpp"
 #include "service/core/request.hpp"
@@ -15,18 +13,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int lobby_rooms_listed = 100;
-
-std::string draw_room_code() {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string code(6, ' ');
-  for (char& c : code) c = alphabet[randombytes_uniform(sizeof alphabet - 1)];
-  return code;
-}
-
-// {error, code, roomCode}: the page goes to the room the user is already in.
-Refusal already_in_room(const std::string& code) {
-  return {409, std::string(errors::room_already_in_room), "你已在另一个房间中，已为你切回该房间", {{"roomCode", code}}};
-}
 
 Refusal password_locked(const Rooms& rooms, std::int64_t wait_seconds) {
   return {429,

@@ -1,5 +1,7 @@
 #include "service/team/rooms.hpp"
 
+#include <sodium.h>
+
 #include "service/team/errors.hpp"
 #include "service/team/room_events.hpp"
 #include "service/team/room_json.hpp"
@@ -14,6 +16,17 @@ std::optional<std::string> room_code(const Call& call) {
 
 Refusal bad_room_code() {
   return {400, std::string(errors::room_code_invalid), "房间码须为 6 位大写字母或数字"};
+}
+
+std::string draw_room_code() {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string code(6, ' ');
+  for (char& c : code) c = alphabet[randombytes_uniform(sizeof alphabet - 1)];
+  return code;
+}
+
+Refusal already_in_room(const std::string& code) {
+  return {409, std::string(errors::room_already_in_room), "你已在另一个房间中，已为你切回该房间", {{"roomCode", code}}};
 }
 
 Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing) {

@@ -29,6 +29,10 @@ struct Rooms {
 // The path's room code (group 1); nothing when it is malformed (see bad_room_code).
 std::optional<std::string> room_code(const Call& call);
 Refusal bad_room_code();
+// A fresh code for a new room: six of A-Z and 0-9, drawn uniformly.
+std::string draw_room_code();
+// {error, code, roomCode}: the page goes to the room the user is already in.
+Refusal already_in_room(const std::string& code);
 Reply state_reply(const Rooms& rooms, const RoomSnapshot& room, bool observing);
 
 // Announces a committed change on the stream; `reason` is what members the change let go are

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -223,9 +224,12 @@ TEST(Migrations, NotificationTimesBecomeMilliseconds) {
   cv_test::TempDir dir;
   auto path = (dir.path() / "old.db").string();
   {
+    // The service as it was: the team's steps before its times were numbers, no feature after it.
     std::vector<FeatureSchema> then = all_schemas();
-    then.back().steps = then.back().steps.first(3);  // the team's steps before its times were numbers
-    ASSERT_EQ(then.back().feature, "team");
+    auto team = std::find_if(then.begin(), then.end(), [](const FeatureSchema& s) { return s.feature == "team"; });
+    ASSERT_NE(team, then.end());
+    team->steps = team->steps.first(3);
+    then.erase(team + 1, then.end());
     Database db = open_ok(path, then);
     ASSERT_TRUE(db.with([](Connection& conn) -> cv::status {
       if (auto user = conn.exec(

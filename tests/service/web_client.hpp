@@ -22,6 +22,7 @@ class WebClient {
   httplib::Result get(const std::string& path) { return keep(client().Get(path, headers())); }
   httplib::Result post(const std::string& path, const nlohmann::json& body) { return send("POST", path, body); }
   httplib::Result put(const std::string& path, const nlohmann::json& body) { return send("PUT", path, body); }
+  httplib::Result del(const std::string& path) { return send_text("DELETE", path, "{}"); }
   // A body sent as it is, for bodies that are not valid JSON.
   httplib::Result post_raw(const std::string& path, const std::string& body) { return send_text("POST", path, body); }
   httplib::Result put_raw(const std::string& path, const std::string& body) { return send_text("PUT", path, body); }
@@ -37,8 +38,9 @@ class WebClient {
 
   httplib::Result send_text(const std::string& method, const std::string& path, const std::string& text) {
     auto cli = client();
-    return keep(method == "PUT" ? cli.Put(path, headers(), text, "application/json")
-                                : cli.Post(path, headers(), text, "application/json"));
+    if (method == "PUT") return keep(cli.Put(path, headers(), text, "application/json"));
+    if (method == "DELETE") return keep(cli.Delete(path, headers(), text, "application/json"));
+    return keep(cli.Post(path, headers(), text, "application/json"));
   }
 
   httplib::Client client() const {

@@ -60,14 +60,24 @@ json wire_file(const std::string& name) {
   return json::parse(in, nullptr, false);
 }
 
-void expect_wire(const std::string& name, const httplib::Result& res, int status = 200) {
-  ASSERT_TRUE(res) << name << ": no answer";
-  EXPECT_EQ(res->status, status) << name << ": " << res->body;
+void expect_shape(const std::string& name, const json& real) {
   json expected = wire_file(name);
   ASSERT_FALSE(expected.is_discarded()) << name << ": the file is not JSON";
   std::vector<std::string> differences;
-  shape_differences(expected, body_of(res), "", differences);
+  shape_differences(expected, real, "", differences);
   for (const auto& difference : differences) ADD_FAILURE() << name << ".json" << difference;
+}
+
+void expect_wire(const std::string& name, const httplib::Result& res, int status = 200) {
+  ASSERT_TRUE(res) << name << ": no answer";
+  EXPECT_EQ(res->status, status) << name << ": " << res->body;
+  expect_shape(name, body_of(res));
+}
+
+// A frame of an event stream: its data has the file's shape.
+void expect_frame(const std::string& name, const std::optional<cv_test::SseFrame>& frame) {
+  ASSERT_TRUE(frame) << name << ": no frame";
+  expect_shape(name, json::parse(frame->data, nullptr, false));
 }
 
 TEST(WireShapes, ShapeCheckSeesEveryKindOfDeparture) {
@@ -157,6 +167,88 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
   expect_wire("team_room_gone", alice.client.get("/api/team/rooms/ZZZZ99"), 404);
   expect_wire("notifications", bob.client.get("/api/team/notifications"));
   expect_wire("not_found", alice.client.get("/api/no-such-path"), 404);
+}
+
+TEST(WireAnswers, EverySocialAnswerAndFrameIsWhatTheServiceSends) {
+  testing::RunningApp app(testing::api_only());
+  auto user = [&](const std::string& name) {
+    WebClient client = testing::signed_up(app, name, name + "@example.org", "pass-1234");
+    std::string id = body_of(client.get("/api/auth/me"))["user"]["id"];
+    return Player{std::move(client), id};
+  };
+  auto events = [&](Player& who) {
+    auto page = std::make_unique<cv_test::SseClient>(app.port(), "/api/me/events", who.session());
+    EXPECT_EQ(page->status(), 200);
+    return page;
+  };
+  Player ann = user("ann"), bob = user("bob"), cat = user("cat"), dan = user("dan"), eve = user("eve"),
+         fay = user("fay");
+  auto ann_page = events(ann);
+
+  auto asked = bob.client.post("/api/friends/request", {{"username", "ann"}});
+  expect_wire("social_request", asked);
+  expect_frame("social_frame_friend_request", ann_page->next_of("friend_request"));
+  std::string friendship = body_of(asked)["friendshipId"];
+  std::string chat = "/api/friends/" + friendship;
+  expect_wire("social_ok", ann.client.post(chat + "/accept", json::object()));
+  expect_wire("social_watch", ann.client.put(chat + "/watch", {{"on", true}}));
+  auto bob_page = events(bob);
+  expect_frame("social_frame_friend_online", ann_page->next_of("friend_online"));
+  expect_frame("social_frame_friend_presence", ann_page->next_of("friend_presence"));
+
+  auto cat_page = events(cat);
+  std::string cat_friendship = body_of(cat.client.post("/api/friends/request", {{"username", "ann"}}))["friendshipId"];
+  ann.client.post("/api/friends/" + cat_friendship + "/accept", json::object());
+  expect_frame("social_frame_friend_accept", cat_page->next_of("friend_accept"));
+  dan.client.post("/api/friends/request", {{"username", "ann"}});
+  ann.client.post("/api/friends/request", {{"username", "eve"}});
+
+  expect_wire("social_message_sent", bob.client.post(chat + "/messages", {{"body", "今晚开核桃？"}}));
+  expect_frame("social_frame_friend_msg", ann_page->next_of("friend_msg"));
+  ann.client.post(chat + "/read", json::object());
+  bob.client.post(chat + "/typing", json::object());
+  expect_frame("social_frame_friend_typing", ann_page->next_of("friend_typing"));
+  std::string slip = body_of(bob.client.post(chat + "/messages", {{"body", "发错了"}}))["message"]["id"];
+  bob.client.post(chat + "/messages/recall", {{"messageId", slip}});
+  expect_frame("social_frame_friend_msg_recall", ann_page->next_of("friend_msg_recall"));
+
+  auto group = ann.client.post("/api/friends/groups", {{"name", "车队"}});
+  expect_wire("social_group_created", group);
+  ann.client.post("/api/friends/groups/member", {{"friendId", bob.id}, {"groupId", body_of(group)["group"]["id"]}});
+  expect_wire("social_lfg", bob.client.post("/api/me/lfg", {{"on", true}, {"note", "后纪A5"}}));
+  expect_wire("social_signature", bob.client.post("/api/me/signature", {{"text", "周末开车"}}));
+  expect_wire("social_refusal", ann.client.post(chat + "/invite", json::object()), 409);
+  auto squad = bob.client.post("/api/friends/squad", {{"friendshipIds", {friendship}}, {"era", "古纪"}});
+  expect_wire("social_squad", squad);
+  expect_frame("social_frame_friend_invite", ann_page->next_of("friend_invite"));
+  expect_wire("social_invite", bob.client.post(chat + "/invite", json::object()));
+  std::string code = body_of(squad)["code"];
+  ann.client.post("/api/team/rooms/join", {{"code", code}});
+  fay.client.post("/api/team/rooms/join", {{"code", code}});
+  expect_wire("social_friends", ann.client.get("/api/friends"));
+  expect_wire("social_messages", ann.client.get(chat + "/messages"));
+  expect_wire("social_recent", ann.client.get("/api/friends/recent"));
+
+  auto cat_room = cat.client.post("/api/team/rooms", {{"name", "密码车"},
+                                                      {"kind", "starchart"},
+                                                      {"era", "古纪"},
+                                                      {"isPublic", true},
+                                                      {"lockJoin", false},
+                                                      {"password", "ABC123"}});
+  std::string door = "/api/team/rooms/" + body_of(cat_room)["room"]["code"].get<std::string>();
+  expect_wire("social_ok", ann.client.post(door + "/knock", json::object()));
+  expect_frame("social_frame_notification", cat_page->next_of("notification"));
+  expect_wire("notifications_knock", cat.client.get("/api/team/notifications"));
+  expect_wire("social_knock_resolve",
+              cat.client.post(door + "/knock-resolve", {{"userId", ann.id}, {"approve", true}}));
+
+  expect_wire("social_notification_prefs",
+              ann.client.put("/api/me/notification-prefs", {{"prefs", {{"world", false}}}}));
+  expect_wire("social_subscriptions_active", ann.client.get("/api/me/subscriptions/active"));
+  expect_wire("social_report", ann.client.post("/api/team/reports", {{"targetId", bob.id},
+                                                                     {"category", "spam_ads"},
+                                                                     {"detail", "私信发广告"},
+                                                                     {"friendshipId", friendship}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
+import { SOCIAL_ERRORS } from '../social/error_codes'
 import { TEAM_ERRORS } from '../team/error_codes'
 
 // The codes a service header defines, as it spells them.
@@ -17,6 +18,7 @@ describe('service error codes', () => {
     ['service/account/errors.hpp', AUTH_ERRORS],
     ['service/relics/errors.hpp', RELIC_ERRORS],
     ['service/team/errors.hpp', TEAM_ERRORS],
+    ['service/social/errors.hpp', SOCIAL_ERRORS],
   ])('names the codes of %s', (header, codes) => {
     const defined = serviceCodes(header)
     expect(defined.length).toBeGreaterThan(0)
