@@ -1,6 +1,7 @@
 import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { reactive } from 'vue'
+import SENT from '../../tests/wire/social_message_sent.json'
 import { reply } from '../shell/bridge/fake_service'
 import { friendOf, loadSocialPage, ME, messageOf } from './social_test_support'
 import type { DirectMessage } from './social_types'
@@ -61,7 +62,7 @@ describe('ChatPanel', () => {
   })
 
   it('sends on Enter, appends the answer and empties the field; Shift+Enter does not send', async () => {
-    const sent = mine('9', { body: '来打核桃', at: NOW.toISOString() })
+    const sent = { ...SENT.message, ...mine('9', { body: '来打核桃', at: NOW.toISOString() }) }
     const panel = await openPanel([], { [`POST ${PATH}/messages`]: reply({ message: sent }) })
     const input = panel.view.find('[data-test=chat-input]')
     await input.setValue('  来打核桃  ')

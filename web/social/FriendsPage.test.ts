@@ -1,6 +1,7 @@
 import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
+import SENT_SQUAD from '../../tests/wire/social_squad.json'
 import { reply } from '../shell/bridge/fake_service'
 import { friendOf, loadSocialPage, snapshotOf, type SocialPageOptions } from './social_test_support'
 import type { FriendsSnapshot } from './social_types'
@@ -94,7 +95,7 @@ describe('the friends page', () => {
 
   it('the squad call creates the room, invites and goes there', async () => {
     const page = await openPage(snapshotOf([online('1'), online('2')]), {
-      answers: { 'POST /api/friends/squad': reply({ code: 'QWE123', invited: ['好友1'], failed: ['好友2'] }) },
+      answers: { 'POST /api/friends/squad': reply({ ...SENT_SQUAD, code: 'QWE123', invited: ['好友1'], failed: ['好友2'] }) },
     })
     for (const name of ['好友1', '好友2']) await page.rowOf(name).find('input[type=checkbox]').setValue(true)
     await page.view.find('[data-test=open-squad]').trigger('click')

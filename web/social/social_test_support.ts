@@ -6,6 +6,9 @@ import type { Window as TestWindow } from 'happy-dom'
 import { vi } from 'vitest'
 import AUTH_ME from '../../tests/wire/auth_me.json'
 import NOTIFICATIONS from '../../tests/wire/notifications.json'
+import SENT_FRIENDS from '../../tests/wire/social_friends.json'
+import SENT_MESSAGES from '../../tests/wire/social_messages.json'
+import SENT_PREFS from '../../tests/wire/social_notification_prefs.json'
 import { fakePageApi, type FakeAnswer } from '../shell/bridge/fake_page_api'
 import { FakeEventSource, fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
@@ -13,15 +16,17 @@ import type { DirectMessage, FriendEntry, FriendsSnapshot } from './social_types
 
 export const ME = { ...AUTH_ME.user }
 
+// A friend as the service lists one, offline and quiet unless the case says otherwise.
+const SENT_FRIEND = SENT_FRIENDS.friends[1] as FriendEntry
+
 export function friendOf(userId: string, fields: Partial<FriendEntry> = {}): FriendEntry {
   return {
+    ...SENT_FRIEND,
     userId,
     username: `user${userId}`,
     name: `好友${userId}`,
     friendshipId: `00000000-0000-4000-8000-${userId.padStart(12, '0')}`,
     online: false,
-    away: false,
-    ingame: false,
     lfg: false,
     lfgNote: '',
     signature: '',
@@ -30,26 +35,31 @@ export function friendOf(userId: string, fields: Partial<FriendEntry> = {}): Fri
     friendedAt: '2026-12-01T08:00:00.000Z',
     lastSeen: '2026-12-17T11:00:00.000Z',
     room: null,
-    title: null,
-    creditBadge: 'good',
-    watching: false,
     ...fields,
   }
 }
 
 export function snapshotOf(friends: FriendEntry[] = [], fields: Partial<FriendsSnapshot> = {}): FriendsSnapshot {
-  return { friends, incoming: [], outgoing: [], me: { lfg: false, lfgNote: '', signature: '' }, groups: [], ...fields }
+  return { ...(SENT_FRIENDS as FriendsSnapshot), friends, incoming: [], outgoing: [], groups: [], ...fields }
 }
 
 export function messageOf(id: string, fields: Partial<DirectMessage> = {}): DirectMessage {
-  return { id, from: ME.id, body: `消息${id}`, at: '2026-12-17T11:59:00.000Z', recalled: false, ...fields }
+  return {
+    ...(SENT_MESSAGES.messages[0] as DirectMessage),
+    id,
+    from: ME.id,
+    body: `消息${id}`,
+    at: '2026-12-17T11:59:00.000Z',
+    readAt: undefined,
+    ...fields,
+  }
 }
 
 /** The service's answers to the lists a signed-in page loads. */
 export function socialRoutes(snapshot: FriendsSnapshot = snapshotOf()): Record<string, ServiceAnswer> {
   return {
     'GET /api/team/notifications': reply(NOTIFICATIONS),
-    'GET /api/me/notification-prefs': reply({ prefs: {} }),
+    'GET /api/me/notification-prefs': reply({ ...SENT_PREFS, prefs: {} }),
     'GET /api/me/subscriptions': reply({ subs: [], defaultAt: null }),
     'GET /api/friends': reply(snapshot),
   }

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
+import SENT_MSG from '../../tests/wire/social_frame_friend_msg.json'
 import { friendOf, loadSocialPage, snapshotOf } from './social_test_support'
 import { messagePreview, tradeSlugOf } from './user_frames'
 // Loaded once before any case, so that no case's time goes on its first transform.
@@ -135,7 +136,7 @@ describe('frame effects', () => {
 })
 
 describe('direct messages', () => {
-  const frame = { id: 'm1', from: '7', fromName: '小七', friendshipId: 'f-7', body: '在吗', at: '2026-12-17T12:00:00.000Z' }
+  const frame = { ...SENT_MSG, id: 'm1', from: '7', fromName: '小七', friendshipId: 'f-7', body: '在吗' }
 
   it.each([
     ['the chat window shows it', { value: true }, 0],
