@@ -1,8 +1,10 @@
 // The main page in the real shell, embedded mode, signed in against the real service, with
 // its tray seen over a private session bus as a desktop's panel sees it: the tray's 通知 item
-// opens the notification panel, and its room entry follows the room the page is in.
+// opens the notification panel and counts what waits there, and its room entry follows the
+// room the page is in.
 import { describe, expect, it } from 'vitest'
 import { createRoomThroughPage } from './support/main_page'
+import { otherPlayer } from './support/other_player'
 import { elementShown } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { signedInShell } from './support/signed_in_shell'
@@ -27,6 +29,17 @@ describe('main page signed in through the service', () => {
     await tray.click('通知')
     await elementShown(session, '.notify__panel', 'the notification panel')
     expect(await session.text('.notify__head strong')).toBe('通知')
+  })
+
+  it("counts an incoming friend request on the tray's 通知 item", async () => {
+    const { service, session, tray } = await signedInShell(stage, '/trade')
+    await elementShown(session, '.notify__bell', 'the bell of a signed-in user')
+    const notifyEntry = async () => (await tray.menu()).find((entry) => entry.label.startsWith('通知'))?.label
+    expect(await notifyEntry()).toBe('通知')
+
+    const asker = await otherPlayer(service, 'Asker_One')
+    await asker('/api/friends/request', { username: 'Tray_Pilot' })
+    await waitFor(async () => ((await notifyEntry()) === '通知（未读 1）' ? true : undefined), 'the tray to count the request')
   })
 
   it("names the room in the tray's room entry while the page is in it, and clears it on leaving", async () => {

@@ -58,6 +58,11 @@ function startServer(): Promise<Server> {
         }
       }, 150)
     },
+    // A stream the server holds open, as the service holds a page's event streams.
+    '/held': (_req, res) => {
+      res.writeHead(200, { 'content-type': 'text/event-stream' })
+      res.write(': open\n\n')
+    },
   }
   const created = createServer((req, res) => (routes[req.url ?? ''] ?? ((_q, r) => r.writeHead(404).end()))(req, res))
   return new Promise((resolve) => created.listen(0, '127.0.0.1', () => resolve(created)))
@@ -70,6 +75,7 @@ beforeAll(async () => {
 })
 
 afterAll(() => {
+  server?.closeAllConnections()
   server?.close()
 })
 
@@ -140,6 +146,25 @@ describe('HTTP', () => {
     const parts = (answer as { value: string[] }).value
     expect(parts.length).toBeGreaterThan(1)
     expect(parts.join('')).toBe('data: 0\n\ndata: 1\n\ndata: 2\n\n')
+  })
+
+  it('answers a request while the page holds two streams of the same host open', async () => {
+    const answer = await inPage(
+      `const held = []
+       for (let i = 0; i < 2; i++) {
+         const reader = (await shell.http.fetch(args[0] + '/held')).body.getReader()
+         await reader.read()
+         held.push(reader)
+       }
+       try {
+         const stalled = new Promise((done) => setTimeout(() => done('stalled'), 3000))
+         return await Promise.race([shell.http.fetch(args[0] + '/echo', { method: 'POST', body: 'x' }).then((r) => r.text()), stalled])
+       } finally {
+         for (const reader of held) await reader.cancel()
+       }`,
+      origin,
+    )
+    expect(answer).toEqual({ value: 'POST x' })
   })
 
   // Engine-side readers (text()) do not keep a body's stream alive: the body must still be

@@ -3,11 +3,10 @@
 // the tray's items clicked through its menu, and the chat window opened, clicked, sent Esc and
 // opened again. The shell lives through it and still answers.
 import { expect, it } from 'vitest'
-import { signUp } from './support/outbox'
+import { otherPlayer } from './support/other_player'
 import { inPage } from './support/page_calls'
 import { elementShown, pageLoaded, windowShowing } from './support/page_probes'
 import { alive, waitFor } from './support/processes'
-import type { RunningService } from './support/service'
 import { createRoomThroughPage } from './support/main_page'
 import { signedInShell, type SignedInShell } from './support/signed_in_shell'
 import { useStage } from './support/stage'
@@ -45,24 +44,6 @@ async function clickNewestCard(session: Session, popupPage: string, popup: strin
   await clickAt(stage.display, at.x + at.width / 2, at.y + at.height - 10 - 44)
   await waitFor(async () => (await session.executeScript<number>('return window.__clicks')) > 0 || undefined, 'the pop-up to get the click')
   await session.switchToWindow(main)
-}
-
-// Another player over the service's HTTP interface, with a session cookie of their own.
-async function otherPlayer(service: RunningService): Promise<(path: string, body?: object) => Promise<void>> {
-  const email = `guest.${Date.now()}@example.com`
-  await signUp(service, email, 'Guest_Two', 'guest-secret')
-  let cookie = ''
-  const post = async (path: string, body: object = {}) => {
-    const answer = await fetch(`${service.origin}${path}`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Cookie: cookie },
-      body: JSON.stringify(body),
-    })
-    if (!answer.ok) throw new Error(`${path} answered ${answer.status}: ${await answer.text()}`)
-    cookie = answer.headers.getSetCookie()[0]?.split(';')[0] ?? cookie
-  }
-  await post('/api/auth/login', { email, password: 'guest-secret' })
-  return post
 }
 
 function shownPopup({ shell, main }: SignedInShell): Promise<string> {

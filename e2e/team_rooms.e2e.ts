@@ -3,33 +3,17 @@
 // room's event stream, and a reload in the middle of a round finds the same room.
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, expect, it } from 'vitest'
-import { openBrowser, type OpenBrowser } from './support/browser'
-import { signUp } from './support/outbox'
+import type { OpenBrowser } from './support/browser'
+import { signedInBrowser } from './support/signed_in_browser'
 import { useStage } from './support/stage'
 
 const stage = useStage({ display: false, service: true })
 const browsers: OpenBrowser[] = []
 
 async function signedIn(name: string): Promise<Page> {
-  const email = `${name.toLowerCase()}.${Date.now()}@example.com`
-  await signUp(stage.service, email, name, 'room-secret')
-  const browser = await openBrowser()
+  const browser = await signedInBrowser(stage.service, name, 'room-secret')
   browsers.push(browser)
-  const { page } = browser
-  await page.goto(`${stage.service.origin}/login`)
-  const status = await page.evaluate(
-    async ([address, password]) =>
-      (
-        await fetch('/api/auth/login', {
-          method: 'POST',
-          headers: { 'Content-Type': 'application/json' },
-          body: JSON.stringify({ email: address, password }),
-        })
-      ).status,
-    [email, 'room-secret'],
-  )
-  expect(status).toBe(200)
-  return page
+  return browser.page
 }
 
 async function chooseRelic(page: Page, code: string): Promise<void> {

@@ -8,7 +8,8 @@ import RELICS from '../../tests/wire/relics.json'
 import NOT_MEMBER from '../../tests/wire/team_not_member.json'
 import WARFRAMES from '../../tests/wire/team_warframes.json'
 import { reply, type ServiceReply } from '../shell/bridge/fake_service'
-import { FakeEventSource, loadRoomPage, member, stateOf } from './room_test_support'
+import { FakeEventSource } from '../shell/bridge/fake_service'
+import { loadRoomPage, member, stateOf } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamRoom.vue'
 

@@ -7,7 +7,8 @@ import MESSAGES from '../../tests/wire/team_messages.json'
 import NOT_MEMBER from '../../tests/wire/team_not_member.json'
 import REFUSAL from '../../tests/wire/team_refusal.json'
 import { reply, type ServiceReply } from '../shell/bridge/fake_service'
-import { FakeEventSource, loadRoomPage, member, settle, stateOf } from './room_test_support'
+import { FakeEventSource } from '../shell/bridge/fake_service'
+import { loadRoomPage, member, settle, stateOf } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './room_store'
 

@@ -4,7 +4,7 @@
 import type { Window as TestWindow } from 'happy-dom'
 import { vi } from 'vitest'
 import { fakePageApi } from '../shell/bridge/fake_page_api'
-import { fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
+import { FakeEventSource, fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import AUTH_ME from '../../tests/wire/auth_me.json'
 import HEARTBEAT from '../../tests/wire/team_heartbeat.json'
@@ -12,41 +12,6 @@ import ROOM_STATE from '../../tests/wire/team_room_state.json'
 import type { Room, RoomMember, RoomState } from './room_types'
 
 const ROOM_PATH = '/api/team/rooms/ABC123'
-
-export class FakeEventSource {
-  static made: FakeEventSource[] = []
-  readyState = 0
-  onerror: ((event: Event) => void) | null = null
-  onmessage = null
-  onopen = null
-  private listeners = new Map<string, ((event: MessageEvent) => void)[]>()
-
-  constructor(readonly url: string) {
-    FakeEventSource.made.push(this)
-  }
-
-  addEventListener(name: string, listener: (event: MessageEvent) => void): void {
-    this.listeners.set(name, [...(this.listeners.get(name) ?? []), listener])
-  }
-
-  removeEventListener(): void {}
-
-  close(): void {
-    this.readyState = 2
-  }
-
-  /** A frame as the service sends it; a closed source delivers nothing. */
-  frame(name: string, data: unknown): void {
-    if (this.readyState === 2) return
-    const text = typeof data === 'string' ? data : JSON.stringify(data)
-    for (const listener of this.listeners.get(name) ?? []) listener(new MessageEvent(name, { data: text }))
-  }
-
-  fail(forGood = false): void {
-    if (forGood) this.readyState = 2
-    this.onerror?.(new Event('error'))
-  }
-}
 
 // The signed-in user, the room and its members as the service sends them, with the room code
 // and names the tests use; a member's last sign of life is the test's to give.

@@ -70,6 +70,7 @@ export const team = {
   muteMember: (code: string, userId: RecordId, muted: boolean) => postState(code, '/member-mute', { userId, muted }),
   goodbye: (code: string) => inRoom(code, (path) => api.post(path), '/goodbye'),
   warframes: () => api.get<{ data?: { name: string }[] }>('/api/team/warframes'),
+  knock: (code: string) => inRoom(code, (path) => api.post(path), '/knock'),
   knockResolve: (code: string, userId: string, approve: boolean) =>
     inRoom(code, (path) => api.post<{ ok: boolean; reason?: string }>(path, { userId, approve }), '/knock-resolve'),
 }

@@ -298,7 +298,10 @@ HttpRequests::HttpRequests(std::filesystem::path cookie_file) : state_(std::make
   g_mkdir_with_parents(cookie_file.parent_path().c_str(), 0700);
   if (const fd_handle file(g_open(cookie_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)); file)
     fchmod(file.get(), 0600);
-  state_->session.reset(soup_session_new());
+  // A page holds event streams open for as long as it shows them (its user's, its room's);
+  // with the library's two connections per host, two streams would leave none for requests.
+  // Six per host, as browsers allow.
+  state_->session.reset(soup_session_new_with_options("max-conns-per-host", 6, "max-conns", 24, nullptr));
   gobject_ptr<SoupCookieJar> jar(soup_cookie_jar_db_new(cookie_file.c_str(), FALSE));
   soup_session_add_feature(state_->session.get(), SOUP_SESSION_FEATURE(jar.get()));
 }

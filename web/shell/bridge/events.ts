@@ -51,14 +51,49 @@ interface PayloadByKey {
   ingameChanged: boolean
 }
 
+// Between the main page and the chat window, through the shell's event relay: the main page
+// passes on what its per-user stream brings, the chat window reports what it has shown.
+export const CHAT_RELAY_EVENTS = {
+  /** The main page's user changed: the chat window follows. */
+  chatAuth: 'chat-auth',
+  /** A direct message arrived on the main page's per-user stream. */
+  chatMsg: 'chat-msg',
+  chatPresence: 'chat-presence',
+  chatRecall: 'chat-recall',
+  chatTyping: 'chat-typing',
+  /** The friends snapshot changed: the chat window reloads it. */
+  chatFriendsDirty: 'chat-friends-dirty',
+  /** The chat window showed a friend's messages. */
+  chatMsgSeen: 'chat-msg-seen',
+} as const satisfies Record<keyof RelayPayloadByKey, string>
+
+/** A frame of the per-user stream, passed on unchanged. */
+export type StreamFrame = Record<string, unknown>
+
+interface RelayPayloadByKey {
+  /** The signed-in user's id, or empty. */
+  chatAuth: { id: string }
+  chatMsg: StreamFrame
+  chatPresence: StreamFrame
+  chatRecall: StreamFrame
+  chatTyping: StreamFrame
+  chatFriendsDirty: true
+  /** The friend's user id. */
+  chatMsgSeen: { from: string }
+}
+
 type EventKey = keyof typeof SHELL_EVENTS
 type TrayEventKey = keyof typeof TRAY_PAGE_EVENTS
+type RelayEventKey = keyof typeof CHAT_RELAY_EVENTS
 
-export type ShellEventName = (typeof SHELL_EVENTS)[EventKey] | (typeof TRAY_PAGE_EVENTS)[TrayEventKey]
+export type ShellEventName =
+  | (typeof SHELL_EVENTS)[EventKey]
+  | (typeof TRAY_PAGE_EVENTS)[TrayEventKey]
+  | (typeof CHAT_RELAY_EVENTS)[RelayEventKey]
 
 export type ShellEventPayloads = { [K in EventKey as (typeof SHELL_EVENTS)[K]]: PayloadByKey[K] } & {
   [K in TrayEventKey as (typeof TRAY_PAGE_EVENTS)[K]]: TrayPayloadByKey[K]
-}
+} & { [K in RelayEventKey as (typeof CHAT_RELAY_EVENTS)[K]]: RelayPayloadByKey[K] }
 
 export interface ShellEvents {
   listen<N extends ShellEventName>(name: N, handler: (event: ShellEvent<ShellEventPayloads[N]>) => void): Promise<Unlisten>

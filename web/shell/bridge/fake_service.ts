@@ -59,3 +59,51 @@ export function fakeService(routes: Record<string, ServiceAnswer> = {}) {
 }
 
 export type FakeService = ReturnType<typeof fakeService>
+
+/** The service's event streams as page tests meet them: each source made is kept for the test to drive. */
+export class FakeEventSource {
+  static made: FakeEventSource[] = []
+  readyState = 0
+  onerror: ((event: Event) => void) | null = null
+  onmessage = null
+  onopen: ((event: Event) => void) | null = null
+  private listeners = new Map<string, ((event: MessageEvent) => void)[]>()
+
+  constructor(readonly url: string) {
+    FakeEventSource.made.push(this)
+  }
+
+  /** The last source made for that path (any query), or undefined. */
+  static to(path: string): FakeEventSource | undefined {
+    return FakeEventSource.made.filter((source) => new URL(source.url, 'http://service.invalid').pathname === path).at(-1)
+  }
+
+  addEventListener(name: string, listener: (event: MessageEvent) => void): void {
+    this.listeners.set(name, [...(this.listeners.get(name) ?? []), listener])
+  }
+
+  removeEventListener(): void {}
+
+  close(): void {
+    this.readyState = 2
+  }
+
+  /** The connection stands (again). */
+  open(): void {
+    this.readyState = 1
+    this.onopen?.(new Event('open'))
+  }
+
+  /** A frame as the service sends it; a closed source delivers nothing. */
+  frame(name: string, data: unknown): void {
+    if (this.readyState === 2) return
+    const text = typeof data === 'string' ? data : JSON.stringify(data)
+    for (const listener of this.listeners.get(name) ?? []) listener(new MessageEvent(name, { data: text }))
+  }
+
+  /** A dropped connection: the source reconnects by itself, or (for good) stays closed. */
+  fail(forGood = false): void {
+    this.readyState = forGood ? 2 : 0
+    this.onerror?.(new Event('error'))
+  }
+}

@@ -9,7 +9,8 @@ import { fakeService, reply, type FakeService } from '../bridge/fake_service'
 import { resetToast, useToastState } from '../kit/toast'
 import { routes } from '../start/routes'
 import NotifyPanel from './NotifyPanel.vue'
-// The team pages are real pages behind their routes: transformed once before any case.
+// The team and friends pages are real pages behind their routes: transformed once before any case.
+import '../../social/FriendsPage.vue'
 import '../../team/TeamRoom.vue'
 
 let service: FakeService

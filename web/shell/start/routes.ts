@@ -33,7 +33,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/user/:ident', 'trader', '交易者资料', '交易者的信誉与在售物品。', open),
   plannedPage('/hub', 'hub', '指挥中心', '世界状态计时与裂缝信息。', open),
   plannedPage('/account', 'account', '个人中心', '账号资料、密码与偏好。'),
-  plannedPage('/friends', 'friends', '好友', '好友、好友请求与私信。'),
+  { path: '/friends', name: 'friends', component: () => import('../../social/FriendsPage.vue') },
   plannedPage('/subs', 'subs', '订阅中心', '选择希望收到提醒的世界事件。'),
   plannedPage('/record', 'record', '个人战绩', '你参加过的开核桃记录。'),
   plannedPage('/builds', 'builds', '军械配置', '你的配置列表。'),
