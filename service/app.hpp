@@ -27,8 +27,10 @@ class App {
   // also when requests come in process rather than over the socket.
   cv::result<int> bind();
   bool run() { return http_.run(); }
-  // The hub ends every open stream first, then the server answers what it has read and stops.
+  // Features do their once-for-all stop work, the hub ends every open stream, then the server
+  // answers what it has read and stops.
   void stop() {
+    shutdown_.begin();
     hub_.stop();
     http_.stop();
   }
@@ -55,7 +57,8 @@ class App {
   Outbox outbox_{db_};
   EventHub hub_{{max_event_streams, max_streams_per_user, max_streams_per_topic}, stream_queue_limit};
   UserEvents user_events_;
-  Services services_{db_, sessions_, hub_, outbox_, user_events_, clock_};
+  Shutdown shutdown_;
+  Services services_{db_, sessions_, hub_, outbox_, user_events_, clock_, shutdown_};
   Router router_{sessions_};
   // Set by bind, before any request is answered.
   HostCheck hosts_;

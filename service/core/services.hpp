@@ -5,6 +5,7 @@
 #include "service/core/event_hub.hpp"
 #include "service/core/outbox.hpp"
 #include "service/core/sessions.hpp"
+#include "service/core/shutdown.hpp"
 #include "service/core/user_events.hpp"
 
 namespace cv::service {
@@ -16,6 +17,7 @@ struct Services {
   Outbox& outbox;
   UserEvents& user_events;
   Clock& clock;
+  Shutdown& shutdown;
 };
 
 }  // namespace cv::service

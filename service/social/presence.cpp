@@ -21,4 +21,12 @@ bool Presence::online(std::int64_t user) const {
   return streams_.contains(user);
 }
 
+std::vector<std::int64_t> Presence::online_users() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::int64_t> users;
+  users.reserve(streams_.size());
+  for (const auto& [user, streams] : streams_) users.push_back(user);
+  return users;
+}
+
 }  // namespace cv::service::social

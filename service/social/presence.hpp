@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace cv::service::social {
 
@@ -14,6 +15,7 @@ class Presence {
   int opened(std::int64_t user);
   int closed(std::int64_t user);
   bool online(std::int64_t user) const;
+  std::vector<std::int64_t> online_users() const;
 
  private:
   mutable std::mutex mutex_;

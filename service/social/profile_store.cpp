@@ -43,11 +43,21 @@ cv::result<bool> ProfileStore::set_ingame(std::int64_t user, bool ingame) {
 }
 
 cv::status ProfileStore::set_last_seen(std::int64_t user, std::int64_t at) {
+  return set_last_seen(std::vector<std::int64_t>{user}, at);
+}
+
+cv::status ProfileStore::set_last_seen(const std::vector<std::int64_t>& users, std::int64_t at) {
   return db_.with([&](Connection& conn) {
-    return conn.exec(
-        "INSERT INTO social_profiles (user_id, last_seen) VALUES (?1, ?2)"
-        " ON CONFLICT (user_id) DO UPDATE SET last_seen = excluded.last_seen",
-        user, at);
+    return conn.transaction([&]() -> cv::status {
+      for (std::int64_t user : users) {
+        auto written = conn.exec(
+            "INSERT INTO social_profiles (user_id, last_seen) VALUES (?1, ?2)"
+            " ON CONFLICT (user_id) DO UPDATE SET last_seen = excluded.last_seen",
+            user, at);
+        if (!written) return written;
+      }
+      return cv::ok();
+    });
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "service/core/database.hpp"
 #include "service/social/social_model.hpp"
@@ -20,6 +21,8 @@ class ProfileStore {
   // Answers whether the flag changed.
   cv::result<bool> set_ingame(std::int64_t user, bool ingame);
   cv::status set_last_seen(std::int64_t user, std::int64_t at);
+  // Many users in one transaction: one sync for all of them.
+  cv::status set_last_seen(const std::vector<std::int64_t>& users, std::int64_t at);
 
   // Category -> on; a category without an entry is on.
   cv::result<std::map<std::string, bool>> prefs(std::int64_t user);

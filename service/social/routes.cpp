@@ -15,6 +15,7 @@ void register_routes(Router& router, Services& services) {
   auto social = std::make_shared<Social>(services);
   router.stream("/api/me/events", Access::user, social, on_user_events);
   relay_status_changes(social);
+  record_last_seen_at_stop(social);
 
   router.post("/api/me/state", Access::user, social, on_state);
   router.post("/api/me/lfg", Access::user, social, on_lfg);

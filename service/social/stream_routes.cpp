@@ -32,11 +32,18 @@ cv::result<StreamOpening> on_user_events(Social& social, Call& call) {
   }
   if (social.presence.opened(user) == 1) log_failure(announce_arrival(social, user));
   auto on_end = [&social, user] {
-    if (social.presence.closed(user) > 0) return;
+    // At a stop every friend's stream ends too, and the stop has written every last-seen at once.
+    if (social.presence.closed(user) > 0 || social.services.shutdown.stopping()) return;
     log_failure(social.profiles.set_last_seen(user, social.services.clock.now_ms()));
     log_failure(announce_presence(social, user));
   };
   return StreamOpening{EventStream{std::move(*subscription), {}, std::move(on_end)}};
+}
+
+void record_last_seen_at_stop(const std::shared_ptr<Social>& social) {
+  social->services.shutdown.on_stop([held = social] {
+    log_failure(held->profiles.set_last_seen(held->presence.online_users(), held->services.clock.now_ms()));
+  });
 }
 
 void relay_status_changes(const std::shared_ptr<Social>& social) {

@@ -91,6 +91,23 @@ TEST_F(SocialStream, FriendsHearOfTheFirstPageOpeningAndTheLastClosing) {
   EXPECT_TRUE(entry.contains("lastSeen"));
 }
 
+TEST_F(SocialStream, AStopRecordsWhenEveryOnlineUserWasLastSeen) {
+  Player ann = player("Ann");
+  Player bo = player("Bob");
+  befriend(ann, bo);
+  auto page = events(bo);
+  ASSERT_TRUE(entry_of(ann, bo.id)["online"]);
+  app.clock().advance(std::chrono::hours(3));
+  const std::int64_t stopped_at = app.clock().now_ms();
+  app.stop();
+  ASSERT_TRUE(app.stops_within(5s));
+  auto seen = app.database().with([&](Connection& conn) {
+    return conn.value<std::int64_t>("SELECT last_seen FROM social_profiles WHERE user_id = ?", std::stoll(bo.id));
+  });
+  ASSERT_TRUE(seen && *seen);
+  EXPECT_EQ(**seen, stopped_at) << "the stop writes it for every stream it ends";
+}
+
 TEST_F(SocialStream, PresenceChangesOfAnOnlineUserReachFriends) {
   Player ann = player("Ann");
   Player bo = player("Bob");
