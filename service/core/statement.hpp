@@ -90,4 +90,12 @@ class Statement {
   StatementPtr stmt_;
 };
 
+// A row tuple as the struct whose members it lists in order (brace initialisation, which every
+// C++20 compiler accepts for aggregates, unlike std::make_from_tuple's parentheses).
+template <class Record, class Row>
+Record record_of(Row&& row) {
+  return std::apply([](auto&&... column) { return Record{std::forward<decltype(column)>(column)...}; },
+                    std::forward<Row>(row));
+}
+
 }  // namespace cv::service

@@ -12,7 +12,7 @@ cv::result<std::vector<Block>> BlockStore::list(std::int64_t user_id) {
         user_id);
     if (!rows) return cv::fail(rows.error());
     std::vector<Block> out;
-    for (auto& row : *rows) out.push_back(std::make_from_tuple<Block>(std::move(row)));
+    for (auto& row : *rows) out.push_back(record_of<Block>(std::move(row)));
     return out;
   });
 }

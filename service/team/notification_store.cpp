@@ -30,7 +30,7 @@ cv::result<NotificationList> NotificationStore::list(std::int64_t user_id, int l
         user_id, limit);
     if (!rows) return cv::fail(rows.error());
     NotificationList out{unread->value_or(0), {}};
-    for (auto& row : *rows) out.items.push_back(std::make_from_tuple<Notification>(std::move(row)));
+    for (auto& row : *rows) out.items.push_back(record_of<Notification>(std::move(row)));
     return out;
   });
 }
