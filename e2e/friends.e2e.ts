@@ -77,11 +77,9 @@ it('two players become friends and message each other live', async () => {
   await send(amy, '在吗')
   await expect.poll(() => rowOf(ben, AMY).locator('[data-test=friend-chat]').innerText()).toBe('1')
 
-  // Amy signs out: Ben's list shows her offline. The service learns that her stream has gone
-  // when its next keep-alive write fails, at most 15 s later.
+  // Amy signs out: her page closes its stream, the service sees the connection hang up at once
+  // (not at the next keep-alive, 15 s later) and Ben's list shows her offline.
   await amy.locator('.account__button').click()
   await amy.getByRole('menuitem', { name: '退出登录' }).click()
-  await expect
-    .poll(() => rowOf(ben, AMY).locator('[data-test=friend-status]').innerText(), { timeout: 20_000 })
-    .toMatch(/^(刚刚在线|离线)$/)
+  await expect.poll(() => rowOf(ben, AMY).locator('[data-test=friend-status]').innerText(), { timeout: 3_000 }).toMatch(/^(刚刚在线|离线)$/)
 })

@@ -185,6 +185,20 @@ describe('ChatPanel', () => {
     expect(panel.service.callsTo('POST', `${PATH}/typing`)).toHaveLength(1)
   })
 
+  it('sends no typing ping after the message it was typing', async () => {
+    const sent = { ...SENT.message, ...mine('9', { body: '在吗', at: NOW.toISOString() }) }
+    const panel = await openPanel([], {
+      [`POST ${PATH}/messages`]: reply({ message: sent }),
+      [`POST ${PATH}/typing`]: reply({ ok: true }),
+    })
+    const input = panel.view.find('[data-test=chat-input]')
+    await input.setValue('在吗')
+    await input.trigger('keydown', { key: 'Enter' })
+    await vi.advanceTimersByTimeAsync(2000)
+    expect(panel.service.callsTo('POST', `${PATH}/messages`)).toHaveLength(1)
+    expect(panel.service.callsTo('POST', `${PATH}/typing`)).toHaveLength(0)
+  })
+
   it('loads earlier messages in front', async () => {
     const panel = await openPanel(
       [peer('5')],

@@ -105,6 +105,8 @@ export function useChatPanel({ friend, api, myId, scroller, input, onSent }: Cha
   async function send(): Promise<void> {
     const body = draft.value.trim()
     if (body === '' || sending.value) return
+    // The message itself tells the friend; a ping after it would show them typing again.
+    clearTimeout(typingPing)
     sending.value = true
     try {
       const { message } = await api.send(fid(), body)
