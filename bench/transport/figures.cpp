@@ -40,6 +40,18 @@ ProcessFigures process_figures(pid_t pid) {
   return figures;
 }
 
+PeakSampler::PeakSampler(Loop& loop, pid_t pid, ProcessFigures start) : loop_(loop), pid_(pid), peak_(start) {
+  sample();
+}
+
+void PeakSampler::sample() {
+  auto now = process_figures(pid_);
+  peak_ = {std::max(peak_.rss_kib, now.rss_kib), std::max(peak_.threads, now.threads)};
+  loop_.after(std::chrono::milliseconds(500), [this, alive = alive_] {
+    if (*alive) sample();
+  });
+}
+
 int knob(const char* name, int fallback) {
   const char* text = std::getenv(name);
   int value = text ? std::atoi(text) : 0;

@@ -3,6 +3,7 @@
 // threads from /proc, and the environment knobs that shorten a run.
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,26 @@ struct ProcessFigures {
   long threads = 0;
 };
 ProcessFigures process_figures(pid_t pid);
+
+// The highest of the service's figures, read every 500 ms on the loop from `start` on, for as
+// long as the sampler lives.
+class PeakSampler {
+ public:
+  PeakSampler(Loop& loop, pid_t pid, ProcessFigures start);
+  ~PeakSampler() { *alive_ = false; }
+  PeakSampler(const PeakSampler&) = delete;
+  PeakSampler& operator=(const PeakSampler&) = delete;
+
+  const ProcessFigures& peak() const { return peak_; }
+
+ private:
+  void sample();
+
+  Loop& loop_;
+  pid_t pid_;
+  ProcessFigures peak_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
 
 // An environment knob, positive, or the fallback.
 int knob(const char* name, int fallback);

@@ -140,13 +140,7 @@ void held_streams_phase(const Bench& bench) {
 
   auto changer = room_changes(loop, port, bench.rooms, change_connections);
   HealthProbe probe(loop, port);
-  ProcessFigures peak = with_streams;
-  std::function<void()> sample = [&] {
-    auto now = process_figures(service->pid());
-    peak = {std::max(peak.rss_kib, now.rss_kib), std::max(peak.threads, now.threads)};
-    loop.after(500ms, sample);
-  };
-  sample();
+  PeakSampler sampler(loop, service->pid(), with_streams);
   changer.run_for(holding);
   probe.run_for(holding);
   bool finished = loop.run_until(Clock::now() + holding + 30s, [&] { return changer.done() && probe.done(); });
@@ -160,7 +154,7 @@ void held_streams_phase(const Bench& bench) {
   print_changes(changer, holding, finished);
   print_frames(count_frames(changer.requests, held, bench.rooms.size()));
   std::printf("c service: RSS %ld MiB after the hold (peak %ld MiB), threads %ld (peak %ld)\n", after.rss_kib / 1024,
-              peak.rss_kib / 1024, after.threads, peak.threads);
+              sampler.peak().rss_kib / 1024, after.threads, sampler.peak().threads);
   std::printf("c health during the fan-out, kept-alive: %s\n", probe.kept_alive.summary().c_str());
   std::printf("c health during the fan-out, fresh:      %s\n", probe.fresh_connection.summary().c_str());
   stop_and_report(*service, "c", std::to_string(open) + " streams");

@@ -27,19 +27,9 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   const std::string phases = argc > 1 ? argv[1] : "abcd";
   const long files = cv_bench::raise_open_files_limit();
-  std::string dir = (std::filesystem::temp_directory_path() / "transport-bench-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return std::perror("mkdtemp"), 1;
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
-
-  cv_bench::Bench bench;
-  const char* program = std::getenv("TRANSPORT_BENCH_SERVICE");
-  bench.program = program ? program : CV_SERVICE_BINARY;
-  const char* log = std::getenv("TRANSPORT_BENCH_LOG");
-  bench.log = log ? log : "/dev/null";
-  bench.db_path = dir + "/bench.db";
+  auto folder = cv_bench::RunFolder::make("transport-bench");
+  if (!folder) return 1;
+  cv_bench::Bench bench = cv_bench::bench_in(*folder, "TRANSPORT_BENCH");
   const int rooms = cv_bench::knob("TRANSPORT_BENCH_ROOMS", 2500);
   auto seeding = cv_bench::Clock::now();
   try {

@@ -18,6 +18,23 @@ struct Bench {
   std::vector<SeededRoom> rooms;
 };
 
+// A folder of its own under TMPDIR for a run's database, removed with everything in it when
+// the run ends; nothing when it cannot be made.
+class RunFolder {
+ public:
+  static std::unique_ptr<RunFolder> make(const char* name);
+  ~RunFolder() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  explicit RunFolder(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+};
+
+// A run against the built service (or the program <knobs>_SERVICE names, its error stream to
+// <knobs>_LOG) on a database in the folder.
+Bench bench_in(const RunFolder& folder, const std::string& knobs);
+
 // Nothing (and a line saying so) when the program did not announce its address.
 std::unique_ptr<cv::service::testing::ChildService> start_service(const Bench& bench, const char* phase);
 // SIGTERM and the wait for the exit: one line with the time and the exit status.

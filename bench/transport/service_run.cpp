@@ -1,6 +1,8 @@
 #include <signal.h>
+#include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "bench/transport/figures.hpp"
 #include "bench/transport/phases.hpp"
@@ -11,6 +13,22 @@ namespace {
 constexpr auto stop_wait = 30s;
 
 }  // namespace
+
+std::unique_ptr<RunFolder> RunFolder::make(const char* name) {
+  std::string path = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+  if (!mkdtemp(path.data())) return std::perror("mkdtemp"), nullptr;
+  return std::unique_ptr<RunFolder>(new RunFolder(std::move(path)));
+}
+
+Bench bench_in(const RunFolder& folder, const std::string& knobs) {
+  Bench bench;
+  const char* program = std::getenv((knobs + "_SERVICE").c_str());
+  bench.program = program ? program : CV_SERVICE_BINARY;
+  const char* log = std::getenv((knobs + "_LOG").c_str());
+  bench.log = log ? log : "/dev/null";
+  bench.db_path = folder.path() + "/bench.db";
+  return bench;
+}
 
 std::unique_ptr<cv::service::testing::ChildService> start_service(const Bench& bench, const char* phase) {
   auto service = std::make_unique<cv::service::testing::ChildService>(

@@ -42,19 +42,9 @@ int main(int argc, char** argv) {
   if (counts.empty()) counts = {500, 1000, 2000};
   const auto holding = std::chrono::seconds(cv_bench::knob("USER_BENCH_SECONDS", 60));
   const long files = cv_bench::raise_open_files_limit();
-  std::string dir = (std::filesystem::temp_directory_path() / "user-streams-bench-XXXXXX").string();
-  if (!mkdtemp(dir.data())) return std::perror("mkdtemp"), 1;
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() { std::filesystem::remove_all(dir); }
-  } cleanup{dir};
-
-  cv_bench::Bench bench;
-  const char* program = std::getenv("USER_BENCH_SERVICE");
-  bench.program = program ? program : CV_SERVICE_BINARY;
-  const char* log = std::getenv("USER_BENCH_LOG");
-  bench.log = log ? log : "/dev/null";
-  bench.db_path = dir + "/bench.db";
+  auto folder = cv_bench::RunFolder::make("user-streams-bench");
+  if (!folder) return 1;
+  cv_bench::Bench bench = cv_bench::bench_in(*folder, "USER_BENCH");
   const int most = *std::max_element(counts.begin(), counts.end());
   auto seeding = cv_bench::Clock::now();
   std::vector<cv_bench::BefriendedUser> users;

@@ -73,13 +73,7 @@ std::optional<UserStreamFigures> run_user_streams(const Bench& bench, const std:
 
   auto messages = friend_messages(loop, port, users, count, message_every, message_connections);
   HealthProbe probe(loop, port);
-  ProcessFigures peak = with_streams;
-  std::function<void()> sample = [&] {
-    auto now = process_figures(service->pid());
-    peak = {std::max(peak.rss_kib, now.rss_kib), std::max(peak.threads, now.threads)};
-    loop.after(500ms, sample);
-  };
-  sample();
+  PeakSampler sampler(loop, service->pid(), with_streams);
   messages.run_for(holding);
   probe.run_for(holding);
   bool finished = loop.run_until(Clock::now() + holding + 30s, [&] { return messages.done() && probe.done(); });
@@ -90,8 +84,8 @@ std::optional<UserStreamFigures> run_user_streams(const Bench& bench, const std:
   figures.sent = static_cast<long>(messages.answers.ms.size());
   figures.refused = messages.answers.failures;
   count_frames(messages, users, streams.held(), figures);
-  figures.rss_peak_mib = peak.rss_kib / 1024;
-  figures.threads_peak = peak.threads;
+  figures.rss_peak_mib = sampler.peak().rss_kib / 1024;
+  figures.threads_peak = sampler.peak().threads;
   figures.health_p99 = probe.kept_alive.percentile(0.99);
   figures.health_fresh_p99 = probe.fresh_connection.percentile(0.99);
   figures.health_failures = probe.kept_alive.failures + probe.fresh_connection.failures;
