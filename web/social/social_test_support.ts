@@ -98,7 +98,9 @@ export async function loadSocialPage({ shell = true, commands = {}, answers = {}
     (pageApi?.calls ?? []).filter((call) => call.member === 'core.invoke' && call.args[0] === command).map((call) => call.args[1])
   // What the page sent to the chat window alone; a broadcast would reach every window.
   const emitted = (name: string) =>
-    (pageApi?.calls ?? []).filter((call) => call.member === 'event.emitTo' && call.args[0] === 'chat' && call.args[1] === name).map((call) => call.args[2])
+    (pageApi?.calls ?? [])
+      .filter((call) => call.member === 'event.emitTo' && call.args[0] === 'chat' && call.args[1] === name)
+      .map((call) => call.args[2])
   const broadcast = (name: string) =>
     (pageApi?.calls ?? []).filter((call) => call.member === 'event.emit' && call.args[0] === name).map((call) => call.args[1])
   return {
