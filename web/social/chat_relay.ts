@@ -16,6 +16,7 @@ export type ChatOpKind = 'read' | 'write'
 interface ChatOp {
   kind: ChatOpKind
   args: readonly ArgKind[]
+  /** Called with the arguments decoded as `args` says. */
   run: (...args: never[]) => Promise<unknown>
 }
 
@@ -49,10 +50,11 @@ export interface ChatRelayService {
 }
 
 function chatOps({ social, report, me }: ChatRelayService): Record<string, ChatOp> {
+  // Each op names its argument kinds and takes them already decoded.
   const op = <A extends unknown[]>(kind: ChatOpKind, args: ArgKind[], run: (...a: A) => Promise<unknown>): ChatOp => ({
     kind,
     args,
-    run: run as ChatOp['run'],
+    run: run as unknown as ChatOp['run'],
   })
   return {
     me: op('read', [], () => Promise.resolve(me())),
