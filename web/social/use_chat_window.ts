@@ -255,7 +255,7 @@ export function useChatWindow(api: ChatWindowApi, route: Ref<ChatRoute>) {
     else if (next.fid && loaded) select(next.fid)
   })
 
-  const unlistens: Promise<Unlisten>[] = []
+  const unlistens: Promise<Unlisten | undefined>[] = []
   const pageListeners: [string, (event: Event) => void][] = [
     [SOCIAL_PAGE_EVENTS.friendMsg, onFriendMsg],
     [SOCIAL_PAGE_EVENTS.chatPresence, onPresence],
@@ -267,7 +267,7 @@ export function useChatWindow(api: ChatWindowApi, route: Ref<ChatRoute>) {
     unlistens.push(
       listenShell(CHAT_RELAY_EVENTS.chatAuth, ({ payload, source }) => {
         if (source === WINDOW_LABELS.main) onAuth(typeof payload?.id === 'string' ? payload.id : '')
-      }),
+      }).catch(ignore),
     )
     for (const [name, listener] of pageListeners) window.addEventListener(name, listener)
     document.addEventListener('visibilitychange', onVisibility)
@@ -275,7 +275,7 @@ export function useChatWindow(api: ChatWindowApi, route: Ref<ChatRoute>) {
   })
   onBeforeUnmount(() => {
     stopPoll()
-    for (const unlisten of unlistens) void unlisten.then((stop) => stop()).catch(ignore)
+    for (const unlisten of unlistens) void unlisten.then((stop) => stop?.()).catch(ignore)
     for (const [name, listener] of pageListeners) window.removeEventListener(name, listener)
     document.removeEventListener('visibilitychange', onVisibility)
   })
