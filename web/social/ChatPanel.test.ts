@@ -17,6 +17,7 @@ const mine = (id: string, fields: Partial<DirectMessage> = {}) => messageOf(id, 
 
 async function openPanel(messages: DirectMessage[] = [], answers = {}, hasMore = false) {
   const page = await loadSocialPage({
+    visible: true,
     answers: {
       [`GET ${PATH}/messages`]: reply({ messages, hasMore }),
       [`POST ${PATH}/read`]: reply({ ok: true }),
@@ -149,6 +150,25 @@ describe('ChatPanel', () => {
     frame('app://friend-msg-recall', { id: '2', friendshipId: FID })
     await flushPromises()
     expect(panel.view.find('[data-test=chat-recalled]').text()).toBe('小七撤回了一条消息')
+  })
+
+  it('marks a message that arrives out of view read only once the page is shown again', async () => {
+    const panel = await openPanel([peer('1')])
+    const showPage = (state: 'visible' | 'hidden') => {
+      Object.defineProperty(document, 'visibilityState', { value: state, configurable: true })
+      document.dispatchEvent(new Event('visibilitychange'))
+    }
+    showPage('hidden')
+    panel.friend.unread = 1
+    frame('app://friend-msg', { ...peer('2', { body: '在吗' }), friendshipId: FID })
+    await flushPromises()
+    expect(bubbles(panel.view)).toEqual(['消息1', '在吗'])
+    expect(panel.service.callsTo('POST', `${PATH}/read`)).toHaveLength(1)
+    expect(panel.friend.unread).toBe(1)
+    showPage('visible')
+    await flushPromises()
+    expect(panel.service.callsTo('POST', `${PATH}/read`)).toHaveLength(2)
+    expect(panel.friend.unread).toBe(0)
   })
 
   it('offers "新消息" instead of scrolling when the reader has scrolled up', async () => {

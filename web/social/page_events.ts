@@ -8,6 +8,10 @@ export const SOCIAL_PAGE_EVENTS = {
   friendMsgRecall: 'app://friend-msg-recall',
   /** Detail: {friendshipId, from}. */
   friendTyping: 'app://friend-typing',
+  /** In the chat window. Detail: the presence frame. */
+  chatPresence: 'app://chat-presence',
+  /** In the chat window: the friends snapshot changed. No detail. */
+  friendsDirty: 'app://friends-dirty',
   /** Detail: {slug}. */
   tradeLive: 'app://trade-live',
   /** No detail. */

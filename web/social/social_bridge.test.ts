@@ -36,6 +36,7 @@ describe('the per-user stream', () => {
     expect(page.service.sent()).toEqual(LISTS)
     expect(page.store.friends?.friends[0].userId).toBe('7')
     expect(page.emitted('chat-auth')).toEqual([{ id: '' }, { id: ME.id }])
+    expect(page.broadcast('chat-auth')).toEqual([])
   })
 
   it('a frame on the stream reaches the store', async () => {
@@ -147,8 +148,18 @@ describe('the tray badge and the chat window', () => {
     const page = await bridgeOn()
     page.signIn()
     await settle()
-    page.pageApi?.deliver('chat-msg-seen', { from: '7' })
+    page.pageApi?.deliver('chat-msg-seen', { from: '7' }, 'chat')
     expect(page.store.friendPresence('7')?.unread).toBe(0)
+  })
+
+  it.each([['notify'], [undefined]])('ignores a seen report that comes from %s instead of the chat window', async (source) => {
+    const page = await bridgeOn()
+    page.signIn()
+    await settle()
+    const before = page.store.friendPresence('7')?.unread
+    page.pageApi?.deliver('chat-msg-seen', { from: '7' }, source)
+    expect(before).toBeGreaterThan(0)
+    expect(page.store.friendPresence('7')?.unread).toBe(before)
   })
 
   it('outside the shell nothing is sent to it', async () => {

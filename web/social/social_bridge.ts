@@ -3,11 +3,13 @@
 // reports back. Only the main page runs it, once.
 import { watch } from 'vue'
 import { useAuthStore } from '../account/auth'
-import { emitShell, inShell, listenShell, setTrayBadge } from '../shell/bridge/desktop'
+import { emitShellTo, inShell, listenShell, pageShellEvents, setTrayBadge } from '../shell/bridge/desktop'
 import { openEventStream } from '../shell/bridge/event_stream'
 import { CHAT_RELAY_EVENTS } from '../shell/bridge/events'
 import { streamLink } from '../shell/bridge/stream_link'
+import { WINDOW_LABELS } from '../shell/bridge/window_labels'
 import { followNotifyPreferences } from '../shell/notify/notify_gate'
+import { serveChatApi, serviceForChat } from './chat_relay'
 import { socialApi } from './social_api'
 import { useSocialStore } from './social_store'
 import { USER_FRAMES, userFrameHandlers, type UserFrameName } from './user_frames'
@@ -32,7 +34,7 @@ export function startSocialBridge(): void {
 
   function reloadFriends(): void {
     load(signedInId(), socialApi.friends, (snapshot) => (store.friends = snapshot))
-    if (inShell) emitShell(CHAT_RELAY_EVENTS.chatFriendsDirty, true).catch(ignore)
+    if (inShell) emitShellTo(WINDOW_LABELS.chat, CHAT_RELAY_EVENTS.chatFriendsDirty, true).catch(ignore)
   }
 
   function loadLists(id: string): void {
@@ -68,7 +70,7 @@ export function startSocialBridge(): void {
   })
 
   async function connectUserEvents(id: string): Promise<void> {
-    if (inShell) emitShell(CHAT_RELAY_EVENTS.chatAuth, { id }).catch(ignore)
+    if (inShell) emitShellTo(WINDOW_LABELS.chat, CHAT_RELAY_EVENTS.chatAuth, { id }).catch(ignore)
     link.close()
     if (!id) return store.reset()
     await link.connect(id)
@@ -77,7 +79,11 @@ export function startSocialBridge(): void {
 
   followNotifyPreferences(store.prefOn)
   if (inShell) {
-    listenShell(CHAT_RELAY_EVENTS.chatMsgSeen, ({ payload }) => {
+    const me = () => ({ id: signedInId(), name: auth.user?.username || auth.user?.name || '' })
+    serveChatApi(pageShellEvents, serviceForChat(me)).catch(ignore)
+    // Only the chat window says what it has shown.
+    listenShell(CHAT_RELAY_EVENTS.chatMsgSeen, ({ payload, source }) => {
+      if (source !== WINDOW_LABELS.chat) return
       const friend = store.friendPresence(payload?.from)
       if (friend) friend.unread = 0
     }).catch(ignore)

@@ -96,7 +96,12 @@ export async function loadSocialPage({ shell = true, commands = {}, answers = {}
   const { useSocialStore } = await import('./social_store')
   const invoked = (command: string) =>
     (pageApi?.calls ?? []).filter((call) => call.member === 'core.invoke' && call.args[0] === command).map((call) => call.args[1])
+  // What the page sent to the chat window alone; a broadcast would reach every window.
   const emitted = (name: string) =>
+    (pageApi?.calls ?? [])
+      .filter((call) => call.member === 'event.emitTo' && call.args[0] === 'chat' && call.args[1] === name)
+      .map((call) => call.args[2])
+  const broadcast = (name: string) =>
     (pageApi?.calls ?? []).filter((call) => call.member === 'event.emit' && call.args[0] === name).map((call) => call.args[1])
   return {
     auth,
@@ -106,6 +111,7 @@ export async function loadSocialPage({ shell = true, commands = {}, answers = {}
     pageApi,
     invoked,
     emitted,
+    broadcast,
     notifications: () => invoked('notif_push') as { title: string; body: string; kind: string; link: string }[],
     badges: () => (invoked('set_tray_badge') as { count: number }[]).map((args) => args.count),
     userStream: () => FakeEventSource.to('/api/me/events'),

@@ -47,7 +47,12 @@ export function useChatPanel({ friend, api, myId, scroller, input, onSent }: Cha
     newBelow.value = false
   }
 
+  // Messages count as read only while the page is in view; what arrives while it is not is
+  // marked read once it is shown again.
+  let readOwed = false
   function markRead(): void {
+    readOwed = document.visibilityState === 'hidden'
+    if (readOwed) return
     api.read(fid()).then(
       () => (friend.unread = 0),
       () => undefined,
@@ -182,6 +187,10 @@ export function useChatPanel({ friend, api, myId, scroller, input, onSent }: Cha
     typingShown = setTimeout(() => (peerTyping.value = false), TYPING_SHOWN_MS)
   }
 
+  function onVisibility(): void {
+    if (readOwed && document.visibilityState !== 'hidden') markRead()
+  }
+
   const listeners: [string, (event: Event) => void][] = [
     [SOCIAL_PAGE_EVENTS.friendMsg, onFriendMsg],
     [SOCIAL_PAGE_EVENTS.friendMsgRecall, onRecall],
@@ -191,9 +200,11 @@ export function useChatPanel({ friend, api, myId, scroller, input, onSent }: Cha
     void loadNewest()
     markRead()
     for (const [name, listener] of listeners) window.addEventListener(name, listener)
+    document.addEventListener('visibilitychange', onVisibility)
   })
   onBeforeUnmount(() => {
     for (const [name, listener] of listeners) window.removeEventListener(name, listener)
+    document.removeEventListener('visibilitychange', onVisibility)
     clearTimeout(typingPing)
     clearTimeout(typingShown)
   })

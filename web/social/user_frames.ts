@@ -1,9 +1,10 @@
 // What each frame of the per-user stream does: the store, toasts, the notification gate, the
 // page events and, inside the shell, the chat window's events. Names missing in a frame read
 // as "好友"; a frame whose data does not parse arrives as null.
-import { emitShell, inShell, invokeShell } from '../shell/bridge/desktop'
+import { emitShellTo, inShell, invokeShell } from '../shell/bridge/desktop'
 import { CHAT_RELAY_EVENTS } from '../shell/bridge/events'
 import type { FrameData } from '../shell/bridge/stream_link'
+import { WINDOW_LABELS } from '../shell/bridge/window_labels'
 import { showToast } from '../shell/kit/toast'
 import { notifyDesktop } from '../shell/notify/notify_gate'
 import { dispatchPageEvent, SOCIAL_PAGE_EVENTS } from './page_events'
@@ -68,7 +69,7 @@ export function userFrameHandlers(
   { reloadFriends, notify = notifyDesktop }: FrameEffects,
 ): Record<UserFrameName, Handler> {
   const toChatWindow = (name: (typeof CHAT_RELAY_EVENTS)['chatMsg' | 'chatPresence' | 'chatRecall' | 'chatTyping'], data: FrameData) => {
-    if (inShell) emitShell(name, data).catch(ignore)
+    if (inShell) emitShellTo(WINDOW_LABELS.chat, name, data).catch(ignore)
   }
 
   function countUnread(data: FrameData): void {

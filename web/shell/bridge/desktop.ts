@@ -15,7 +15,10 @@ export const EMBEDDED_PAGES_ORIGIN = 'app://localhost'
 
 export const invokeShell = shellInvoker(pageApi?.core)
 
-export const { listen: listenShell, emit: emitShell, emitTo: emitShellTo } = shellEvents(pageApi?.event)
+/** The shell's events, typed; every call rejects outside the shell. */
+export const pageShellEvents = shellEvents(pageApi?.event)
+
+export const { listen: listenShell, emit: emitShell, emitTo: emitShellTo } = pageShellEvents
 
 export function windowLabel(): string | undefined {
   return pageApi?.label

@@ -65,10 +65,24 @@ export const CHAT_RELAY_EVENTS = {
   chatFriendsDirty: 'chat-friends-dirty',
   /** The chat window showed a friend's messages. */
   chatMsgSeen: 'chat-msg-seen',
+  /** A request of the chat window, performed by the main page. */
+  chatApi: 'chat-api',
+  /** The main page's answer to one request. */
+  chatApiRes: 'chat-api-res',
+  /** The main page now takes requests; once per main page load. */
+  chatApiReady: 'chat-api-ready',
 } as const satisfies Record<keyof RelayPayloadByKey, string>
 
 /** A frame of the per-user stream, passed on unchanged. */
 export type StreamFrame = Record<string, unknown>
+
+export interface ChatApiRequest {
+  id: string
+  op: string
+  args: unknown[]
+}
+
+export type ChatApiResponse = { id: string; ok: true; data: unknown } | { id: string; ok: false; err: string }
 
 interface RelayPayloadByKey {
   /** The signed-in user's id, or empty. */
@@ -80,6 +94,9 @@ interface RelayPayloadByKey {
   chatFriendsDirty: true
   /** The friend's user id. */
   chatMsgSeen: { from: string }
+  chatApi: ChatApiRequest
+  chatApiRes: ChatApiResponse
+  chatApiReady: true
 }
 
 type EventKey = keyof typeof SHELL_EVENTS

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest'
-import { createFakePageApi, fakePageApi as fake, type FakeAnswer } from './fake_page_api'
+import { createFakePageApi, fakePageApi as fake, linkFakePageApis, type FakeAnswer } from './fake_page_api'
 import { memberTreeOf, PAGE_API_MEMBERS, type ShellEvent } from './page_api'
 
 async function settled(promise: Promise<unknown>): Promise<{ value: unknown } | { error: unknown }> {
@@ -87,5 +87,24 @@ describe('fake page API', () => {
     expect(memberTreeOf(api)).toEqual(PAGE_API_MEMBERS)
     expect(await api.core.invoke('web_url')).toBe('http://x')
     expect(calls).toEqual([{ member: 'core.invoke', args: ['web_url'] }])
+  })
+
+  it('passes emits between linked windows, stamped with the emitting window', async () => {
+    const [main, chat, notify] = ['main', 'chat', 'notify'].map((label) => fake({ label }))
+    linkFakePageApis(main, chat, notify)
+    const heard: [string, ShellEvent][] = []
+    for (const window of [main, chat, notify]) await window.api.event.listen('chat-api', (event) => heard.push([window.api.label, event]))
+
+    const sent = [chat.api.event.emitTo('main', 'chat-api', { id: '1' }), notify.api.event.emit('chat-api', { id: '2' })]
+    // As from the shell: after the emitting call has returned.
+    expect(heard).toEqual([])
+    expect(await Promise.all(sent)).toEqual([null, null])
+
+    expect(heard).toEqual([
+      ['main', { event: 'chat-api', payload: { id: '1' }, source: 'chat' }],
+      ['main', { event: 'chat-api', payload: { id: '2' }, source: 'notify' }],
+      ['chat', { event: 'chat-api', payload: { id: '2' }, source: 'notify' }],
+      ['notify', { event: 'chat-api', payload: { id: '2' }, source: 'notify' }],
+    ])
   })
 })

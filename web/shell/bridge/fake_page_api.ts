@@ -25,11 +25,16 @@ export interface FakeCall {
   args: unknown[]
 }
 
+/** Where a page's emitted event goes: every window (`to` null) or the window of that label. */
+export type FakeEmitRoute = (name: string, payload: unknown, to: string | null) => void
+
 export interface FakePageApi {
   api: PageApi
   calls: FakeCall[]
-  /** Delivers a shell event to the listeners of its name, as the shell would. */
-  deliver(name: string, payload: unknown): void
+  /** Delivers a shell event to the listeners of its name, as the shell would, stamped with the emitting window's label when given. */
+  deliver(name: string, payload: unknown, source?: string): void
+  /** Passes this page's emits on (see `linkFakePageApis`); unrouted emits are only recorded. */
+  routeEmits(route: FakeEmitRoute): void
   /** Settles the oldest held call of that command ("web_url") or member ("http.fetch"). */
   settle(key: string, answer: Exclude<FakeAnswer, 'hold'>): void
 }
@@ -42,6 +47,7 @@ export function createFakePageApi(options: FakePageApiOptions, members: MemberTr
   const held = new Map<string, ((answer: Exclude<FakeAnswer, 'hold'>) => void)[]>()
   const listeners = new Map<number, { name: string; handler: ShellEventHandler }>()
   let nextListener = 1
+  let route: FakeEmitRoute | undefined
   const label = options.label ?? 'main'
   const values: Record<string, unknown> = { label, serviceOrigin: options.serviceOrigin ?? '' }
 
@@ -82,6 +88,14 @@ export function createFakePageApi(options: FakePageApiOptions, members: MemberTr
       listeners.delete(id)
       return Promise.resolve()
     },
+    'event.emit': (name: string, payload: unknown) => {
+      route?.(name, payload, null)
+      return Promise.resolve(null)
+    },
+    'event.emitTo': (to: string, name: string, payload: unknown) => {
+      route?.(name, payload, to)
+      return Promise.resolve(null)
+    },
   }
 
   const build = (tree: MemberTreeOf, prefix: string): Record<string, unknown> => {
@@ -107,10 +121,13 @@ export function createFakePageApi(options: FakePageApiOptions, members: MemberTr
   return {
     api: build(members, '') as unknown as PageApi,
     calls,
-    deliver(name, payload) {
+    deliver(name, payload, source) {
       for (const { name: heard, handler } of [...listeners.values()]) {
-        if (heard === name) handler({ event: name, payload })
+        if (heard === name) handler(source === undefined ? { event: name, payload } : { event: name, payload, source })
       }
+    },
+    routeEmits(next) {
+      route = next
     },
     settle(key, answer) {
       const next = held.get(key)?.shift()
@@ -123,4 +140,18 @@ export function createFakePageApi(options: FakePageApiOptions, members: MemberTr
 /** The stand-in with the declared members, for tests that run beside the page code. */
 export function fakePageApi(options: FakePageApiOptions = {}, record?: (call: FakeCall) => void): FakePageApi {
   return createFakePageApi(options, PAGE_API_MEMBERS, record)
+}
+
+// The shell's event relay between stand-ins of several windows: an emit reaches every linked
+// window (or the one of its target label) after the emitting call has returned, stamped with
+// the emitting window's label as its source.
+export function linkFakePageApis(...windows: FakePageApi[]): void {
+  for (const from of windows) {
+    from.routeEmits((name, payload, to) => {
+      const targets = windows.filter((window) => to === null || window.api.label === to)
+      queueMicrotask(() => {
+        for (const target of targets) target.deliver(name, payload, from.api.label)
+      })
+    })
+  }
 }

@@ -11,6 +11,8 @@ export type ShellErrorText = string
 export interface ShellEvent<P = unknown> {
   event: string
   payload: P
+  /** The label of the window whose page emitted it, stamped by the shell; absent on the shell's own events. */
+  source?: string
 }
 
 export type ShellEventHandler<P = unknown> = (event: ShellEvent<P>) => void
