@@ -173,16 +173,18 @@ void Window::run_script(const std::string& script) {
   webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void Window::deliver_event(std::string_view document, std::string_view name, std::string_view payload_json) {
+void Window::deliver_event(std::string_view document, const ShellEvent& event) {
   // Checked here and again by the bridge: the document may change before the call runs.
   if (document != impl_->current_document) return;
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert_value(&args, "doc", g_variant_new_string(std::string(document).c_str()));
-  g_variant_dict_insert_value(&args, "name", g_variant_new_string(std::string(name).c_str()));
-  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(std::string(payload_json).c_str()));
+  g_variant_dict_insert_value(&args, "name", g_variant_new_string(event.name.c_str()));
+  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(event.payload.c_str()));
+  // Window labels are never empty: the empty text stands for an event without a sender.
+  g_variant_dict_insert_value(&args, "source", g_variant_new_string(event.source.value_or("").c_str()));
   webkit_web_view_call_async_javascript_function(
-      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(doc, name, payload);", -1,
+      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(doc, name, payload, source);", -1,
       g_variant_dict_end(&args), "shell-bridge", nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "src/platform/app_context.hpp"
+#include "src/platform/commands/held_events.hpp"
 #include "src/platform/monitors.hpp"
 
 typedef struct _GtkWindow GtkWindow;
@@ -80,9 +81,8 @@ class Window {
   std::optional<std::string> url() const;
   // Runs a script in the top frame's page world; fire-and-forget, the result is dropped.
   void run_script(const std::string& script);
-  // Hands a shell event to the listeners of the shown document when it is `document`;
-  // the payload is JSON text.
-  void deliver_event(std::string_view document, std::string_view name, std::string_view payload_json);
+  // Hands a shell event to the listeners of the shown document when it is `document`.
+  void deliver_event(std::string_view document, const ShellEvent& event);
 
   GtkWindow* gtk_window() const;
   WebKitWebView* web_view() const;
