@@ -24,6 +24,7 @@ GdkWindowState state_of(GtkWidget* w) {
 }  // namespace
 
 void Window::show() {
+  impl_->shown_once = true;
   gtk_widget_show(impl_->window);
 }
 void Window::hide() {
@@ -99,6 +100,9 @@ bool Window::toggle_inspector() {
 
 bool Window::is_visible() const {
   return gtk_widget_get_visible(impl_->window);
+}
+bool Window::has_been_shown() const {
+  return impl_->shown_once;
 }
 bool Window::is_minimized() const {
   return state_of(impl_->window) & GDK_WINDOW_STATE_ICONIFIED;

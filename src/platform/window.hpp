@@ -51,14 +51,16 @@ class Window {
   void request_attention();
   void set_always_on_top(bool on);
   // Logical pixels: the content area's size, and the window's top-left corner on the screen.
-  // The corner is set again each time the window is mapped, since a window manager may
-  // place a newly mapped window where it likes.
+  // The corner is set again when the window next maps, since a window manager may place a
+  // newly mapped window where it likes.
   void resize(int width, int height);
   void move(int x, int y);
   // Shows or hides the web inspector; false when developer tools are switched off.
   bool toggle_inspector();
 
   bool is_visible() const;
+  // Whether the window has been shown at all since it was built.
+  bool has_been_shown() const;
   bool is_minimized() const;
   bool is_maximized() const;
   bool is_fullscreen() const;

@@ -25,7 +25,9 @@ struct Window::Impl {
   std::function<bool(const std::string&)> navigation_filter;
   bool refused_load = false;  // the filter stopped the top frame's current load
   bool always_on_top = false;
-  std::optional<std::pair<int, int>> requested_position;  // the last move(), logical pixels
+  bool shown_once = false;
+  // The last move() until the window next maps, logical pixels.
+  std::optional<std::pair<int, int>> requested_position;
   // The id the shown document's bridge announced; empty from a commit until the new
   // document announces itself.
   std::string current_document;
