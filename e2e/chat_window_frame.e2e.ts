@@ -7,7 +7,7 @@ import { pageLoaded } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { APP_PAGE } from './support/shell'
 import { useStage } from './support/stage'
-import { dragPointer, geometry, keptAbove, shownWindow, workArea, type Geometry } from './support/x11'
+import { dragPointer, geometry, keptAbove, shownWindow, workArea, xdotool, type Geometry } from './support/x11'
 
 const CHAT_TITLE = '好友列表'
 const STORED_CHAT_PAGE = 'app://localhost/chat.html'
@@ -45,11 +45,19 @@ describe('the chat window as a frameless window', () => {
     expect(await answer(session, 'chat_set_topmost', { on: false })).toBeNull()
     await waitFor(async () => !(await keptAbove(stage.display, chat)) || undefined, 'the chat window to be kept above no more')
 
-    // The page's header asks the shell to move the window while the button is down; the
-    // window manager then follows the pointer.
+    // A request that arrives after a quick click is over moves nothing: no release would end
+    // that move, and the window would stick to the pointer (the drag below would not arrive).
     await switchToWindow(session, 'chat')
     await pageLoaded(session, STORED_CHAT_PAGE)
     const grip = { x: placed.x + Math.round(placed.width / 2), y: placed.y + 20 }
+    await xdotool(stage.display, ['mousemove', '--sync', String(grip.x), String(grip.y)])
+    expect(await answer(session, 'window.start_dragging')).toBeNull()
+    await xdotool(stage.display, ['mousemove', '--sync', String(grip.x + 90), String(grip.y + 90)])
+    await xdotool(stage.display, ['mousemove', '--sync', String(grip.x + 100), String(grip.y + 100)])
+    expect(await geometry(stage.display, chat)).toEqual(placed)
+
+    // The page's header asks the shell to move the window while the button is down; the
+    // window manager then follows the pointer.
     const moved = { ...placed, x: placed.x + 70, y: placed.y + 45 }
     await dragPointer(
       stage.display,

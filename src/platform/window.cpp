@@ -67,8 +67,14 @@ void Window::request_attention() {
 void Window::start_dragging() {
   GdkDisplay* display = gtk_widget_get_display(impl_->window);
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(impl_->window));
   int x = 0, y = 0;
-  gdk_device_get_position(pointer, nullptr, &x, &y);
+  GdkModifierType held{};
+  gdk_window_get_device_position(root, pointer, &x, &y, &held);
+  // The page asks on a press, but a quick click may be over before the request arrives: a
+  // move begun then would wait for a release that never comes, and the window would follow
+  // the pointer until the next click.
+  if (!(held & GDK_BUTTON1_MASK)) return;
   gtk_window_begin_move_drag(gtk_window(), 1, x, y, GDK_CURRENT_TIME);
 }
 

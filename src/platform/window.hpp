@@ -47,6 +47,8 @@ class Window {
   void focus();
   // Shown, unminimised, raised and focused, as when the user picks the window from the taskbar.
   void bring_forward();
+  // Moves the window with the pointer while the primary button stays down; nothing when it
+  // is not down.
   void start_dragging();
   void request_attention();
   void set_always_on_top(bool on);
