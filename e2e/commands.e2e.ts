@@ -151,7 +151,7 @@ describe('a document and the next one in the same window', () => {
         })
         await shell.event.emit('e2e-document', 'for this document')
       })()`)
-    expect(delivered).toEqual([{ name: 'e2e-document', payload: '"for this document"' }])
+    expect(delivered).toEqual([{ name: 'e2e-document', payload: '"for this document"', source: 'main' }])
   })
 
   it('does not know the requests of the earlier document', async () => {

@@ -37,3 +37,12 @@ export async function answer<T = unknown>(session: Session, command: string, arg
 export function windowLabel(session: Session): Promise<string | null> {
   return session.executeScript('return window.__SHELL__?.label ?? null')
 }
+
+/** Makes the shell's window of that label the session's current one. */
+export async function switchToWindow(session: Session, label: string): Promise<void> {
+  for (const handle of await session.windowHandles()) {
+    await session.switchToWindow(handle)
+    if ((await windowLabel(session)) === label) return
+  }
+  throw new Error(`no window labelled ${label}`)
+}

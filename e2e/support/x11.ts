@@ -198,6 +198,20 @@ export async function windowManagerState(display: Display, window: string): Prom
   return { iconic: /window state: Iconic/.test(own), hidden: /_NET_WM_STATE_HIDDEN/.test(own) }
 }
 
+/** Whether the window manager keeps the window above others (_NET_WM_STATE holds _NET_WM_STATE_ABOVE). */
+export async function keptAbove(display: Display, window: string): Promise<boolean> {
+  return /_NET_WM_STATE_ABOVE/.test(await tool(display, 'xprop', ['-id', window, '_NET_WM_STATE']))
+}
+
+/** The part of the screen that panels leave free, as the window manager publishes it (_NET_WORKAREA). */
+export async function workArea(display: Display): Promise<Geometry> {
+  const root = await tool(display, 'xprop', ['-root', '_NET_WORKAREA'])
+  const values = /=\s*(-?\d+),\s*(-?\d+),\s*(\d+),\s*(\d+)/.exec(root)
+  if (!values) throw new Error(`no work area on the root window: ${root}`)
+  const [x, y, width, height] = values.slice(1).map(Number)
+  return { x, y, width, height }
+}
+
 /** Whether the window manager stacks `upper` above `lower` (_NET_CLIENT_LIST_STACKING, bottom first). */
 export async function stackedAbove(display: Display, upper: string, lower: string): Promise<boolean> {
   const root = await tool(display, 'xprop', ['-root', '_NET_CLIENT_LIST_STACKING'])

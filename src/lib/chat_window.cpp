@@ -4,6 +4,7 @@
 
 #include "config/shell_events.hpp"
 #include "config/window_labels.hpp"
+#include "src/lib/chat_layout.hpp"
 #include "src/lib/chat_rules.hpp"
 #include "src/lib/main_window.hpp"
 #include "src/lib/web_origin.hpp"
@@ -49,6 +50,16 @@ result<Window*> chat_window_without_page(Shell& shell) {
   return shell.build_window(chat_window_options(shell.context().settings, false));
 }
 
+// A window shown for the first time opens in the middle of the main window's monitor, not
+// wherever the system puts a window that names no place.
+void place_before_first_show(Shell& shell, Window& chat) {
+  if (chat.has_been_shown()) return;
+  const Window* main = shell.window(window_labels::main);
+  const Rect size = chat.inner_rect();
+  if (const auto at = chat_position(main ? monitor_of_window(*main) : primary_monitor(), size.width, size.height))
+    chat.move(at->x, at->y);
+}
+
 }  // namespace
 
 result<Window*> ensure_chat_window(Shell& shell) {
@@ -82,6 +93,7 @@ status chat_open(Shell& shell, const ChatOpen& request) {
     shell.emit_to(window_labels::chat, shell_events::chat_switch, nlohmann::json{{"fid", request.fid}, {"view", view}});
   }
   set_active_chat(request.fid);
+  place_before_first_show(shell, chat);
   chat.bring_forward();
   return ok();
 }

@@ -10,10 +10,6 @@
 namespace cv {
 namespace {
 
-// Events a window can hold for its first page: a page that never loads must not grow them
-// without end.
-constexpr std::size_t kHeldEventLimit = 64;
-
 bool on_main_thread() {
   return g_main_context_is_owner(g_main_context_default());
 }
@@ -136,42 +132,37 @@ std::vector<Window*> Shell::windows() const {
   return all;
 }
 
-void Shell::emit(std::string_view event, const nlohmann::ordered_json& payload) {
+void Shell::emit(std::string_view event, const nlohmann::ordered_json& payload, std::optional<std::string> source) {
   if (!on_main_thread()) {
-    return post_to_main([this, event = std::string(event), payload] { emit(event, payload); });
+    return post_to_main(
+        [this, event = std::string(event), payload, source = std::move(source)] { emit(event, payload, source); });
   }
-  const std::string text = payload.dump();
+  const ShellEvent sent{std::string(event), payload.dump(), std::move(source)};
   for (const auto& target : impl_->listeners.targets(event)) {
-    if (auto* w = window(target.label)) w->deliver_event(target.document, event, text);
+    if (auto* w = window(target.label)) w->deliver_event(target.document, sent);
   }
 }
 
-void Shell::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) {
+void Shell::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload,
+                    std::optional<std::string> source) {
   if (!on_main_thread()) {
-    return post_to_main(
-        [this, label = std::string(label), event = std::string(event), payload] { emit_to(label, event, payload); });
+    return post_to_main([this, label = std::string(label), event = std::string(event), payload,
+                         source = std::move(source)] { emit_to(label, event, payload, source); });
   }
   Window* target = window(label);
   if (!target) return;
-  auto& held = target->impl().held_events;
-  if (target->impl().first_load_finished) return impl_->deliver_to(*target, event, payload.dump());
-  if (held.size() == kHeldEventLimit) held.pop_front();
-  held.emplace_back(event, payload.dump());
+  ShellEvent sent{std::string(event), payload.dump(), std::move(source)};
+  if (target->impl().first_load_finished) return impl_->deliver_to(*target, sent);
+  target->impl().held_events.hold(std::move(sent));
 }
 
-void Shell::Impl::deliver_to(Window& target, std::string_view event, const std::string& payload) {
-  for (const auto& listener : listeners.targets(event, target.label()))
-    target.deliver_event(listener.document, event, payload);
+void Shell::Impl::deliver_to(Window& target, const ShellEvent& event) {
+  for (const auto& listener : listeners.targets(event.name, target.label()))
+    target.deliver_event(listener.document, event);
 }
 
 void Shell::Impl::release_held_events(Window& target) {
-  auto& held = target.impl().held_events;
-  for (auto& [event, payload] : std::exchange(held, {})) {
-    if (listeners.targets(event, target.label()).empty())
-      held.emplace_back(std::move(event), std::move(payload));
-    else
-      deliver_to(target, event, payload);
-  }
+  for (const auto& event : target.impl().held_events.take_heard(listeners, target.label())) deliver_to(target, event);
 }
 
 void Shell::Impl::page_loaded(Window& window) {

@@ -3,6 +3,7 @@
 // check, events to windows and the plug-ins. GTK is touched on the main thread only.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,14 @@ class Shell {
   std::vector<Window*> windows() const;
 
   // Payloads keep the key order they were built in: some records are specified in order.
-  void emit(std::string_view event, const nlohmann::ordered_json& payload);
+  // `source` is the label of the window whose page emitted the event, which listeners
+  // receive with it; the shell's own events have none.
+  void emit(std::string_view event, const nlohmann::ordered_json& payload,
+            std::optional<std::string> source = std::nullopt);
   // Until the window's first page has finished loading, the event waits for that page to
   // listen for it (the oldest of too many is dropped); a window that does not exist hears nothing.
-  void emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload);
+  void emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload,
+               std::optional<std::string> source = std::nullopt);
 
   // Ends the event loop with the code; safe from any thread.
   void request_exit(int code);

@@ -24,6 +24,7 @@ GdkWindowState state_of(GtkWidget* w) {
 }  // namespace
 
 void Window::show() {
+  impl_->shown_once = true;
   gtk_widget_show(impl_->window);
 }
 void Window::hide() {
@@ -66,8 +67,14 @@ void Window::request_attention() {
 void Window::start_dragging() {
   GdkDisplay* display = gtk_widget_get_display(impl_->window);
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(impl_->window));
   int x = 0, y = 0;
-  gdk_device_get_position(pointer, nullptr, &x, &y);
+  GdkModifierType held{};
+  gdk_window_get_device_position(root, pointer, &x, &y, &held);
+  // The page asks on a press, but a quick click may be over before the request arrives: a
+  // move begun then would wait for a release that never comes, and the window would follow
+  // the pointer until the next click.
+  if (!(held & GDK_BUTTON1_MASK)) return;
   gtk_window_begin_move_drag(gtk_window(), 1, x, y, GDK_CURRENT_TIME);
 }
 
@@ -99,6 +106,9 @@ bool Window::toggle_inspector() {
 
 bool Window::is_visible() const {
   return gtk_widget_get_visible(impl_->window);
+}
+bool Window::has_been_shown() const {
+  return impl_->shown_once;
 }
 bool Window::is_minimized() const {
   return state_of(impl_->window) & GDK_WINDOW_STATE_ICONIFIED;
@@ -173,16 +183,18 @@ void Window::run_script(const std::string& script) {
   webkit_web_view_evaluate_javascript(impl_->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void Window::deliver_event(std::string_view document, std::string_view name, std::string_view payload_json) {
+void Window::deliver_event(std::string_view document, const ShellEvent& event) {
   // Checked here and again by the bridge: the document may change before the call runs.
   if (document != impl_->current_document) return;
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert_value(&args, "doc", g_variant_new_string(std::string(document).c_str()));
-  g_variant_dict_insert_value(&args, "name", g_variant_new_string(std::string(name).c_str()));
-  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(std::string(payload_json).c_str()));
+  g_variant_dict_insert_value(&args, "name", g_variant_new_string(event.name.c_str()));
+  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(event.payload.c_str()));
+  // Window labels are never empty: the empty text stands for an event without a sender.
+  g_variant_dict_insert_value(&args, "source", g_variant_new_string(event.source.value_or("").c_str()));
   webkit_web_view_call_async_javascript_function(
-      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(doc, name, payload);", -1,
+      impl_->view, "if (window.__cvDeliverEvent) window.__cvDeliverEvent(doc, name, payload, source);", -1,
       g_variant_dict_end(&args), "shell-bridge", nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "src/platform/app_context.hpp"
+#include "src/platform/commands/held_events.hpp"
 #include "src/platform/monitors.hpp"
 
 typedef struct _GtkWindow GtkWindow;
@@ -46,18 +47,22 @@ class Window {
   void focus();
   // Shown, unminimised, raised and focused, as when the user picks the window from the taskbar.
   void bring_forward();
+  // Moves the window with the pointer while the primary button stays down; nothing when it
+  // is not down.
   void start_dragging();
   void request_attention();
   void set_always_on_top(bool on);
   // Logical pixels: the content area's size, and the window's top-left corner on the screen.
-  // The corner is set again each time the window is mapped, since a window manager may
-  // place a newly mapped window where it likes.
+  // The corner is set again when the window next maps, since a window manager may place a
+  // newly mapped window where it likes.
   void resize(int width, int height);
   void move(int x, int y);
   // Shows or hides the web inspector; false when developer tools are switched off.
   bool toggle_inspector();
 
   bool is_visible() const;
+  // Whether the window has been shown at all since it was built.
+  bool has_been_shown() const;
   bool is_minimized() const;
   bool is_maximized() const;
   bool is_fullscreen() const;
@@ -80,9 +85,8 @@ class Window {
   std::optional<std::string> url() const;
   // Runs a script in the top frame's page world; fire-and-forget, the result is dropped.
   void run_script(const std::string& script);
-  // Hands a shell event to the listeners of the shown document when it is `document`;
-  // the payload is JSON text.
-  void deliver_event(std::string_view document, std::string_view name, std::string_view payload_json);
+  // Hands a shell event to the listeners of the shown document when it is `document`.
+  void deliver_event(std::string_view document, const ShellEvent& event);
 
   GtkWindow* gtk_window() const;
   WebKitWebView* web_view() const;

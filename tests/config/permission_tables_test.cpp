@@ -201,6 +201,23 @@ TEST(Grants, ConfiguredServiceOriginGetsTheBuiltInOriginsGrants) {
   EXPECT_FALSE(check_command(configured, "set_tray_room", {"main", "http://127.0.0.1:5394/", false}).ok());
 }
 
+// The chat page, from the stored copy or from the service, may do what its frameless window
+// needs: move it from its header, minimise, maximise and hide it, pin it above, and talk to
+// the main page by events.
+TEST(Grants, ChatPageMayRunItsOwnWindow) {
+  const auto t = build_permission_tables("https://svc.example", "");
+  for (const char* page : {"app://localhost/chat.html?fid=ab-12", "https://svc.example/chat.html?view=friends",
+                           "http://127.0.0.1:5173/chat.html"}) {
+    for (const char* key :
+         {"window.start_dragging", "window.toggle_maximize", "window.minimize", "window.hide", "chat_set_topmost",
+          "chat_active", "event.listen", "event.unlisten", "event.emit", "event.emit_to"})
+      EXPECT_TRUE(check_command(t, key, {"chat", page, true}).ok()) << page << " " << key;
+    EXPECT_FALSE(check_command(t, "window.start_dragging", {"chat", page, false}).ok()) << page;
+  }
+  EXPECT_FALSE(check_command(t, "window.start_dragging", {"chat", "https://elsewhere.example/chat.html", true}).ok());
+  EXPECT_FALSE(check_command(t, "window.start_dragging", {"snip", "app://localhost/chat.html", true}).ok());
+}
+
 // One context per service origin: the configured origin adds none when it is the built-in one
 // or a development server, nor when it is no plain address ("http://*" would admit every site).
 TEST(Grants, ConfiguredServiceOriginAddsOneContextAtMost) {

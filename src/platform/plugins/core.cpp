@@ -47,7 +47,8 @@ void register_events(Shell& shell) {
     auto args = call.read_args();
     const auto event = args.text("event");
     if (!args) return call.reject(args.error());
-    shell.emit(event, args.any("payload"));
+    // The sender is the calling window, as the call's source says; a page cannot name another.
+    shell.emit(event, args.any("payload"), call.source().window_label);
     call.resolve(nullptr);
   });
   shell.register_command("event.emit_to", [&shell](const Invocation& call) {
@@ -55,7 +56,7 @@ void register_events(Shell& shell) {
     const auto target = args.text("target");
     const auto event = args.text("event");
     if (!args) return call.reject(args.error());
-    shell.emit_to(target, event, args.any("payload"));
+    shell.emit_to(target, event, args.any("payload"), call.source().window_label);
     call.resolve(nullptr);
   });
 }

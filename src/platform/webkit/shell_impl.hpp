@@ -44,7 +44,7 @@ struct Shell::Impl {
   // The window's page has finished loading: what waited for its first page goes to the
   // listeners it has.
   void page_loaded(Window& window);
-  void deliver_to(Window& target, std::string_view event, const std::string& payload);
+  void deliver_to(Window& target, const ShellEvent& event);
   // Events held for the window's first page go to the listeners it has registered by now; a
   // page may listen only after its load has finished.
   void release_held_events(Window& target);

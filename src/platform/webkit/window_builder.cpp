@@ -215,8 +215,10 @@ void connect_signals(Window& window) {
     return FALSE;
   });
   connect_signal(impl.window, "map-event", [&impl](GtkWidget* widget, GdkEvent*) -> gboolean {
-    if (impl.requested_position) {
-      gtk_window_move(GTK_WINDOW(widget), impl.requested_position->first, impl.requested_position->second);
+    // Once: a window that the user has moved since comes back where the user left it when it
+    // is shown or restored again.
+    if (const auto at = std::exchange(impl.requested_position, std::nullopt)) {
+      gtk_window_move(GTK_WINDOW(widget), at->first, at->second);
     }
     return FALSE;
   });

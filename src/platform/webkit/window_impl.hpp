@@ -2,15 +2,18 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "src/platform/commands/held_events.hpp"
 #include "src/platform/webkit/shell_impl.hpp"
 #include "src/platform/window.hpp"
 
 namespace cv {
+
+// Events a window can hold for its first page.
+inline constexpr std::size_t kHeldEventLimit = 64;
 
 struct Window::Impl {
   Shell::Impl* shell = nullptr;
@@ -22,16 +25,18 @@ struct Window::Impl {
   std::function<bool(const std::string&)> navigation_filter;
   bool refused_load = false;  // the filter stopped the top frame's current load
   bool always_on_top = false;
-  std::optional<std::pair<int, int>> requested_position;  // the last move(), logical pixels
+  bool shown_once = false;
+  // The last move() until the window next maps, logical pixels.
+  std::optional<std::pair<int, int>> requested_position;
   // The id the shown document's bridge announced; empty from a commit until the new
   // document announces itself.
   std::string current_document;
   // The page a window built without loading it waits to load.
   std::optional<std::string> waiting_page;
-  // Events sent to the window before its first page has finished loading, name and payload:
-  // each waits until that page listens for it, and is dropped when the page goes.
+  // Events sent to the window before its first page has finished loading: each waits until
+  // that page listens for it, and is dropped when the page goes.
   bool first_load_finished = false;
-  std::deque<std::pair<std::string, std::string>> held_events;
+  HeldEvents held_events{kHeldEventLimit};
 
   // The content manager may outlive the window inside WebKit: stop its calls reaching us.
   ~Impl() {

@@ -49,10 +49,12 @@
       .catch((error) => answer({ id, error: String(error && error.message !== undefined ? error.message : error) }));
   });
 
-  // Called by the shell with the listening document, the event name and its JSON payload
-  // as text; an event meant for another document of this window is dropped.
-  window.__cvDeliverEvent = (doc, name, payload) => {
+  // Called by the shell with the listening document, the event name, its JSON payload as
+  // text and the label of the window whose page sent it (empty for the shell's own events);
+  // an event meant for another document of this window is dropped.
+  window.__cvDeliverEvent = (doc, name, payload, source) => {
     if (doc !== documentId) return;
-    document.dispatchEvent(new CustomEvent('cv-shell-event', { detail: JSON.stringify({ name, payload }) }));
+    const detail = source ? { name, payload, source } : { name, payload };
+    document.dispatchEvent(new CustomEvent('cv-shell-event', { detail: JSON.stringify(detail) }));
   };
 })();

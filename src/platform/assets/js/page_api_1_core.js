@@ -32,11 +32,14 @@
 
   const handlers = new Map();
   document.addEventListener('cv-shell-event', (event) => {
-    const { name, payload } = JSON.parse(event.detail);
+    const { name, payload, source } = JSON.parse(event.detail);
     for (const [, entry] of handlers) {
       if (entry.name === name) {
         try {
-          entry.handler({ event: name, payload: JSON.parse(payload) });
+          // `source`, the sending window's label, only for events a page emitted.
+          const delivered = { event: name, payload: JSON.parse(payload) };
+          if (source !== undefined) delivered.source = source;
+          entry.handler(delivered);
         } catch (error) {
           console.error(error);
         }
