@@ -3,9 +3,10 @@
 // the tray's items clicked through its menu, and the chat window opened, clicked, sent Esc and
 // opened again. The shell lives through it and still answers.
 import { expect, it } from 'vitest'
+import { popupListening } from './support/notif_popup'
 import { otherPlayer } from './support/other_player'
 import { inPage } from './support/page_calls'
-import { elementShown, pageLoaded, windowShowing } from './support/page_probes'
+import { elementShown } from './support/page_probes'
 import { alive, waitFor } from './support/processes'
 import { createRoomThroughPage } from './support/main_page'
 import { signedInShell, type SignedInShell } from './support/signed_in_shell'
@@ -13,23 +14,9 @@ import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
 import { clickAt, geometry, shownWindow, shownWindowsOf, xdotool } from './support/x11'
 
-const NOTIF_PAGE = 'app://localhost/notif.html'
 const CHAT_TITLE = '好友列表'
 
 const stage = useStage()
-
-// The pop-up page listens for cards from its start; one more call on the same channel settles
-// after that request was served. The page also counts the clicks it gets. Returns the pop-up
-// page's handle; the driver is left in the main window.
-async function popupListening(session: Session): Promise<string> {
-  const main = await session.windowHandle()
-  const popup = await windowShowing(session, NOTIF_PAGE, 'the pop-up page')
-  await pageLoaded(session, NOTIF_PAGE)
-  expect(await inPage(session, 'await shell.event.listen("app://notif-card", () => {}); return true')).toEqual({ value: true })
-  await session.executeScript("window.__clicks = 0; document.addEventListener('click', () => window.__clicks++, true)")
-  await session.switchToWindow(main)
-  return popup
-}
 
 // A real pointer click on the newest card, at the bottom of the pop-up: 10 px of padding below
 // a card 88 px tall. Done once the pop-up page has had it.
