@@ -1,8 +1,8 @@
 // Real pointer clicks on elements of a page in a window of the real shell, as a user's hand
 // makes them: the element is found in the page, the click lands on the screen where it shows.
+import type { Display } from './display'
 import { waitFor } from './processes'
 import type { Session } from './webdriver'
-import type { Display } from './display'
 import { clickAt, geometry } from './x11'
 
 interface Box {
