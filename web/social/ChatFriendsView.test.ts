@@ -25,7 +25,7 @@ const sectionOf = (page: ChatWindowPage, name: string) =>
     .filter((row) => row.text().includes(name))
     .map((row) => row.attributes('data-section'))
 const dialogButton = (test: string) => document.querySelector(`[data-test=${test}]`) as HTMLButtonElement
-const menuItem = (page: ChatWindowPage, text: string) => page.view.findAll('.fv-menu button').find((button) => button.text() === text)
+const menuItem = (page: ChatWindowPage, text: string) => page.view.findAll('.context-menu button').find((button) => button.text() === text)
 
 async function rightClickRow(page: ChatWindowPage, name: string) {
   await page

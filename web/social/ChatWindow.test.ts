@@ -183,7 +183,7 @@ describe('the chat window', () => {
     await page.view.findAll('[data-test=conv-row]')[0].trigger('click')
     await flush()
     await page.view.findAll('[data-test=conv-row]')[0].trigger('contextmenu')
-    await page.view.findAll('.chat-menu button')[2].trigger('click')
+    await page.view.findAll('.context-menu button')[2].trigger('click')
     await flush()
     expect(document.body.textContent).toContain('清空与 小七 的聊天记录？')
     ;(document.querySelector('[data-test=clear-confirm]') as HTMLButtonElement).click()
