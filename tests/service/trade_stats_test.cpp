@@ -27,7 +27,8 @@ class TradeStats : public ::testing::Test {
   // The first n catalogue slugs.
   std::vector<std::string> catalogue(std::size_t n) {
     std::vector<std::string> out;
-    for (const auto& item : body_of(WebClient(app).get("/api/market/catalog"))["items"]) {
+    json catalog = body_of(WebClient(app).get("/api/market/catalog"));
+    for (const auto& item : catalog["items"]) {
       if (out.size() == n) break;
       out.push_back(item["slug"]);
     }
