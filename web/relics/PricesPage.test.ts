@@ -165,7 +165,7 @@ describe('the price dictionary', () => {
       ),
     })
     await vi.advanceTimersByTimeAsync(120)
-    await view.find('[data-test=price-sort]').setValue('price-asc')
+    await view.find('[data-test=price-sort-price-asc]').trigger('click')
     expect(names().slice(0, 2)).toEqual(['布莱顿 Prime 枪管', '野马 Prime 枪机'])
     const cards = view.findAll('[data-test=price-card]')
     expect(cards.slice(2).map((card) => card.find('[data-test=price-value]').text())).toEqual(['—', '—', '—', '—'])

@@ -2,12 +2,14 @@
 // search, in the chosen order, shown 60 at a time.
 import type { PriceRow } from './price_rows'
 
+// Each label's parts are joined by an arrow drawn as an icon: a symbol glyph shows as an
+// empty box on a desktop without a font that has it.
 export const PRICE_SORTS = [
-  { key: 'default', label: '默认排序' },
-  { key: 'price-desc', label: '价格高 → 低' },
-  { key: 'price-asc', label: '价格低 → 高' },
-  { key: 'ducats', label: '杜卡德高 → 低' },
-  { key: 'name', label: '名称' },
+  { key: 'default', parts: ['默认排序'] },
+  { key: 'price-desc', parts: ['价格高', '低'] },
+  { key: 'price-asc', parts: ['价格低', '高'] },
+  { key: 'ducats', parts: ['杜卡德高', '低'] },
+  { key: 'name', parts: ['名称'] },
 ] as const
 
 export type PriceSort = (typeof PRICE_SORTS)[number]['key']
