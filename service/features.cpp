@@ -4,6 +4,7 @@
 #include "service/relics/feature.hpp"
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
+#include "service/trade/feature.hpp"
 
 namespace cv::service {
 namespace {
@@ -13,6 +14,7 @@ constexpr Feature in_dependency_order[] = {
     {relics::schema, relics::register_routes, relics::start},
     {team::schema, team::register_routes, nullptr},
     {social::schema, social::register_routes, nullptr},
+    {trade::schema, trade::register_routes, nullptr},
 };
 
 }  // namespace

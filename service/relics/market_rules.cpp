@@ -17,7 +17,7 @@ bool is_slug(std::string_view text) {
   });
 }
 
-cv::result<std::vector<std::string>> slug_list(std::string_view text) {
+cv::result<std::vector<std::string>> split_slugs(std::string_view text) {
   std::vector<std::string> out;
   while (!text.empty()) {
     std::size_t comma = std::min(text.find(','), text.size());
@@ -29,6 +29,13 @@ cv::result<std::vector<std::string>> slug_list(std::string_view text) {
     if (!is_slug(slug)) return cv::fail("物品标识无效：" + slug);
     out.push_back(std::move(slug));
   }
+  return out;
+}
+
+cv::result<std::vector<std::string>> slug_list(std::string_view text) {
+  auto split = split_slugs(text);
+  if (!split) return split;
+  std::vector<std::string>& out = *split;
   if (out.empty()) return cv::fail("缺少参数 slugs");
   if (out.size() > max_slugs_per_request) {
     return cv::fail("一次最多查询 " + std::to_string(max_slugs_per_request) + " 个物品，收到 " +

@@ -17,8 +17,11 @@ constexpr std::size_t max_slug_length = 120;
 // Lower-case letters, digits and "_", 1 to 120 of them.
 bool is_slug(std::string_view text);
 
-// The comma-separated list, blanks removed and lower-cased, without empty entries or repeats,
-// in the order given; the text fit to show when it is not a list of slugs.
+// The comma-separated entries, blanks removed and lower-cased, without empty entries or
+// repeats, in the order given; the text fit to show when an entry is not a slug. May be empty.
+cv::result<std::vector<std::string>> split_slugs(std::string_view text);
+
+// split_slugs, holding one to `max_slugs_per_request` of them.
 cv::result<std::vector<std::string>> slug_list(std::string_view text);
 
 // "refreshing", "stale", "error", or "fresh", which lifts a forced state.

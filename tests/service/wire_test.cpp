@@ -130,6 +130,10 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
   expect_wire("market_catalog", alice.client.get("/api/market/catalog"));
   expect_wire("aliases", alice.client.get("/api/aliases"));
   expect_wire("market_quotes", alice.client.get("/api/market/quotes?slugs=wukong_prime_blueprint"));
+  expect_wire("trade_stats", alice.client.get("/api/trade/stats?slugs=wukong_prime_blueprint%2Cno_such_item"));
+  std::string sixty_one = "wukong_prime_blueprint";
+  for (int i = 0; i < 60; ++i) sixty_one += "%2Citem_" + std::to_string(i);
+  expect_wire("trade_too_many_slugs", alice.client.get("/api/trade/stats?slugs=" + sixty_one), 400);
   expect_wire("profile_settings_put",
               alice.client.put("/api/profile/settings/relicValues", {{"value", {{"古纪 W1", 12}}}}));
   expect_wire("profile_state", alice.client.get("/api/profile/state"));

@@ -5,6 +5,7 @@ import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
 import { SOCIAL_ERRORS } from '../social/error_codes'
 import { TEAM_ERRORS } from '../team/error_codes'
+import { TRADE_ERRORS } from '../trade/error_codes'
 
 // The codes a service header defines, as it spells them.
 function serviceCodes(header: string): string[] {
@@ -19,6 +20,7 @@ describe('service error codes', () => {
     ['service/relics/errors.hpp', RELIC_ERRORS],
     ['service/team/errors.hpp', TEAM_ERRORS],
     ['service/social/errors.hpp', SOCIAL_ERRORS],
+    ['service/trade/errors.hpp', TRADE_ERRORS],
   ])('names the codes of %s', (header, codes) => {
     const defined = serviceCodes(header)
     expect(defined.length).toBeGreaterThan(0)

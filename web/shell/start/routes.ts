@@ -27,7 +27,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
   { path: '/team', name: 'team', component: () => import('../../team/TeamLobby.vue') },
   { path: '/team/:code', name: 'team-room', component: () => import('../../team/TeamRoom.vue') },
-  plannedPage('/prices', 'prices', '价格字典', '物品的市场价格一览。', open),
+  { path: '/prices', name: 'prices', component: () => import('../../relics/PricesPage.vue'), meta: open },
   plannedPage('/riven', 'riven', '紫卡分析', '识别紫卡截图，评估等级与价格区间。', open),
   plannedPage('/trade', 'trade', '集市', '玩家之间的物品与紫卡交易。', open),
   plannedPage('/user/:ident', 'trader', '交易者资料', '交易者的信誉与在售物品。', open),

@@ -1,0 +1,34 @@
+import { afterEach, describe, expect, it, vi } from 'vitest'
+import STATS from '../../tests/wire/trade_stats.json'
+import TOO_MANY from '../../tests/wire/trade_too_many_slugs.json'
+import { ApiError } from '../account/api_error'
+import { fakeService, reply } from '../shell/bridge/fake_service'
+import { TRADE_ERRORS } from './error_codes'
+import { trade } from './trade_api'
+
+afterEach(() => vi.unstubAllGlobals())
+
+describe('market statistics', () => {
+  it('asks for the slugs joined by commas and reads the figures per slug', async () => {
+    const service = fakeService({ 'GET /api/trade/stats': reply(STATS) })
+    vi.stubGlobal('fetch', service.fetch)
+    const answer = await trade.stats(['wukong_prime_blueprint', 'forma_blueprint'])
+    expect(service.sent()).toEqual(['GET /api/trade/stats?slugs=wukong_prime_blueprint%2Cforma_blueprint'])
+    expect(answer.stats.wukong_prime_blueprint).toEqual({ sellLow: 0, buyHigh: 0, sellCount: 0, buyCount: 0 })
+  })
+
+  it('gives an empty map for no slugs without asking', async () => {
+    const service = fakeService()
+    vi.stubGlobal('fetch', service.fetch)
+    expect(await trade.stats([])).toEqual({ stats: {} })
+    expect(service.calls).toEqual([])
+  })
+
+  it("rejects with the service's code when it refuses the list", async () => {
+    vi.stubGlobal('fetch', fakeService({ 'GET /api/trade/stats': reply(TOO_MANY, 400) }).fetch)
+    const refused = await trade.stats(['a']).catch((error: unknown) => error)
+    expect(refused).toBeInstanceOf(ApiError)
+    expect((refused as ApiError).status).toBe(400)
+    expect((refused as ApiError).payload).toMatchObject({ code: TRADE_ERRORS.tooManySlugs })
+  })
+})
