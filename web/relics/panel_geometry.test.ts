@@ -21,8 +21,20 @@ describe('panel geometry', () => {
     // A stored width of 2000 is held to 860; a stored place off the right edge comes back in.
     ['stored 2000 wide', { x: 900, y: 10, width: 2000, height: 300 }, desktop, 0, { left: 408, top: 72, width: 860, height: 340 }],
     // A tiny window still gives the panel 280 x 240 from the margin.
-    ['tiny window', { x: -50, y: -50, width: 10, height: 10 }, { width: 100, height: 100 }, 0, { left: 12, top: 12, width: 280, height: 240 }],
-    ['stored fractions round', { x: 30.5, y: 90.25, width: 500.6, height: 400.4 }, desktop, 0, { left: 30.5, top: 90.25, width: 501, height: 400 }],
+    [
+      'tiny window',
+      { x: -50, y: -50, width: 10, height: 10 },
+      { width: 100, height: 100 },
+      0,
+      { left: 12, top: 12, width: 280, height: 240 },
+    ],
+    [
+      'stored fractions round',
+      { x: 30.5, y: 90.25, width: 500.6, height: 400.4 },
+      desktop,
+      0,
+      { left: 30.5, top: 90.25, width: 501, height: 400 },
+    ],
   ])('%s', (_, stored, view, index, rect) => {
     expect(panelRect(stored, view, index)).toEqual(rect)
   })
