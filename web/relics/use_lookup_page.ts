@@ -147,7 +147,8 @@ export function useLookupPage() {
       active: active.value,
       items: flatItems(groups.value),
       firstFallback: true,
-      queryResolves: () => relics.resolveRelicName(query.value, era.value) !== null,
+      // An exact part name counts as resolved too: Enter then opens that part, not the set listed above it.
+      queryResolves: () => relics.resolveRelicName(query.value, era.value) !== null || relics.findReward(query.value) !== null,
     })
     if (outcome.kind !== 'none') event.preventDefault()
     if (outcome.kind === 'open') open.value = true
