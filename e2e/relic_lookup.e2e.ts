@@ -59,6 +59,7 @@ it('looks 古纪 A1 up by its code and shows the rare line at 10% when radiant',
   const byName = new Map(A1.rewards.map((reward) => [reward.name, reward]))
   expect(await cells('reward-chance')).toEqual(names.map((name) => formatChance(byName.get(name)!.chances['完整'])))
   const prices = await quotedPrices(A1.rewards.map((reward) => reward.marketSlug))
+  expect(prices.get(GOLD.marketSlug)).toBeGreaterThan(0)
   await expect.poll(() => cells('reward-price')).toEqual(names.map((name) => formatPlat(prices.get(byName.get(name)!.marketSlug) ?? 0)))
   expect((await cells('reward-ducats')).every((text) => /^(\d+|—)\s/.test(text))).toBe(true)
 
