@@ -22,8 +22,8 @@ const open = { public: true }
 export const routes: RouteRecordRaw[] = [
   { path: '/', name: 'home', component: () => import('../pages/HomePage.vue'), meta: open },
   { path: '/login', name: 'login', component: () => import('../../account/LoginPage.vue'), meta: open },
-  plannedPage('/lookup', 'lookup', '核桃查询', '按核桃或部件查询掉落与价格。', open),
-  plannedPage('/part/:name', 'part', '部件详情', '部件的掉落核桃与市场价格。', open),
+  { path: '/lookup', name: 'lookup', component: () => import('../../relics/LookupPage.vue'), meta: open },
+  { path: '/part/:name', name: 'part', component: () => import('../../relics/PartPage.vue'), meta: open },
   plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
   { path: '/team', name: 'team', component: () => import('../../team/TeamLobby.vue') },
   { path: '/team/:code', name: 'team-room', component: () => import('../../team/TeamRoom.vue') },
