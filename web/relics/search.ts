@@ -20,7 +20,19 @@ function score(texts: string[], terms: string[], exact: number, prefix: number):
   return best
 }
 
-const lowerTexts = (values: string[]) => values.filter(Boolean).map((text) => text.toLowerCase())
+// An entry's searchable texts in lower case, worked out once per entry rather than on every
+// keystroke (the entries live as long as the table they were indexed from).
+const lowered = new WeakMap<object, string[]>()
+function lowerTexts(entry: object, values: () => string[]): string[] {
+  let texts = lowered.get(entry)
+  if (!texts) {
+    texts = values()
+      .filter(Boolean)
+      .map((text) => text.toLowerCase())
+    lowered.set(entry, texts)
+  }
+  return texts
+}
 
 export function searchRewards(entries: Iterable<RewardEntry>, query: unknown, context: SearchContext, limit = 8) {
   const q = normalizeName(query).toLowerCase()
@@ -28,7 +40,8 @@ export function searchRewards(entries: Iterable<RewardEntry>, query: unknown, co
   const terms = [q, ...aliasTargets(context.aliases, q)]
   const hits: (RewardEntry & { score: number })[] = []
   for (const entry of entries) {
-    const found = score(lowerTexts([entry.name, entry.nameEn, entry.slug]), terms, 2, 2)
+    const texts = lowerTexts(entry, () => [entry.name, entry.nameEn, entry.slug])
+    const found = score(texts, terms, 2, 2)
     if (found) hits.push({ ...entry, score: found })
   }
   return hits.sort((a, b) => b.score - a.score || context.priceOfSlug(b.slug) - context.priceOfSlug(a.slug)).slice(0, limit)
@@ -40,7 +53,12 @@ export function searchSets(sets: Iterable<PartSet>, query: unknown, context: Sea
   const terms = [q, ...aliasTargets(context.aliases, q)]
   const hits: (PartSet & { score: number })[] = []
   for (const set of sets) {
-    const texts = lowerTexts([set.name, set.nameEn, set.nameZh, ...set.parts.flatMap((part) => [part.name, part.nameEn, part.slug])])
+    const texts = lowerTexts(set, () => [
+      set.name,
+      set.nameEn,
+      set.nameZh,
+      ...set.parts.flatMap((part) => [part.name, part.nameEn, part.slug]),
+    ])
     const found = score(texts, terms, 3, 2)
     if (found) hits.push({ ...set, score: found })
   }
