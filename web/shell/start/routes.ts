@@ -24,7 +24,7 @@ export const routes: RouteRecordRaw[] = [
   { path: '/login', name: 'login', component: () => import('../../account/LoginPage.vue'), meta: open },
   plannedPage('/lookup', 'lookup', '核桃查询', '按核桃或部件查询掉落与价格。', open),
   plannedPage('/part/:name', 'part', '部件详情', '部件的掉落核桃与市场价格。', open),
-  plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
+  { path: '/inventory', name: 'inventory', component: () => import('../../inventory/InventoryPage.vue') },
   { path: '/team', name: 'team', component: () => import('../../team/TeamLobby.vue') },
   { path: '/team/:code', name: 'team-room', component: () => import('../../team/TeamRoom.vue') },
   plannedPage('/prices', 'prices', '价格字典', '物品的市场价格一览。', open),
