@@ -69,7 +69,7 @@ export function quantityRequest(old: number, n: number): QtyRequest | null {
 
 /** A batch step of `d` on an item of `qty`: never below 1. */
 export function batchDelta(qty: number, d: number): number {
-  return Math.max(-(qty - 1), Math.trunc(d))
+  return Math.max(1 - qty, Math.trunc(d))
 }
 
 /** The quantity an answer reports (`qty`, else `quantity`), else the fallback. */
