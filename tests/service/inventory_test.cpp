@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "running_app.hpp"
 #include "web_client.hpp"
@@ -213,11 +214,13 @@ TEST_F(Inventory, NoUserSeesOrChangesAnothersItems) {
   EXPECT_EQ(items(ash), json({{{"name", forma}, {"qty", 4}}, {{"name", saryn}, {"qty", 2}}}));
 
   WebClient guest(app);
-  for (auto res :
-       {guest.get("/api/inventory"), guest.post("/api/inventory/items/adjust", {{"name", forma}, {"delta", 1}}),
-        guest.put("/api/inventory/items", {{"name", forma}, {"quantity", 1}}),
-        guest.del("/api/inventory/items", {{"name", forma}}),
-        guest.post("/api/inventory/items/batch", {{"items", {{{"name", forma}, {"delta", 1}}}}})}) {
+  std::vector<httplib::Result> answers;
+  answers.push_back(guest.get("/api/inventory"));
+  answers.push_back(guest.post("/api/inventory/items/adjust", {{"name", forma}, {"delta", 1}}));
+  answers.push_back(guest.put("/api/inventory/items", {{"name", forma}, {"quantity", 1}}));
+  answers.push_back(guest.del("/api/inventory/items", {{"name", forma}}));
+  answers.push_back(guest.post("/api/inventory/items/batch", {{"items", {{{"name", forma}, {"delta", 1}}}}}));
+  for (const auto& res : answers) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 401) << res->body;
   }
