@@ -60,7 +60,6 @@ describe('the item universe', () => {
 
   it('the meta of a name: canonical name, part, prices and tier', () => {
     const sources = {
-      findReward: (name: string) => REWARDS.find((reward) => reward.name === name) ?? null,
       priceOfSlug: (slug: string) => ({ loki_prime_blueprint: 62.5 })[slug] ?? 0,
       ducatsOfSlug: (slug: string) => ({ loki_prime_blueprint: 100 })[slug] ?? 0,
     }

@@ -18,6 +18,8 @@ export interface ItemUniverse {
   entries: Map<string, UniverseEntry>
   /** `nameKey` of every key -> display, the first entry winning. */
   byKey: Map<string, string>
+  /** A reward by its lower-case name or English name, the first reward winning: the relic layer's `findReward` as one lookup. */
+  rewards: Map<string, RewardEntry>
 }
 
 function addEntry(universe: ItemUniverse, name: string, slug: string, ducats: number, part: RewardEntry | null, names: string[]) {
@@ -41,8 +43,14 @@ function addEntry(universe: ItemUniverse, name: string, slug: string, ducats: nu
 }
 
 export function buildItemUniverse(rewards: Iterable<RewardEntry>, catalog: Iterable<CatalogItem>): ItemUniverse {
-  const universe: ItemUniverse = { entries: new Map(), byKey: new Map() }
-  for (const part of rewards) addEntry(universe, part.name, part.slug, part.ducats, part, [part.name, part.nameEn])
+  const universe: ItemUniverse = { entries: new Map(), byKey: new Map(), rewards: new Map() }
+  for (const part of rewards) {
+    addEntry(universe, part.name, part.slug, part.ducats, part, [part.name, part.nameEn])
+    for (const name of [part.name, part.nameEn]) {
+      const key = name.toLowerCase()
+      if (!universe.rewards.has(key)) universe.rewards.set(key, part)
+    }
+  }
   for (const item of catalog) addEntry(universe, item.name, item.slug, item.ducats, null, [item.name, ...item.names])
   return universe
 }
@@ -91,7 +99,6 @@ export interface ItemMeta {
 }
 
 export interface MetaSources {
-  findReward: (name: string) => RewardEntry | null | undefined
   priceOfSlug: (slug: string) => number
   ducatsOfSlug: (slug: string) => number
 }
@@ -100,7 +107,7 @@ export function itemMeta(universe: ItemUniverse, name: unknown, sources: MetaSou
   const resolved = resolveItemName(universe, name)
   const display = resolved ?? normalizeName(name)
   const entry = resolved === null ? undefined : universe.entries.get(resolved)
-  const reward = sources.findReward(display) ?? null
+  const reward = universe.rewards.get(display.toLowerCase()) ?? null
   const part = entry?.part ?? reward
   const slug = (part?.slug || entry?.slug || '').toLowerCase()
   const ownDucats = entry?.ducats || part?.ducats || 0
