@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/inventory/feature.hpp"
 #include "service/relics/feature.hpp"
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
@@ -12,6 +13,7 @@ namespace {
 constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes, account::start},
     {relics::schema, relics::register_routes, relics::start},
+    {inventory::schema, inventory::register_routes, nullptr},
     {team::schema, team::register_routes, nullptr},
     {social::schema, social::register_routes, nullptr},
     {trade::schema, trade::register_routes, nullptr},

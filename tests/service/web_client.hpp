@@ -23,6 +23,7 @@ class WebClient {
   httplib::Result post(const std::string& path, const nlohmann::json& body) { return send("POST", path, body); }
   httplib::Result put(const std::string& path, const nlohmann::json& body) { return send("PUT", path, body); }
   httplib::Result del(const std::string& path) { return send_text("DELETE", path, "{}"); }
+  httplib::Result del(const std::string& path, const nlohmann::json& body) { return send("DELETE", path, body); }
   // A body sent as it is, for bodies that are not valid JSON.
   httplib::Result post_raw(const std::string& path, const std::string& body) { return send_text("POST", path, body); }
   httplib::Result put_raw(const std::string& path, const std::string& body) { return send_text("PUT", path, body); }

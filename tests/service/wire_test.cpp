@@ -173,6 +173,24 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
   expect_wire("not_found", alice.client.get("/api/no-such-path"), 404);
 }
 
+TEST(WireAnswers, EveryInventoryAnswerIsWhatTheServiceSends) {
+  Options opts = testing::api_only();
+  opts.seed_path = CV_RELIC_SEED;
+  testing::RunningApp app(opts);
+  WebClient ash = testing::signed_up(app, "ash", "ash@example.org", "pass-1234");
+  const std::string items = "/api/inventory/items";
+  expect_wire("inventory_item", ash.post(items + "/adjust", {{"name", "Forma 蓝图"}, {"delta", 1}}));
+  expect_wire("inventory_item", ash.put(items, {{"name", "Forma 蓝图"}, {"quantity", 3}}));
+  expect_wire(
+      "inventory_trade",
+      ash.post(
+          items + "/batch",
+          {{"items", {{{"name", "Forma 蓝图"}, {"delta", 1}}, {{"name", "Saryn Prime 头部神经光元"}, {"delta", 4}}}}}));
+  expect_wire("inventory_list", ash.get("/api/inventory"));
+  expect_wire("inventory_item", ash.del(items, {{"name", "Saryn Prime 头部神经光元"}}));
+  expect_wire("inventory_refusal", ash.put(items, {{"name", "自制物品"}, {"quantity", 1}}), 400);
+}
+
 TEST(WireAnswers, EverySocialAnswerAndFrameIsWhatTheServiceSends) {
   testing::RunningApp app(testing::api_only());
   auto user = [&](const std::string& name) {

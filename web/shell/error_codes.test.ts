@@ -2,6 +2,7 @@ import { readFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
+import { INVENTORY_ERRORS } from '../inventory/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
 import { SOCIAL_ERRORS } from '../social/error_codes'
 import { TEAM_ERRORS } from '../team/error_codes'
@@ -18,6 +19,7 @@ describe('service error codes', () => {
     ['service/core/errors.hpp', SERVICE_ERRORS],
     ['service/account/errors.hpp', AUTH_ERRORS],
     ['service/relics/errors.hpp', RELIC_ERRORS],
+    ['service/inventory/errors.hpp', INVENTORY_ERRORS],
     ['service/team/errors.hpp', TEAM_ERRORS],
     ['service/social/errors.hpp', SOCIAL_ERRORS],
     ['service/trade/errors.hpp', TRADE_ERRORS],

@@ -24,7 +24,7 @@ export const routes: RouteRecordRaw[] = [
   { path: '/login', name: 'login', component: () => import('../../account/LoginPage.vue'), meta: open },
   { path: '/lookup', name: 'lookup', component: () => import('../../relics/LookupPage.vue'), meta: open },
   { path: '/part/:name', name: 'part', component: () => import('../../relics/PartPage.vue'), meta: open },
-  plannedPage('/inventory', 'inventory', '个人仓库', '记录你持有的核桃与部件。'),
+  { path: '/inventory', name: 'inventory', component: () => import('../../inventory/InventoryPage.vue') },
   { path: '/team', name: 'team', component: () => import('../../team/TeamLobby.vue') },
   { path: '/team/:code', name: 'team-room', component: () => import('../../team/TeamRoom.vue') },
   { path: '/prices', name: 'prices', component: () => import('../../relics/PricesPage.vue'), meta: open },
