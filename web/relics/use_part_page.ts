@@ -2,7 +2,7 @@
 // and adding a part to the inventory.
 import { computed, onBeforeUnmount, onMounted, ref, shallowRef, watch } from 'vue'
 import { useRoute, useRouter } from 'vue-router'
-import { api } from '../account/api'
+import { inventoryApi } from '../inventory/inventory_api'
 import { errorMessage } from '../shell/format/error_message'
 import { showToast } from '../shell/kit/toast'
 import { normalizeName } from './names'
@@ -14,9 +14,6 @@ import { flatItems, numberGroups, partSuggestItem, setSuggestItem, setTitle, sug
 
 const ADDED_MS = 1800
 const LOAD_FAILED = '部件数据同步失败，请稍后重试。'
-
-// The inventory's own client is not on this branch yet; this is the one call the page makes.
-const adjustInventory = (name: string, delta: number) => api.post('/api/inventory/items/adjust', { name, delta })
 
 export function usePartPage() {
   const relics = useRelicStore()
@@ -148,7 +145,7 @@ export function usePartPage() {
     if (adding.value) return
     adding.value = name
     try {
-      await adjustInventory(name, 1)
+      await inventoryApi.adjust(name, 1)
       showToast(`已加入库存：${name} ×1`, 'success')
       added.value = name
       clearTimeout(addedTimer)
