@@ -1,6 +1,6 @@
 // A player looks relics up against the real service and its seeded drop table: by code on the
-// lookup page, by part on the part page, and in a floating panel that keeps its place across
-// a reload.
+// lookup page, by part on the part page (and into the inventory from there), and in a floating
+// panel that keeps its place across a reload.
 import { readFileSync } from 'node:fs'
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, expect, it } from 'vitest'
@@ -80,6 +80,16 @@ it('lists the relics of a part by era on the part page', async () => {
     .locator('[data-test=era-group]')
     .evaluateAll((groups) => groups.map((group) => group.querySelector('span')!.textContent))
   expect(eras).toEqual([...new Set(dropping.map((name) => name.split(' ')[0]))].sort((a, b) => ERAS.indexOf(a) - ERAS.indexOf(b)))
+
+  // "加入库存" puts one of the part into the player's inventory.
+  const added = page.waitForResponse((answer) => answer.url().endsWith('/api/inventory/items/adjust'))
+  await page.locator('[data-test=part-add]').click()
+  expect((await added).status()).toBe(200)
+  await page.goto(`${stage.service.origin}/inventory`)
+  const card = page.locator(`[data-test=inventory-card][data-name="${part.name}"]`)
+  await expect.poll(() => card.locator('input[aria-label=数量]').inputValue()).toBe('1')
+  await page.locator('[data-test=batch-toggle]').click()
+  expect(await card.locator('[data-test=card-qty]').textContent()).toBe('×1')
 })
 
 it('keeps a dragged panel where it was dropped across a reload', async () => {
