@@ -1,6 +1,7 @@
 import { mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { nextTick } from 'vue'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import NOTIFICATIONS from '../../../tests/wire/notifications.json'
 import JOINED from '../../../tests/wire/team_room_joined.json'
@@ -9,6 +10,7 @@ import { fakeService, reply, type FakeService } from '../bridge/fake_service'
 import { resetToast, useToastState } from '../kit/toast'
 import { routes } from '../start/routes'
 import NotifyPanel from './NotifyPanel.vue'
+import { PAGE_TRANSITION } from './page_transition'
 // The team and friends pages are real pages behind their routes: transformed once before any case.
 import '../../social/FriendsPage.vue'
 import '../../team/TeamRoom.vue'
@@ -128,5 +130,26 @@ describe('notification panel', () => {
     await vi.waitFor(() => expect(service.callsTo('GET', '/api/team/notifications')).toHaveLength(2))
     expect(store.notifyItems.map((kept) => kept.id)).toEqual(['1', '2'])
     expect(store.unread).toBe(1)
+  })
+
+  it("the tray's request opens the panel of the page coming in, not that of the page on its way out", async () => {
+    setActivePinia(createPinia())
+    const router: Router = createRouter({ history: createMemoryHistory(), routes })
+    await router.push('/trade')
+    service.routes['GET /api/team/notifications'] = reply({ ...NOTIFICATIONS, items: [item('1')], unread: 1 })
+    const leavingPage = document.createElement('div')
+    leavingPage.className = `${PAGE_TRANSITION}-leave-active`
+    document.body.append(leavingPage)
+    const leaving = mount(NotifyPanel, { global: { plugins: [router] }, attachTo: leavingPage })
+    const store = useSocialStore()
+
+    store.bellOpen = true
+    await nextTick()
+    expect(leaving.find('.notify__panel').exists()).toBe(false)
+    expect(store.bellOpen).toBe(true)
+
+    const coming = mount(NotifyPanel, { global: { plugins: [router] }, attachTo: document.body })
+    await vi.waitFor(() => expect(coming.findAll('.notify__row')).toHaveLength(1))
+    expect(store.bellOpen).toBe(false)
   })
 })
