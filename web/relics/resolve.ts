@@ -56,17 +56,42 @@ function eraOrder(era: string, first: string): number {
 }
 
 const LETTERS_DIGITS = /^([A-Za-z]+)(\d+)$/
+const english = new Intl.Collator('en')
+const englishNumeric = new Intl.Collator('en', { numeric: true })
+
+// What a relic name is ordered by, worked out once per name rather than once per comparison.
+interface RelicOrderKey {
+  era: string
+  code: string
+  /** The code's letters and number when it is letters then digits ("A1", "Lith" aside). */
+  letters: string | null
+  number: number
+}
+
+function orderKey(name: string): RelicOrderKey {
+  const [era, code = ''] = name.split(/\s(.*)/)
+  const parts = LETTERS_DIGITS.exec(code)
+  return { era, code, letters: parts ? parts[1] : null, number: parts ? Number(parts[2]) : 0 }
+}
+
+function compareKeys(a: RelicOrderKey, b: RelicOrderKey, era: string): number {
+  const byCode =
+    a.letters !== null && b.letters !== null
+      ? english.compare(a.letters, b.letters) || a.number - b.number
+      : englishNumeric.compare(a.code, b.code)
+  return byCode || eraOrder(a.era, era) - eraOrder(b.era, era)
+}
 
 export function compareRelicNames(a: string, b: string, era: string): number {
-  const [eraA, codeA = ''] = a.split(/\s(.*)/)
-  const [eraB, codeB = ''] = b.split(/\s(.*)/)
-  const partsA = LETTERS_DIGITS.exec(codeA)
-  const partsB = LETTERS_DIGITS.exec(codeB)
-  const byCode =
-    partsA && partsB
-      ? partsA[1].localeCompare(partsB[1], 'en') || Number(partsA[2]) - Number(partsB[2])
-      : codeA.localeCompare(codeB, 'en', { numeric: true })
-  return byCode || eraOrder(eraA, era) - eraOrder(eraB, era)
+  return compareKeys(orderKey(a), orderKey(b), era)
+}
+
+function firstInOrder(names: readonly string[], era: string, limit: number): string[] {
+  return names
+    .map((name) => ({ name, key: orderKey(name) }))
+    .sort((a, b) => compareKeys(a.key, b.key, era))
+    .slice(0, limit)
+    .map(({ name }) => name)
 }
 
 export function suggestRelics(
@@ -77,13 +102,12 @@ export function suggestRelics(
 ): string[] {
   const text = normalizeName(input)
   const inEra = (which: string) => names.filter((name) => name.startsWith(`${which} `))
-  const sorted = (list: string[], first: string) => list.sort((a, b) => compareRelicNames(a, b, first)).slice(0, limit)
-  const candidates = allEras ? [...names] : inEra(era)
+  const candidates = allEras ? names : inEra(era)
   const codeOnly = CODE_ONLY.exec(text)
   if (codeOnly) {
     const code = `${codeOnly[1].toUpperCase()}${codeOnly[2]}`
     const hits = candidates.filter((name) => name.endsWith(` ${code}`))
-    if (hits.length) return sorted(hits, era)
+    if (hits.length) return firstInOrder(hits, era, limit)
   }
   const match = matchEraPrefix(text)
   if (match) {
@@ -94,11 +118,12 @@ export function suggestRelics(
         .toUpperCase()
         .startsWith(code),
     )
-    return sorted(hits, match.era)
+    return firstInOrder(hits, match.era, limit)
   }
   const lower = text.toLowerCase()
-  return sorted(
+  return firstInOrder(
     candidates.filter((name) => name.toLowerCase().includes(lower)),
     era,
+    limit,
   )
 }

@@ -13,6 +13,7 @@ const relics = mapRelics([
       { name: 'Forma 蓝图', nameEn: 'Forma Blueprint', marketSlug: 'forma_blueprint' },
       { name: 'Wukong Prime 系统', nameEn: 'Wukong Prime Systems Blueprint', marketSlug: 'wukong_prime_systems_blueprint' },
       { name: 'Wukong Prime 机体', nameEn: 'Wukong Prime Chassis Blueprint', marketSlug: 'wukong_prime_chassis_blueprint' },
+      { name: 'Orokin 反应堆', nameEn: 'Orokin Reactor Blueprint', marketSlug: 'orokin_reactor_blueprint' },
     ],
   },
 ])
@@ -31,6 +32,16 @@ describe('searchRewards', () => {
     ['', []],
   ])('%s', (query, names) => {
     expect(searchRewards(rewards.values(), query, context).map((entry) => entry.name)).toEqual(names)
+  })
+
+  it.each([
+    // Every entry holds an "e": the dearest two of the tie.
+    ['e', 2, ['Volt Prime 机体', 'Volt Prime 头部神经光元']],
+    // A name that starts with the query outranks dearer ones that only hold it.
+    ['o', 1, ['Orokin 反应堆']],
+    ['volt', 0, []],
+  ])('%s, at most %i', (query, limit, names) => {
+    expect(searchRewards(rewards.values(), query, context, limit).map((entry) => entry.name)).toEqual(names)
   })
 })
 

@@ -34,24 +34,50 @@ function lowerTexts(entry: object, values: () => string[]): string[] {
   return texts
 }
 
+const english = new Intl.Collator('en')
+
+/** The `limit` best hits in order, each with its score; `order` breaks ties between equal scores. */
+function bestHits<T extends object, K>(
+  hits: { entry: T; score: number }[],
+  tieKey: (entry: T) => K,
+  order: (a: K, b: K) => number,
+  limit: number,
+): (T & { score: number })[] {
+  if (hits.length === 0 || limit <= 0) return []
+  // Only hits that can still make the cut need their tie key: a short query matches most of
+  // the table, and reading a price for every entry would cost more than the search.
+  const cutoff = hits.map((hit) => hit.score).sort((a, b) => b - a)[Math.min(limit, hits.length) - 1]
+  return hits
+    .filter((hit) => hit.score >= cutoff)
+    .map((hit) => ({ ...hit, key: tieKey(hit.entry) }))
+    .sort((a, b) => b.score - a.score || order(a.key, b.key))
+    .slice(0, limit)
+    .map(({ entry, score }) => ({ ...entry, score }))
+}
+
 export function searchRewards(entries: Iterable<RewardEntry>, query: unknown, context: SearchContext, limit = 8) {
   const q = normalizeName(query).toLowerCase()
   if (!q) return []
   const terms = [q, ...aliasTargets(context.aliases, q)]
-  const hits: (RewardEntry & { score: number })[] = []
+  const hits: { entry: RewardEntry; score: number }[] = []
   for (const entry of entries) {
     const texts = lowerTexts(entry, () => [entry.name, entry.nameEn, entry.slug])
     const found = score(texts, terms, 2, 2)
-    if (found) hits.push({ ...entry, score: found })
+    if (found) hits.push({ entry, score: found })
   }
-  return hits.sort((a, b) => b.score - a.score || context.priceOfSlug(b.slug) - context.priceOfSlug(a.slug)).slice(0, limit)
+  return bestHits(
+    hits,
+    (entry) => context.priceOfSlug(entry.slug),
+    (a, b) => b - a,
+    limit,
+  )
 }
 
 export function searchSets(sets: Iterable<PartSet>, query: unknown, context: SearchContext, limit = 6) {
   const q = setBaseName(normalizeName(query)).toLowerCase()
   if (!q) return []
   const terms = [q, ...aliasTargets(context.aliases, q)]
-  const hits: (PartSet & { score: number })[] = []
+  const hits: { entry: PartSet; score: number }[] = []
   for (const set of sets) {
     const texts = lowerTexts(set, () => [
       set.name,
@@ -60,7 +86,7 @@ export function searchSets(sets: Iterable<PartSet>, query: unknown, context: Sea
       ...set.parts.flatMap((part) => [part.name, part.nameEn, part.slug]),
     ])
     const found = score(texts, terms, 3, 2)
-    if (found) hits.push({ ...set, score: found })
+    if (found) hits.push({ entry: set, score: found })
   }
-  return hits.sort((a, b) => b.score - a.score || a.name.localeCompare(b.name, 'en')).slice(0, limit)
+  return bestHits(hits, (set) => set.name, english.compare, limit)
 }
