@@ -13,7 +13,7 @@ export interface DefaultPolarities {
 
 const BONUS_CELLS = new Set(['aura', 'stance'])
 
-export const isBonusCell = (key: string) => BONUS_CELLS.has(key)
+const isBonusCell = (key: string) => BONUS_CELLS.has(key)
 
 export function rankedDrain(drain: number, rank: number): number {
   return Math.max(0, drain + rank)
