@@ -2,6 +2,7 @@ import { writeFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import vue from '@vitejs/plugin-vue'
 import { defineConfig, type Plugin } from 'vite'
+import { loadModCatalog } from './service/data/mod_catalog.mjs'
 
 // One identifier per build: the page compares it with "/build-stamp.json" of its origin.
 const buildId = Date.now().toString(36)
@@ -32,11 +33,22 @@ function htmlSettings(values: Record<string, string>): Plugin {
   }
 }
 
+// The mod catalogue, generated from the pinned game data package when a module imports it.
+function modCatalog(): Plugin {
+  const id = 'virtual:mod-catalog'
+  const resolved = `\0${id}`
+  return {
+    name: 'mod-catalog',
+    resolveId: (source) => (source === id ? resolved : undefined),
+    load: (module) => (module === resolved ? `export default ${JSON.stringify(loadModCatalog())}` : undefined),
+  }
+}
+
 export default defineConfig({
   root: 'web',
   base: '/',
   publicDir: 'public',
-  plugins: [vue(), buildStamp(), htmlSettings({ __SITE_URL__: siteUrl })],
+  plugins: [vue(), buildStamp(), htmlSettings({ __SITE_URL__: siteUrl }), modCatalog()],
   define: {
     __BUILD_ID__: JSON.stringify(buildId),
     __SITE_URL__: JSON.stringify(siteUrl),
