@@ -2,7 +2,7 @@
 // indexes, profile settings, hidden price items and floating panels, over the pure modules
 // of this folder.
 import { defineStore } from 'pinia'
-import { computed, reactive, shallowReactive, watch } from 'vue'
+import { computed, reactive, shallowReactive, toRaw, watch } from 'vue'
 import { hasSession } from '../account/session'
 import { useAuthStore } from '../account/auth'
 import { copyText } from '../shell/clipboard/clipboard'
@@ -43,7 +43,9 @@ export const useRelicStore = defineStore('relics', () => {
   const loadRelicTable = createRelicLoader({
     read: relicsApi.relics,
     state: relicState,
-    loaded: (list) => buildRewardIndex(list, rewardIndex, setIndex),
+    // Indexed from the plain table: read through its reactive wrapper, the same walk costs
+    // several times as much, in one frame.
+    loaded: (list) => buildRewardIndex(toRaw(list), rewardIndex, setIndex),
   })
   function loadRelics({ force = false } = {}) {
     void loadAliases({ force })
