@@ -2,6 +2,7 @@ import { writeFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import vue from '@vitejs/plugin-vue'
 import { defineConfig, type Plugin } from 'vite'
+import { readRivenWeapons } from './service/data/riven_weapons.mjs'
 
 // One identifier per build: the page compares it with "/build-stamp.json" of its origin.
 const buildId = Date.now().toString(36)
@@ -32,11 +33,22 @@ function htmlSettings(values: Record<string, string>): Plugin {
   }
 }
 
+// The riven weapon list is made from the pinned game data package while the pages are built
+// (and tested), and reaches them as a module of its own that the riven pages load on first use.
+function rivenWeaponData(): Plugin {
+  const id = 'virtual:riven-weapons'
+  return {
+    name: 'riven-weapons',
+    resolveId: (source) => (source === id ? `\0${id}` : undefined),
+    load: (resolved) => (resolved === `\0${id}` ? `export default ${JSON.stringify(readRivenWeapons())}` : undefined),
+  }
+}
+
 export default defineConfig({
   root: 'web',
   base: '/',
   publicDir: 'public',
-  plugins: [vue(), buildStamp(), htmlSettings({ __SITE_URL__: siteUrl })],
+  plugins: [vue(), buildStamp(), htmlSettings({ __SITE_URL__: siteUrl }), rivenWeaponData()],
   define: {
     __BUILD_ID__: JSON.stringify(buildId),
     __SITE_URL__: JSON.stringify(siteUrl),
