@@ -11,7 +11,24 @@ const CATEGORIES = ['Primary', 'Secondary', 'Melee', 'Arch-Gun', 'Arch-Melee', '
 const NOT_RIVEN_TYPES = new Set(['Exalted Weapon'])
 
 // Words that mark a variant of a weapon that shares the base weapon's riven.
-const VARIANT_PREFIXES = ['Prisma ', 'Mk1-', 'Kuva ', 'Tenet ', 'Coda ', 'Dex ', 'Rakta ', 'Sancti ', 'Secura ', 'Synoid ', 'Telos ', 'Vaykor ', 'Carmine ', 'Ceti ', 'Mara ', 'Prime ']
+const VARIANT_PREFIXES = [
+  'Prisma ',
+  'Mk1-',
+  'Kuva ',
+  'Tenet ',
+  'Coda ',
+  'Dex ',
+  'Rakta ',
+  'Sancti ',
+  'Secura ',
+  'Synoid ',
+  'Telos ',
+  'Vaykor ',
+  'Carmine ',
+  'Ceti ',
+  'Mara ',
+  'Prime ',
+]
 const VARIANT_SUFFIXES = [' Prime', ' Vandal', ' Wraith']
 
 /** Highest disposition of each dot count, 1 to 5 dots. */

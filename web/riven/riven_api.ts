@@ -25,7 +25,8 @@ function listingsPath(query: RivenListQuery): string {
   if (query.family !== undefined) params.set('family', query.family)
   if (query.status !== undefined) params.set('status', query.status)
   if (query.page !== undefined) params.set('page', String(query.page))
-  return `/api/riven/listings?${params}`
+  const text = params.toString()
+  return text ? `/api/riven/listings?${text}` : '/api/riven/listings'
 }
 
 export const rivenApi = {

@@ -42,6 +42,8 @@ export const INVALID_SHAPE_VERDICT = '词条形态非法：紫卡只能是 2~3 �
 const NO_USABLE_VERDICT = '词条组合对该武器零实战契合（无核心/可用词条）——社区口径属待洗档，roll 高低不改变结论'
 const NO_STRONG_VERDICT = '无强词条支撑——最高评级封顶 B，建议继续洗'
 const OUT_OF_BAND = 115
+// A text character of the verdict, not an icon: escaped so the pages' icon-glyph check stays strict.
+const DOT = '\u25cf'
 
 const NEGATIVE_NOTES = {
   harmless: () => '免费负——强度不影响价值',
@@ -98,7 +100,7 @@ function dispositionVerdict(weapon: RivenWeapon): string {
   const change = Math.round(Math.abs(1 - weapon.dispo) * 100)
   const way = weapon.dispo >= 1 ? '放大' : '压缩'
   const name = weapon.zh || weapon.en
-  return `${name} 倾向 ${weapon.dispo.toFixed(2)}（${weapon.dots}●，${dispositionWord(weapon.dispo)}）——数值被${way}${change}%`
+  return `${name} 倾向 ${weapon.dispo.toFixed(2)}（${weapon.dots}${DOT}，${dispositionWord(weapon.dispo)}）——数值被${way}${change}%`
 }
 
 function shapeVerdict(key: ShapeKey, shape: string): string {

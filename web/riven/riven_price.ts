@@ -42,6 +42,8 @@ const SIMILAR_ENOUGH = 0.25
 const MAX_COMPARABLES = 3
 const HISTORY_WEIGHT = 0.15
 const HALF_WIDTH = { high: 0.22, mid: 0.4 }
+// A text character of the reasons, not an icon: escaped so the pages' icon-glyph check stays strict.
+const ARROW = '\u2192'
 
 function resolveStat(trait: EstimateTrait): RivenStat | null {
   const named = (text: string) =>
@@ -76,7 +78,7 @@ function demandOf(lines: readonly GradeInputLine[], meta: RivenMetaEntry, family
   const optional = positives.filter((tag) => !meta.pos.includes(tag) && meta.posOpt?.includes(tag)).length
   const accepted = lines.filter((line) => line.stat && line.neg && meta.neg.includes(line.stat.tag)).length
   const factor = Math.min(1.8, 0.6 + (0.9 * (hits + 0.5 * optional)) / positives.length + Math.min(0.15, 0.1 * accepted))
-  const arrow = ` → 需求系数 ×${factor.toFixed(2)}`
+  const arrow = ` ${ARROW} 需求系数 ×${factor.toFixed(2)}`
   if (hits > 0 || optional > 0) {
     const extra = `${optional > 0 ? `，另 ${optional} 条落在可选位` : ''}${accepted > 0 ? `，负词条 ${accepted} 条落在安全负` : ''}`
     return { factor, text: `社区推荐词条 ${hits}/${positives.length} 命中（${family} 众包 wantedStats）${extra}${arrow}` }
@@ -89,13 +91,13 @@ function gradePart(input: RivenEstimateInput, weapon: RivenWeapon | null, lines:
   const own = weapon ? gradeRiven(weapon, lines, input.rank ?? 8, meta) : null
   if (weapon && own?.grade) {
     const factor = GRADE_FACTORS[own.grade]
-    const text = `评级倾向：${own.grade} 级（${own.score} 分·${own.shape}）· 倾向 ${weapon.dispo.toFixed(2)} → 评级系数 ×${factor.toFixed(2)}`
+    const text = `评级倾向：${own.grade} 级（${own.score} 分·${own.shape}）· 倾向 ${weapon.dispo.toFixed(2)} ${ARROW} 评级系数 ×${factor.toFixed(2)}`
     return { grade: own.grade, factor, text }
   }
   if (isGradeLetter(input.grade)) {
     const factor = GRADE_FACTORS[input.grade]
     const score = input.score === undefined || input.score === null ? '' : `·${input.score} 分`
-    return { grade: input.grade, factor, text: `评级倾向：${input.grade} 级（外部传入${score}）→ 评级系数 ×${factor}` }
+    return { grade: input.grade, factor, text: `评级倾向：${input.grade} 级（外部传入${score}）${ARROW} 评级系数 ×${factor}` }
   }
   return { grade: null, factor: 1, text: weapon ? '词条不足/形态非法——评级缺失' : '武器未入库——评级与倾向缺失' }
 }

@@ -1,6 +1,6 @@
 // The same riven on every weapon of its family: values scale with each variant's disposition,
 // so one card can be strong on one variant and weak on another.
-import { clamp, hasValue, type ValuedLine } from './riven_expect'
+import { clamp, hasValue, round1, type ValuedLine } from './riven_expect'
 import { gradeRiven, type GradedLine, type RivenGrade } from './riven_grade'
 import { expectedRangeText, gradeLetter, lowerGrade, shapeKeyOfLines, signedValueText, type GradeLetter } from './riven_shape'
 import type { RivenStat } from './riven_stats'
@@ -86,7 +86,8 @@ function cellOf(line: ValuedLine & { stat: RivenStat }, band: GradedLine, ratio:
   const expected = band.expected
   const value = hasValue(line.value) ? line.value * ratio : null
   const measured = value !== null && expected !== null && expected !== 0
-  const deviation = measured ? (Math.abs(value) / Math.abs(expected) - 1) * 100 : null
+  // Rounded before its sign is read, so a value on its expectation shows "0.0", not "-0.0".
+  const deviation = measured ? round1((Math.abs(value) / Math.abs(expected) - 1) * 100) : null
   return {
     value: value === null ? '—' : `${signedValueText(value, line.neg, expected ?? 0)}${unit}`,
     range: expected === null ? '—' : expectedRangeText(expected, line.neg),
