@@ -1,8 +1,9 @@
+import { execFile } from 'node:child_process'
 import { writeFileSync } from 'node:fs'
 import { resolve } from 'node:path'
+import { promisify } from 'node:util'
 import vue from '@vitejs/plugin-vue'
 import { defineConfig, type Plugin } from 'vite'
-import { readRivenWeapons } from './service/data/riven_weapons.mjs'
 
 // One identifier per build: the page compares it with "/build-stamp.json" of its origin.
 const buildId = Date.now().toString(36)
@@ -35,12 +36,22 @@ function htmlSettings(values: Record<string, string>): Plugin {
 
 // The riven weapon list is made from the pinned game data package while the pages are built
 // (and tested), and reaches them as a module of its own that the riven pages load on first use.
+// Reading the package takes seconds, so it is read once per run, in a process of its own that
+// leaves the server free to answer everything else meanwhile.
 function rivenWeaponData(): Plugin {
   const id = 'virtual:riven-weapons'
+  const generator = resolve(import.meta.dirname, 'service/data/riven_weapons.mjs')
+  let source: Promise<string> | undefined
   return {
     name: 'riven-weapons',
-    resolveId: (source) => (source === id ? `\0${id}` : undefined),
-    load: (resolved) => (resolved === `\0${id}` ? `export default ${JSON.stringify(readRivenWeapons())}` : undefined),
+    resolveId: (requested) => (requested === id ? `\0${id}` : undefined),
+    load(resolved) {
+      if (resolved !== `\0${id}`) return undefined
+      source ??= promisify(execFile)(process.execPath, [generator], { maxBuffer: 16 << 20 }).then(
+        ({ stdout }) => `export default ${stdout}`,
+      )
+      return source
+    },
   }
 }
 

@@ -1,6 +1,7 @@
 // Turns the pinned game data package into the riven weapon list the riven pages ship with:
 // every weapon the package gives a riven disposition, with its class, its riven family, its
-// Chinese name and its disposition as a value and as dots. Runs at build time only.
+// Chinese name and its disposition as a value and as dots. Runs at build time only:
+// node riven_weapons.mjs writes the list as JSON to standard output.
 import { readFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import { dirname, join } from 'node:path'
@@ -128,3 +129,5 @@ export function readRivenWeapons() {
   const data = (file) => JSON.parse(readFileSync(join(folder, `${file}.json`), 'utf8'))
   return buildRivenWeapons(Object.fromEntries(CATEGORIES.map((category) => [category, data(category)])), data('i18n'))
 }
+
+if (process.argv[1] === new URL(import.meta.url).pathname) process.stdout.write(JSON.stringify(readRivenWeapons()))

@@ -1,7 +1,9 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import OCR_ANSWER from '../../tests/wire/riven_ocr.json'
 import { fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { cardBoxes, ocrBox } from './ocr_test_support'
 import { OCR_UNAVAILABLE, ocrLines, recognizeRiven } from './riven_ocr'
+import { loadRivenWeapons } from './riven_weapons'
 
 afterEach(() => vi.unstubAllGlobals())
 
@@ -57,6 +59,9 @@ describe('ocrLines', () => {
 })
 
 describe('recognizeRiven', () => {
+  // The weapon list is generated from the game data package when it is first loaded.
+  beforeAll(() => loadRivenWeapons(), 60_000)
+
   it('reports progress and reads the weapon and lines of the card', async () => {
     serve(reply({ lines: cardBoxes(['迅发电浆炮 Critatox', '+72.4% 多重射击', '+965% 暴击伤害', '-19.3% 变焦']) }))
     const progress: number[] = []
@@ -65,6 +70,19 @@ describe('recognizeRiven', () => {
     expect(result.weapon?.slug).toBe('acceltra')
     expect(result.lines.map((line) => line.value)).toEqual([72.4, 96.5, 19.3])
     expect(result.raw).toBe('迅发电浆炮 Critatox\n+72.4% 多重射击\n+965% 暴击伤害\n-19.3% 变焦')
+    expect([result.suspectNeg, result.lowConf]).toEqual([false, false])
+  })
+
+  it('reads the answer the service gives for a card', async () => {
+    serve(reply(OCR_ANSWER))
+    const result = await recognizeRiven(image())
+    expect(result.weapon?.slug).toBe('rubico')
+    expect(result.lines.map((line) => [line.stat?.tag, line.value, line.neg])).toEqual([
+      ['WeaponFireRateMod', 45.2, false],
+      ['WeaponCritDamageMod', 88.1, false],
+      ['WeaponFireIterationsMod', 63.4, false],
+      ['WeaponZoomFovMod', 21.7, true],
+    ])
     expect([result.suspectNeg, result.lowConf]).toEqual([false, false])
   })
 
