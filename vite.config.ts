@@ -1,8 +1,9 @@
+import { execFile } from 'node:child_process'
 import { writeFileSync } from 'node:fs'
 import { resolve } from 'node:path'
+import { promisify } from 'node:util'
 import vue from '@vitejs/plugin-vue'
 import { defineConfig, type Plugin } from 'vite'
-import { loadModCatalog } from './service/data/mod_catalog.mjs'
 
 // One identifier per build: the page compares it with "/build-stamp.json" of its origin.
 const buildId = Date.now().toString(36)
@@ -33,14 +34,24 @@ function htmlSettings(values: Record<string, string>): Plugin {
   }
 }
 
-// The mod catalogue, generated from the pinned game data package when a module imports it.
-function modCatalog(): Plugin {
-  const id = 'virtual:mod-catalog'
-  const resolved = `\0${id}`
+// Data made from the pinned game data package while the pages are built (and tested), each
+// reaching the pages as a module of its own: "virtual:<name>" is what its script in
+// service/data/ writes to standard output. Reading the package takes seconds, so each is made once per
+// run, in a process of its own that leaves the server free to answer everything else meanwhile.
+function generatedModule(name: string, script: string): Plugin {
+  const id = `virtual:${name}`
+  const generator = resolve(import.meta.dirname, 'service/data', script)
+  let source: Promise<string> | undefined
   return {
-    name: 'mod-catalog',
-    resolveId: (source) => (source === id ? resolved : undefined),
-    load: (module) => (module === resolved ? `export default ${JSON.stringify(loadModCatalog())}` : undefined),
+    name,
+    resolveId: (requested) => (requested === id ? `\0${id}` : undefined),
+    load(resolved) {
+      if (resolved !== `\0${id}`) return undefined
+      source ??= promisify(execFile)(process.execPath, [generator], { maxBuffer: 64 << 20 }).then(
+        ({ stdout }) => `export default ${stdout}`,
+      )
+      return source
+    },
   }
 }
 
@@ -48,7 +59,13 @@ export default defineConfig({
   root: 'web',
   base: '/',
   publicDir: 'public',
-  plugins: [vue(), buildStamp(), htmlSettings({ __SITE_URL__: siteUrl }), modCatalog()],
+  plugins: [
+    vue(),
+    buildStamp(),
+    htmlSettings({ __SITE_URL__: siteUrl }),
+    generatedModule('mod-catalog', 'mod_catalog.mjs'),
+    generatedModule('riven-weapons', 'riven_weapons.mjs'),
+  ],
   define: {
     __BUILD_ID__: JSON.stringify(buildId),
     __SITE_URL__: JSON.stringify(siteUrl),

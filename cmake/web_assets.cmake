@@ -10,7 +10,8 @@ add_custom_command(
   COMMAND npx vite build --logLevel warn
   COMMAND ${CMAKE_COMMAND} -E touch ${WEB_STAMP}
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-  DEPENDS ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/vite.config.ts ${CMAKE_SOURCE_DIR}/service/data/mod_catalog.mjs
+  DEPENDS ${WEB_SOURCES} ${CMAKE_SOURCE_DIR}/vite.config.ts ${CMAKE_SOURCE_DIR}/service/data/items_data.mjs
+          ${CMAKE_SOURCE_DIR}/service/data/mod_catalog.mjs ${CMAKE_SOURCE_DIR}/service/data/riven_weapons.mjs
           ${CMAKE_SOURCE_DIR}/package-lock.json
   COMMENT "Building the web application into dist/"
   VERBATIM)

@@ -1,15 +1,10 @@
 // Writes the service's seed from the pinned game data packages: node build_seed.mjs OUT.json
 // Runs during the build; never reaches the network.
 import { createHash } from 'node:crypto'
-import { readFileSync, writeFileSync } from 'node:fs'
-import { createRequire } from 'node:module'
-import { dirname, join } from 'node:path'
+import { writeFileSync } from 'node:fs'
+import { itemsData as data } from './items_data.mjs'
 import { buildCatalog } from './market_catalog.mjs'
 import { ItemNames, buildRelics } from './relic_seed.mjs'
-
-// The package exports no path to its data files, so they are read from its folder.
-const itemsFolder = dirname(createRequire(import.meta.url).resolve('@wfcd/items'))
-const data = (file) => JSON.parse(readFileSync(join(itemsFolder, 'data', 'json', `${file}.json`), 'utf8'))
 
 // Categories whose names can head a reward line; creatures and places would only add
 // homonyms without translations ("Kuva" the enemy).

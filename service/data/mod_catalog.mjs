@@ -1,14 +1,8 @@
 // The mod and arcane catalogue in the shape the build pages use (unique_name, names, type,
 // polarity, rarity, rank_max, drain, stats by rank, is_utility), from the pinned game data
-// package. The web build exposes it as the module "virtual:mod-catalog"; it never reaches
-// the network.
-import { readFileSync } from 'node:fs'
-import { createRequire } from 'node:module'
-import { dirname, join } from 'node:path'
-
-// The package exports no path to its data files, so they are read from its folder.
-const itemsFolder = dirname(createRequire(import.meta.url).resolve('@wfcd/items'))
-const data = (file) => JSON.parse(readFileSync(join(itemsFolder, 'data', 'json', `${file}.json`), 'utf8'))
+// package. The web build exposes it as the module "virtual:mod-catalog": node mod_catalog.mjs
+// writes it as JSON to standard output.
+import { itemsData as data, writeWhenRun } from './items_data.mjs'
 
 const COMPANION_KINDS = [
   [/kavat/i, 'KAVAT'],
@@ -53,3 +47,5 @@ export function buildModCatalog({ mods, arcanes, i18n }) {
 export function loadModCatalog() {
   return buildModCatalog({ mods: data('Mods'), arcanes: data('Arcanes'), i18n: data('i18n') })
 }
+
+writeWhenRun(import.meta.url, loadModCatalog)

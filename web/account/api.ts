@@ -20,7 +20,9 @@ function errorText(body: unknown): string | undefined {
 }
 
 export async function apiRequest<T = unknown>(path: string, init: RequestInit = {}): Promise<T> {
-  const headers = new Headers({ 'Content-Type': 'application/json', 'X-Requested-With': 'fetch' })
+  // Raw bytes (an image to recognise) go as they are and carry no content type of ours.
+  const json = !(init.body instanceof Blob)
+  const headers = new Headers({ ...(json ? { 'Content-Type': 'application/json' } : {}), 'X-Requested-With': 'fetch' })
   new Headers(init.headers).forEach((value, name) => headers.set(name, value))
   let answer: Response
   try {

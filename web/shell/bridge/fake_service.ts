@@ -9,7 +9,9 @@ export interface ServiceCall {
   path: string
   /** The query as sent, with its "?", or "". */
   query: string
+  /** A JSON body decoded, raw bytes as the blob sent. */
   body: unknown
+  headers: Headers
 }
 
 export interface ServiceReply {
@@ -23,6 +25,7 @@ export type ServiceAnswer = ServiceReply | 'hold' | ((call: ServiceCall) => Serv
 export const reply = (body: unknown, status = 200): ServiceReply => ({ status, body })
 
 function bodyOf(init: RequestInit): unknown {
+  if (init.body instanceof Blob) return init.body
   if (typeof init.body !== 'string') return undefined
   try {
     return JSON.parse(init.body) as unknown
@@ -38,7 +41,13 @@ export function fakeService(routes: Record<string, ServiceAnswer> = {}) {
 
   async function fetch(input: RequestInfo | URL, init: RequestInit = {}): Promise<Response> {
     const url = new URL(input instanceof Request ? input.url : String(input), 'http://service.invalid')
-    const call: ServiceCall = { method: (init.method ?? 'GET').toUpperCase(), path: url.pathname, query: url.search, body: bodyOf(init) }
+    const call: ServiceCall = {
+      method: (init.method ?? 'GET').toUpperCase(),
+      path: url.pathname,
+      query: url.search,
+      body: bodyOf(init),
+      headers: new Headers(init.headers),
+    }
     calls.push(call)
     const answer = table[`${call.method} ${call.path}${call.query}`] ?? table[`${call.method} ${call.path}`]
     const settled = await (typeof answer === 'function' ? answer(call) : (answer ?? reply(NOT_FOUND, 404)))
