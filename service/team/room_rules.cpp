@@ -240,6 +240,8 @@ Verdict move_seat(RoomSnapshot& room, std::int64_t user, std::int64_t slot, std:
 }
 
 Verdict change_settings(RoomSnapshot& room, std::int64_t user, const SettingsChange& change) {
+  // One who is no longer seated holds no room to refuse inside of: the page lets go of it.
+  if (!room.member(user)) return not_in_room();
   if (user != room.room.host_user_id) return host_only();
   Room next = room.room;
   if (change.name) next.name = *change.name;

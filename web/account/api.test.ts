@@ -141,6 +141,30 @@ describe('where a request goes and what it carries', () => {
     expect(client.siteOrigin()).toBe('https://corvel.example')
   })
 
+  // Links for other players name the service: never the stored pages' own origin.
+  it.each([
+    { case: 'a browser on the service', url: `${SERVICE}/team`, shell: undefined, stored: '', origin: SERVICE },
+    { case: 'the thin shell on the service', url: `${SERVICE}/team`, shell: { version: { value: '' } }, stored: '', origin: SERVICE },
+    {
+      case: 'stored pages, a chosen service',
+      url: STORED_PAGE,
+      shell: { version: { value: '' } },
+      stored: 'https://mine.example/',
+      origin: 'https://mine.example',
+    },
+    {
+      case: 'stored pages, the built-in service',
+      url: STORED_PAGE,
+      shell: { version: { value: '' } },
+      stored: '',
+      origin: 'https://corvel.example',
+    },
+  ])('serviceOrigin: $case', async ({ url, shell, stored, origin }) => {
+    const { client } = await loadClient({ url, shell })
+    await client.initApi(stored)
+    expect(client.serviceOrigin()).toBe(origin)
+  })
+
   it.each([
     { method: 'del', body: undefined, sent: undefined },
     { method: 'del', body: { targetId: 7 }, sent: '{"targetId":7}' },

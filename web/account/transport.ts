@@ -23,6 +23,14 @@ export function apiBase(): string {
   return !inShell || servedOverHttp() ? '' : remoteBase
 }
 
+/**
+ * The service's own origin, as another player's browser reaches it: the chosen service for
+ * embedded pages, else the origin the page was served from (the service serves the web app).
+ */
+export function serviceOrigin(location: Pick<Location, 'origin'> = window.location): string {
+  return apiBase() || location.origin
+}
+
 /** The built-in service origin, never the one a user chose. */
 export function siteOrigin(): string {
   return builtInOrigin

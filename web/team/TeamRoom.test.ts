@@ -1,46 +1,16 @@
-import { mount, flushPromises } from '@vue/test-utils'
+import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { createMemoryHistory, createRouter } from 'vue-router'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
-import ALIASES from '../../tests/wire/aliases.json'
-import CATALOG from '../../tests/wire/market_catalog.json'
 import RELICS from '../../tests/wire/relics.json'
 import NOT_MEMBER from '../../tests/wire/team_not_member.json'
-import WARFRAMES from '../../tests/wire/team_warframes.json'
 import { reply, type ServiceReply } from '../shell/bridge/fake_service'
 import { FakeEventSource } from '../shell/bridge/fake_service'
-import { loadRoomPage, member, stateOf } from './room_test_support'
+import { member, openRoomPage as openPage, stateOf } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamRoom.vue'
 
 const ROOM = '/api/team/rooms/ABC123'
 const A1 = RELICS.data.find((relic) => relic.name === '古纪 A1')!
-
-async function openPage(path: string, answers: Parameters<typeof loadRoomPage>[0], { settled = true } = {}) {
-  const page = await loadRoomPage({
-    'GET /api/relics': reply(RELICS),
-    'GET /api/aliases': reply(ALIASES),
-    'GET /api/market/catalog': reply(CATALOG),
-    'GET /api/team/warframes': reply(WARFRAMES),
-    ...answers,
-  })
-  const { default: TeamRoom } = await import('./TeamRoom.vue')
-  const router = createRouter({
-    history: createMemoryHistory(),
-    routes: [
-      { path: '/team', name: 'team', component: { template: '<p>lobby</p>' } },
-      { path: '/team/:code', name: 'team-room', component: TeamRoom },
-    ],
-  })
-  await router.push(path)
-  const view = mount(
-    { template: '<router-view />' },
-    { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body },
-  )
-  await flushPromises()
-  if (settled) await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
-  return { ...page, router, view }
-}
 
 function later() {
   let release: (answer: ServiceReply) => void = () => undefined
@@ -94,6 +64,7 @@ describe('the room page', () => {
     await vi.waitFor(() => expect(page.store.inRoom).toBe(true))
     expect(page.requests('POST', '/api/team/rooms/join').map((r) => r.body)).toEqual([{ code: 'ABC123', password: 'ab12' }])
     expect(sessionStorage.getItem('wf-room-password:ABC123')).toBe('ab12')
+    expect(page.router.currentRoute.value.fullPath).toBe('/team/ABC123')
   })
 
   it('a closed frame shows its notice and goes to the lobby; leaving the page keeps the seat', async () => {

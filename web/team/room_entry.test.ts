@@ -1,11 +1,21 @@
 import { describe, expect, it, vi } from 'vitest'
 import { ApiError } from '../account/api_error'
-import { enterRoomPage, routeRoomCode } from './room_entry'
+import { enterRoomPage, routeRoomCode, takeInvitePassword } from './room_entry'
 import type { RoomState } from './room_types'
 
 const state: RoomState = { room: { id: 1, code: 'ABC123', name: 'x', era: '古纪', hostUserId: 1 } }
 
 describe('entering the room page', () => {
+  it.each([
+    { query: {}, password: '', rest: null },
+    { query: { pwd: 'Ab12' }, password: 'Ab12', rest: {} },
+    { query: { pwd: 'Ab12', from: 'tray' }, password: 'Ab12', rest: { from: 'tray' } },
+    { query: { pwd: ['a', 'b'] }, password: '', rest: {} },
+    { query: { pwd: null }, password: '', rest: {} },
+  ])('an invite password in $query is taken off the address', ({ query, password, rest }) => {
+    expect(takeInvitePassword(query)).toEqual({ password, rest })
+  })
+
   it.each([
     { param: 'abc123', query: undefined, code: 'ABC123' },
     { param: undefined, query: 'xy12zz', code: 'XY12ZZ' },

@@ -1,6 +1,7 @@
 // Entering the room page: the code is checked, the page's data loads in parallel, then the
 // room is read. The answer decides: a member enters, a non-member is asked to join, anything
 // else goes back to the lobby with a toast.
+import type { LocationQuery } from 'vue-router'
 import { normalizeError } from '../account/api_error'
 import { errorMessage } from '../shell/format/error_message'
 import type { RoomState } from './room_types'
@@ -20,6 +21,16 @@ export function routeRoomCode(param: unknown, query: unknown): string {
   const raw = Array.isArray(param) ? param[0] : param
   const code = raw === undefined || raw === null || raw === '' ? query : raw
   return typeof code === 'string' ? code.toUpperCase() : ''
+}
+
+/**
+ * The room password an invite link carried, and the query to show without it (null when there
+ * was none): the address bar, the history and anything that reads them keep no password.
+ */
+export function takeInvitePassword(query: LocationQuery): { password: string; rest: LocationQuery | null } {
+  if (!('pwd' in query)) return { password: '', rest: null }
+  const { pwd, ...rest } = query
+  return { password: typeof pwd === 'string' ? pwd : '', rest }
 }
 
 export async function enterRoomPage(code: string, invitePassword: string, deps: EntryDeps): Promise<EntryOutcome> {

@@ -1,12 +1,18 @@
 // A page for the room tests: inside the shell (so notifications and the tray are recorded),
 // served over http (so requests and streams go through fetch and EventSource), with the fake
 // service answering from a table and event sources the test drives.
+import { flushPromises, mount } from '@vue/test-utils'
 import type { Window as TestWindow } from 'happy-dom'
-import { vi } from 'vitest'
+import { expect, vi } from 'vitest'
+import { createMemoryHistory, createRouter } from 'vue-router'
 import { fakePageApi } from '../shell/bridge/fake_page_api'
 import { FakeEventSource, fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
+import ALIASES from '../../tests/wire/aliases.json'
 import AUTH_ME from '../../tests/wire/auth_me.json'
+import CATALOG from '../../tests/wire/market_catalog.json'
+import RELICS from '../../tests/wire/relics.json'
+import WARFRAMES from '../../tests/wire/team_warframes.json'
 import HEARTBEAT from '../../tests/wire/team_heartbeat.json'
 import ROOM_STATE from '../../tests/wire/team_room_state.json'
 import type { Room, RoomMember, RoomState } from './room_types'
@@ -72,4 +78,31 @@ export async function loadRoomPage(answers: Record<string, ServiceAnswer> = {}) 
 export async function settle(): Promise<void> {
   for (let i = 0; i < 10; i++) await Promise.resolve()
   await vi.advanceTimersByTimeAsync(0)
+}
+
+/** The room page mounted at `path` on its route, with the page data it loads answered. */
+export async function openRoomPage(path: string, answers: Record<string, ServiceAnswer>, { settled = true } = {}) {
+  const page = await loadRoomPage({
+    'GET /api/relics': reply(RELICS),
+    'GET /api/aliases': reply(ALIASES),
+    'GET /api/market/catalog': reply(CATALOG),
+    'GET /api/team/warframes': reply(WARFRAMES),
+    ...answers,
+  })
+  const { default: TeamRoom } = await import('./TeamRoom.vue')
+  const router = createRouter({
+    history: createMemoryHistory(),
+    routes: [
+      { path: '/team', name: 'team', component: { template: '<p>lobby</p>' } },
+      { path: '/team/:code', name: 'team-room', component: TeamRoom },
+    ],
+  })
+  await router.push(path)
+  const view = mount(
+    { template: '<router-view />' },
+    { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body },
+  )
+  await flushPromises()
+  if (settled) await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
+  return { ...page, router, view }
 }

@@ -12,6 +12,14 @@ export function rememberInSession(key: string, value: string): void {
   }
 }
 
+export function forgetInSession(key: string): void {
+  try {
+    sessionStorage.removeItem(key)
+  } catch {
+    // See above.
+  }
+}
+
 export function readFromSession(key: string): string {
   try {
     return sessionStorage.getItem(key) ?? ''
