@@ -70,7 +70,8 @@ class RoundRecords : public ::testing::Test {
   }
 
   std::int64_t held(WebClient& who, const std::string& name) {
-    for (const auto& item : answer(who.get("/api/inventory"))["items"]) {
+    json items = answer(who.get("/api/inventory"))["items"];
+    for (const auto& item : items) {
       if (item["name"] == name) return item["qty"];
     }
     return 0;
@@ -161,7 +162,8 @@ TEST_F(RoundRecords, AStockingTheInventoryRefusesWritesNothing) {
   act(host, code, "selections", {{"roundNumber", 1}, {"itemName", "自制物品"}, {"slot", 0}});
   EXPECT_EQ(act(host, code, "stock-mine", json::object(), 400)["code"], "INVENTORY_UNKNOWN_ITEM");
   EXPECT_EQ(held(host, forma), 0);
-  for (const auto& s : history(host, code)["selections"]) EXPECT_EQ(s["stocked"], false) << s.dump();
+  json selections = history(host, code)["selections"];
+  for (const auto& s : selections) EXPECT_EQ(s["stocked"], false) << s.dump();
 
   // Without the unknown pick the round stocks.
   act(host, code, "selections", {{"roundNumber", 1}, {"itemName", "自制物品"}, {"slot", 0}});
