@@ -51,7 +51,11 @@ it('a settled round is recorded, a picked drop is stocked once and the run recor
   await host.locator('[data-test=create-submit]').click()
   await host.waitForURL((url) => /^\/team\/[A-Z0-9]{6}$/.test(url.pathname))
   const code = new URL(host.url()).pathname.slice('/team/'.length)
-  await guest.goto(`${stage.service.origin}/team/${code}`)
+  await guest.goto(`${stage.service.origin}/team`)
+  await guest.locator('[data-test=open-join]').click()
+  await guest.locator('[data-test=join-code]').fill(code)
+  await guest.locator('[data-test=join-submit]').click()
+  await guest.waitForURL((url) => url.pathname === `/team/${code}`)
   await expect.poll(() => host.locator('[data-test=seat-peer]').count()).toBe(1)
   await expect.poll(() => host.locator('[data-test=room-history]').textContent()).toContain('本轮结算后，这里会记录每轮出货')
 
