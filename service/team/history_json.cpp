@@ -13,9 +13,8 @@ using nlohmann::json;
 constexpr std::int64_t max_round_number = 1'000'000;
 
 json to_json(const RoundDrop& d) {
-  return {{"slot", d.slot},   {"userId", std::to_string(d.user_id)},
-          {"name", d.name},   {"relic", d.relic},
-          {"refinement", d.refinement}, {"drop", d.drop},
+  return {{"slot", d.slot},   {"userId", std::to_string(d.user_id)}, {"name", d.name},
+          {"relic", d.relic}, {"refinement", d.refinement},          {"drop", d.drop},
           {"tier", d.tier}};
 }
 
@@ -26,15 +25,9 @@ json to_json(const PlayedRound& round) {
 }
 
 json to_json(const RoomLine& room) {
-  return {{"id", std::to_string(room.id)},
-          {"name", room.name},
-          {"at", iso_utc_millis(room.at)},
-          {"rounds", room.rounds},
-          {"drops", room.drops},
-          {"gold", room.tiers.gold},
-          {"silver", room.tiers.silver},
-          {"copper", room.tiers.copper},
-          {"pending", room.pending}};
+  return {{"id", std::to_string(room.id)}, {"name", room.name},           {"at", iso_utc_millis(room.at)},
+          {"rounds", room.rounds},         {"drops", room.drops},         {"gold", room.tiers.gold},
+          {"silver", room.tiers.silver},   {"copper", room.tiers.copper}, {"pending", room.pending}};
 }
 
 }  // namespace
@@ -42,7 +35,8 @@ json to_json(const RoomLine& room) {
 json selections_json(const RoomRecord& record) {
   json out = json::array();
   for (const auto& s : record.selections) {
-    out.push_back({{"roundNumber", s.round_number}, {"itemName", s.item_name}, {"slot", s.slot}, {"stocked", s.stocked}});
+    out.push_back(
+        {{"roundNumber", s.round_number}, {"itemName", s.item_name}, {"slot", s.slot}, {"stocked", s.stocked}});
   }
   return out;
 }

@@ -28,7 +28,8 @@ bool any_pick_in(const RoomRecord& record, std::int64_t round_id) {
 }
 
 const RoundDrop* own_drop(const PlayedRound& round, std::int64_t user_id) {
-  auto own = std::find_if(round.drops.begin(), round.drops.end(), [&](const RoundDrop& d) { return d.user_id == user_id; });
+  auto own =
+      std::find_if(round.drops.begin(), round.drops.end(), [&](const RoundDrop& d) { return d.user_id == user_id; });
   return own == round.drops.end() ? nullptr : &*own;
 }
 

@@ -33,8 +33,8 @@ struct DropRow {
 };
 
 DropRow read_drop(const Statement& row) {
-  RoundDrop drop{row.column<int>(5), row.column<std::int64_t>(6), row.text(7), row.text(8),
-                 row.text(9),        row.text(10),                row.text(11)};
+  RoundDrop drop{row.column<int>(5), row.column<std::int64_t>(6), row.text(7), row.text(8), row.text(9), row.text(10),
+                 row.text(11)};
   PlayedRound round{row.column<std::int64_t>(0), row.column<int>(3), row.column<std::int64_t>(4), {std::move(drop)}};
   return {row.column<std::int64_t>(1), row.text(2), std::move(round)};
 }

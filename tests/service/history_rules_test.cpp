@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Toggling,
     ::testing::Values(
         ToggleCase{"a seat turned on", {}, {2, "Forma 蓝图", 1, std::nullopt}, "", "R2#1 "},
-        ToggleCase{"the same seat turned off", {pick(12, 2, 1, "Forma 蓝图")}, {2, "Forma 蓝图", 1, std::nullopt}, "", ""},
+        ToggleCase{
+            "the same seat turned off", {pick(12, 2, 1, "Forma 蓝图")}, {2, "Forma 蓝图", 1, std::nullopt}, "", ""},
         ToggleCase{"the other seat with the same item stays apart",
                    {pick(12, 2, 1, "Forma 蓝图")},
                    {2, "Forma 蓝图", 0, std::nullopt},
@@ -84,8 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {2, "Forma 蓝图", std::nullopt, true},
                    "",
                    "R2#0 R2#1 "},
-        ToggleCase{"a seat whose drop is another item", {}, {2, "史提托双枪 Prime 蓝图", 0, std::nullopt},
-                   "ROOM_DROP_NOT_FOUND", ""},
+        ToggleCase{"a seat whose drop is another item",
+                   {},
+                   {2, "史提托双枪 Prime 蓝图", 0, std::nullopt},
+                   "ROOM_DROP_NOT_FOUND",
+                   ""},
         ToggleCase{"a seat that reported nothing", {}, {1, "", 0, std::nullopt}, "ROOM_DROP_NOT_FOUND", ""},
         ToggleCase{"a round the user was not in", {}, {3, "Forma 蓝图", 0, std::nullopt}, "ROOM_DROP_NOT_FOUND", ""},
         ToggleCase{"a stocked pick locks its round",
@@ -128,7 +132,8 @@ TEST(AutoSelect, PicksTheOwnDropOfOpenRoundsWithoutPicks) {
 
 TEST(Stocking, MarksOpenPicksOnceAndCountsTheirItems) {
   RoomRecord r = record();
-  r.selections = {pick(12, 2, 0, "Forma 蓝图"), pick(12, 2, 1, "Forma 蓝图"), pick(11, 1, 1, "史提托双枪 Prime 蓝图", true)};
+  r.selections = {pick(12, 2, 0, "Forma 蓝图"), pick(12, 2, 1, "Forma 蓝图"),
+                  pick(11, 1, 1, "史提托双枪 Prime 蓝图", true)};
   auto items = stock_selections(r);
   EXPECT_EQ(items, (std::map<std::string, std::int64_t>{{"Forma 蓝图", 2}}));
   EXPECT_EQ(picks_of(r), "R2#0! R2#1! R1#1! ");

@@ -18,7 +18,7 @@ using testing::signed_up;
 using testing::WebClient;
 
 // Rewards of 古纪 A1 in the seed.
-const std::string forma = "Forma 蓝图";      // 普通
+const std::string forma = "Forma 蓝图";                // 普通
 const std::string stiletto = "史提托双枪 Prime 蓝图";  // 稀有
 
 Options with_seed() {
@@ -38,11 +38,9 @@ class RoundRecords : public ::testing::Test {
  protected:
   // The host's room with the mate seated; answers its code.
   std::string open_room() {
-    json created = answer(host.post("/api/team/rooms", {{"name", "光辉车"},
-                                                        {"kind", "starchart"},
-                                                        {"era", "古纪"},
-                                                        {"isPublic", true},
-                                                        {"lockJoin", false}}));
+    json created = answer(host.post(
+        "/api/team/rooms",
+        {{"name", "光辉车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}}));
     std::string code = created["room"]["code"];
     answer(mate.post("/api/team/rooms/join", {{"code", code}}));
     room_id = created["room"]["id"];
@@ -98,9 +96,13 @@ TEST_F(RoundRecords, EverySettledRoundIsKeptWithEachMembersDrop) {
   json first = h["rounds"][1];
   EXPECT_EQ(first["roundNumber"], 1);
   ASSERT_EQ(first["drops"].size(), 2u);
-  EXPECT_EQ(first["drops"][0],
-            (json{{"slot", 0}, {"userId", first["drops"][0]["userId"]}, {"name", "Host"}, {"relic", "古纪 A1"},
-                  {"refinement", "完整"}, {"drop", forma}, {"tier", "普通"}}));
+  EXPECT_EQ(first["drops"][0], (json{{"slot", 0},
+                                     {"userId", first["drops"][0]["userId"]},
+                                     {"name", "Host"},
+                                     {"relic", "古纪 A1"},
+                                     {"refinement", "完整"},
+                                     {"drop", forma},
+                                     {"tier", "普通"}}));
   EXPECT_EQ(first["drops"][1]["refinement"], "光辉");
   EXPECT_EQ(first["drops"][1]["tier"], "稀有");
   EXPECT_EQ(h["rounds"][0]["drops"][0]["tier"], "") << "a drop the relic does not hold has no tier";
@@ -175,8 +177,9 @@ TEST_F(RoundRecords, TheRunRecordCountsTheOwnPartAndStocksOwnDropsInOneClick) {
   std::string code = open_room();
   settle(code, forma, stiletto);
   json run = answer(mate.get("/api/user/rounds"));
-  EXPECT_EQ(run["stats"], (json{{"rooms", 1}, {"rounds", 1}, {"drops", 1}, {"gold", 1}, {"silver", 0},
-                                {"bronze", 0}, {"radiant", 1}}));
+  EXPECT_EQ(
+      run["stats"],
+      (json{{"rooms", 1}, {"rounds", 1}, {"drops", 1}, {"gold", 1}, {"silver", 0}, {"bronze", 0}, {"radiant", 1}}));
   EXPECT_EQ(run["topRelics"], (json::array({{{"relic", "古纪 A1"}, {"n", 1}, {"gold", 1}}})));
   ASSERT_EQ(run["rooms"].size(), 1u);
   EXPECT_EQ(run["rooms"][0]["id"], room_id);
@@ -194,12 +197,13 @@ TEST_F(RoundRecords, TheRunRecordCountsTheOwnPartAndStocksOwnDropsInOneClick) {
   EXPECT_EQ(answer(mate.post(path + "/stock-mine", json::object()))["count"], 0);
   EXPECT_EQ(held(mate, stiletto), 1);
   EXPECT_EQ(answer(mate.get("/api/user/rounds"))["rooms"][0]["pending"], 0);
-  EXPECT_EQ(answer(mate.post(path + "/selections", {{"roundNumber", 1}, {"itemName", forma}, {"selected", true}}), 409)
-                ["code"],
+  EXPECT_EQ(answer(mate.post(path + "/selections", {{"roundNumber", 1}, {"itemName", forma}, {"selected", true}}),
+                   409)["code"],
             "ROOM_ROUND_LOCKED");
 
   // The host picks by hand on the record page: the first drop of that name.
-  json host_pick = answer(host.post(path + "/selections", {{"roundNumber", 1}, {"itemName", forma}, {"selected", true}}));
+  json host_pick =
+      answer(host.post(path + "/selections", {{"roundNumber", 1}, {"itemName", forma}, {"selected", true}}));
   EXPECT_EQ(host_pick["selections"][0]["slot"], 0);
   for (const char* bad : {"0", "abc", "99999999999999999999", "1x"}) {
     EXPECT_EQ(answer(mate.get(std::string("/api/team/history/") + bad), 404)["code"], "ROOM_HISTORY_NOT_FOUND") << bad;

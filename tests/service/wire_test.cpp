@@ -197,11 +197,9 @@ TEST(WireAnswers, EveryRoundRecordAnswerIsWhatTheServiceSends) {
   testing::RunningApp app(opts);
   WebClient alice = testing::signed_up(app, "alice", "alice@example.org", "pass-1234");
   WebClient bob = testing::signed_up(app, "bob", "bob@example.org", "pass-1234");
-  auto created = alice.post("/api/team/rooms", {{"name", "光辉车"},
-                                                {"kind", "starchart"},
-                                                {"era", "古纪"},
-                                                {"isPublic", true},
-                                                {"lockJoin", false}});
+  auto created =
+      alice.post("/api/team/rooms",
+                 {{"name", "光辉车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}});
   std::string code = body_of(created)["room"]["code"];
   std::string room_id = body_of(created)["room"]["id"];
   std::string room = "/api/team/rooms/" + code;
