@@ -43,23 +43,31 @@ cv::result<std::vector<Item>> InventoryStore::list(std::int64_t user_id) {
   return out;
 }
 
+cv::result<Decision> change_holdings(Connection& conn, std::int64_t user_id, const std::vector<std::string>& names,
+                                     std::int64_t now, const Change& change) {
+  std::vector<Holding> before;
+  for (const auto& name : names) {
+    auto held = load(conn, user_id, name);
+    if (!held) return cv::fail(held.error());
+    before.push_back(std::move(*held));
+  }
+  Decision decision{std::nullopt, before};
+  decision.refusal = change(decision.after);
+  if (decision.refusal) return decision;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (auto saved = save(conn, user_id, before[i], decision.after[i], now); !saved) return cv::fail(saved.error());
+  }
+  return decision;
+}
+
 cv::result<Decision> InventoryStore::update(std::int64_t user_id, const std::vector<std::string>& names,
                                             std::int64_t now, const Change& change) {
   return db_.with([&](Connection& conn) -> cv::result<Decision> {
     Decision decision;
     auto done = conn.transaction([&]() -> cv::status {
-      std::vector<Holding> before;
-      for (const auto& name : names) {
-        auto held = load(conn, user_id, name);
-        if (!held) return cv::fail(held.error());
-        before.push_back(std::move(*held));
-      }
-      decision.after = before;
-      decision.refusal = change(decision.after);
-      if (decision.refusal) return cv::ok();
-      for (std::size_t i = 0; i < before.size(); ++i) {
-        if (auto saved = save(conn, user_id, before[i], decision.after[i], now); !saved) return saved;
-      }
+      auto changed = change_holdings(conn, user_id, names, now, change);
+      if (!changed) return cv::fail(changed.error());
+      decision = std::move(*changed);
       return cv::ok();
     });
     if (!done) return cv::fail(done.error());

@@ -23,10 +23,15 @@ struct Decision {
   std::vector<Holding> after;
 };
 
+using Change = std::function<Verdict(std::vector<Holding>&)>;
+
+// The same change on a connection whose transaction the caller holds, so that another
+// feature's write and the inventory's commit or fail together.
+cv::result<Decision> change_holdings(Connection& conn, std::int64_t user_id, const std::vector<std::string>& names,
+                                     std::int64_t now, const Change& change);
+
 class InventoryStore {
  public:
-  using Change = std::function<Verdict(std::vector<Holding>&)>;
-
   explicit InventoryStore(Database& db) : db_(db) {}
 
   // The user's items, the most recently changed first.

@@ -26,6 +26,9 @@ constexpr std::string_view room_member_not_found = "ROOM_MEMBER_NOT_FOUND";
 constexpr std::string_view room_seat_taken = "ROOM_SEAT_TAKEN";
 constexpr std::string_view room_seats_fixed = "ROOM_SEATS_FIXED";
 constexpr std::string_view room_chat_muted = "ROOM_CHAT_MUTED";
+constexpr std::string_view room_round_locked = "ROOM_ROUND_LOCKED";
+constexpr std::string_view room_drop_not_found = "ROOM_DROP_NOT_FOUND";
+constexpr std::string_view room_history_not_found = "ROOM_HISTORY_NOT_FOUND";
 constexpr std::string_view notification_not_found = "NOTIFICATION_NOT_FOUND";
 
 }  // namespace cv::service::team::errors

@@ -3,6 +3,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "service/team/history_store.hpp"
+
 namespace cv::service::team {
 namespace {
 
@@ -152,6 +154,9 @@ cv::status save(Connection& conn, const RoomSnapshot& before, const RoomSnapshot
     auto written = before.member(m.user_id) ? update_member(conn, room_id, m) : insert_member(conn, room_id, m);
     if (!written) return written;
   }
+  // A round that settles is recorded in the same transaction.
+  bool settled = before.room.round_state != "completed" && after.room.round_state == "completed";
+  if (settled && !after.room.is_custom()) return record_round(conn, after);
   return cv::ok();
 }
 

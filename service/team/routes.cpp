@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "service/team/feature.hpp"
+#include "service/team/history_routes.hpp"
 #include "service/team/moderation_routes.hpp"
 #include "service/team/notification_routes.hpp"
 #include "service/team/room_action_routes.hpp"
@@ -47,6 +48,17 @@ void register_routes(Router& router, Services& services) {
   router.get("/api/team/rooms/([^/]+)/messages", Access::user, rooms, on_messages);
   router.post("/api/team/rooms/([^/]+)/messages", Access::user, rooms, on_send);
   relay_member_status(rooms);
+
+  auto records = std::make_shared<RoundRecords>(RoundRecords{rooms, HistoryStore(services.db)});
+  router.get("/api/team/rooms/([^/]+)/history", Access::user, records, on_room_history);
+  router.get("/api/team/rooms/([^/]+)/selections", Access::user, records, on_room_selections);
+  router.post("/api/team/rooms/([^/]+)/selections", Access::user, records, on_room_toggle);
+  router.post("/api/team/rooms/([^/]+)/stock-mine", Access::user, records, on_room_stock);
+  router.get("/api/user/rounds", Access::user, records, on_run_record);
+  router.get("/api/team/history/([^/]+)", Access::user, records, on_record_detail);
+  router.post("/api/team/history/([^/]+)/selections", Access::user, records, on_record_toggle);
+  router.post("/api/team/history/([^/]+)/stock-mine", Access::user, records, on_record_stock);
+  router.post("/api/team/history/([^/]+)/auto-select", Access::user, records, on_record_auto_select);
 
   router.get("/api/team/warframes", Access::user, std::make_shared<const nlohmann::json>(warframe_list()),
              on_warframes);

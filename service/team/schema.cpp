@@ -88,6 +88,36 @@ constexpr Migration steps[] = {
       ALTER TABLE notifications DROP COLUMN created_at;
       ALTER TABLE notifications RENAME COLUMN created_ms TO created_at;
     )sql"},
+    // Settled rounds of rooms with rounds, each member's drop, and each user's picks among them.
+    {5, R"sql(
+      CREATE TABLE room_rounds (
+        id           INTEGER PRIMARY KEY,
+        room_id      INTEGER NOT NULL REFERENCES rooms (id) ON DELETE CASCADE,
+        round_number INTEGER NOT NULL,
+        finished_at  INTEGER NOT NULL,  -- Unix ms
+        UNIQUE (room_id, round_number)
+      );
+      CREATE TABLE round_drops (
+        round_id   INTEGER NOT NULL REFERENCES room_rounds (id) ON DELETE CASCADE,
+        slot       INTEGER NOT NULL,
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        name       TEXT NOT NULL,  -- the member's name when the round settled
+        relic      TEXT NOT NULL,
+        refinement TEXT NOT NULL,
+        drop_name  TEXT NOT NULL,
+        tier       TEXT NOT NULL,
+        PRIMARY KEY (round_id, slot)
+      ) WITHOUT ROWID;
+      CREATE INDEX round_drops_by_user ON round_drops (user_id, round_id);
+      CREATE TABLE drop_selections (
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        round_id   INTEGER NOT NULL REFERENCES room_rounds (id) ON DELETE CASCADE,
+        slot       INTEGER NOT NULL,
+        item_name  TEXT NOT NULL,
+        stocked_at INTEGER,  -- Unix ms; empty while only picked
+        PRIMARY KEY (user_id, round_id, slot)
+      ) WITHOUT ROWID;
+    )sql"},
 };
 
 }  // namespace

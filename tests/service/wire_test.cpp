@@ -191,6 +191,43 @@ TEST(WireAnswers, EveryInventoryAnswerIsWhatTheServiceSends) {
   expect_wire("inventory_refusal", ash.put(items, {{"name", "自制物品"}, {"quantity", 1}}), 400);
 }
 
+TEST(WireAnswers, EveryRoundRecordAnswerIsWhatTheServiceSends) {
+  Options opts = testing::api_only();
+  opts.seed_path = CV_RELIC_SEED;
+  testing::RunningApp app(opts);
+  WebClient alice = testing::signed_up(app, "alice", "alice@example.org", "pass-1234");
+  WebClient bob = testing::signed_up(app, "bob", "bob@example.org", "pass-1234");
+  auto created =
+      alice.post("/api/team/rooms",
+                 {{"name", "光辉车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}});
+  std::string code = body_of(created)["room"]["code"];
+  std::string room_id = body_of(created)["room"]["id"];
+  std::string room = "/api/team/rooms/" + code;
+  bob.post("/api/team/rooms/join", {{"code", code}});
+  alice.post(room + "/slot", {{"relic", "古纪 A1"}});
+  bob.post(room + "/slot", {{"relic", "古纪 A1"}});
+  bob.post(room + "/slot", {{"refinement", "光辉"}});
+  alice.post(room + "/continue", json::object());
+  bob.post(room + "/slot", {{"dropName", "史提托双枪 Prime 蓝图"}});
+  alice.post(room + "/slot", {{"dropName", "Forma 蓝图"}});
+
+  json pick = {{"roundNumber", 1}, {"itemName", "Forma 蓝图"}, {"slot", 0}};
+  expect_wire("team_selections", alice.post(room + "/selections", pick));
+  expect_wire("team_selections", alice.get(room + "/selections"));
+  expect_wire("team_history", alice.get(room + "/history"));
+  expect_wire("team_stock", alice.post(room + "/stock-mine", json::object()));
+  expect_wire("team_round_locked", alice.post(room + "/selections", pick), 409);
+
+  std::string history = "/api/team/history/" + room_id;
+  expect_wire("record_rounds", bob.get("/api/user/rounds"));
+  expect_wire("record_selections", bob.post(history + "/auto-select", json::object()));
+  expect_wire("record_selections",
+              bob.post(history + "/selections",
+                       {{"roundNumber", 1}, {"itemName", "史提托双枪 Prime 蓝图"}, {"selected", true}}));
+  expect_wire("team_stock", bob.post(history + "/stock-mine", json::object()));
+  expect_wire("record_detail", bob.get(history));
+}
+
 TEST(WireAnswers, EverySocialAnswerAndFrameIsWhatTheServiceSends) {
   testing::RunningApp app(testing::api_only());
   auto user = [&](const std::string& name) {

@@ -22,5 +22,8 @@ export const TEAM_ERRORS = {
   roomSeatTaken: 'ROOM_SEAT_TAKEN',
   roomSeatsFixed: 'ROOM_SEATS_FIXED',
   roomChatMuted: 'ROOM_CHAT_MUTED',
+  roomRoundLocked: 'ROOM_ROUND_LOCKED',
+  roomDropNotFound: 'ROOM_DROP_NOT_FOUND',
+  roomHistoryNotFound: 'ROOM_HISTORY_NOT_FOUND',
   notificationNotFound: 'NOTIFICATION_NOT_FOUND',
 } as const

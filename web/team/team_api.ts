@@ -17,6 +17,7 @@ import type {
   RoomState,
   SlotBody,
 } from './room_types'
+import type { RoomHistory, SelectionsAnswer, StockAnswer } from './record/record_types'
 
 export const INVALID_ROOM_CODE = '房间码无效'
 
@@ -60,6 +61,11 @@ export const team = {
   cancelRound: (code: string) => postState(code, '/cancel'),
   slotRole: (code: string, body: { slot: number; role: string }) => postState(code, '/slot-role', body),
   moveSeat: (code: string, body: { slot: number; userId?: RecordId }) => postState(code, '/move-seat', body),
+  selections: (code: string) => inRoom(code, (path) => api.get<SelectionsAnswer>(path), '/selections'),
+  toggleSelection: (code: string, body: { roundNumber: number; itemName: string; slot: number }) =>
+    inRoom(code, (path) => api.post<SelectionsAnswer>(path, body), '/selections'),
+  stockMine: (code: string) => inRoom(code, (path) => api.post<StockAnswer>(path), '/stock-mine'),
+  history: (code: string) => inRoom(code, (path) => api.get<RoomHistory>(path), '/history'),
   messages: (code: string, { limit = 50, before }: { limit?: number; before?: string } = {}) =>
     inRoom(code, (path) => api.get<ChatPage>(path), `/messages?${query({ limit, before })}`),
   /** Messages newer than `after`, for catching up after the stream came back. */

@@ -35,7 +35,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/account', 'account', '个人中心', '账号资料、密码与偏好。'),
   { path: '/friends', name: 'friends', component: () => import('../../social/FriendsPage.vue') },
   plannedPage('/subs', 'subs', '订阅中心', '选择希望收到提醒的世界事件。'),
-  plannedPage('/record', 'record', '个人战绩', '你参加过的开核桃记录。'),
+  { path: '/record', name: 'record', component: () => import('../../team/record/RecordPage.vue') },
   plannedPage('/builds', 'builds', '军械配置', '你的配置列表。'),
   plannedPage('/builds/new', 'build-new', '新建配置', '配置编辑器。'),
   plannedPage('/builds/:code/edit', 'build-edit', '编辑配置', '配置编辑器。'),
