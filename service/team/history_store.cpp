@@ -52,7 +52,7 @@ cv::result<std::vector<RoomRecord>> load_records(Connection& conn, std::int64_t 
   std::map<std::int64_t, std::size_t> index;
   for (auto& row : *drops) {
     auto [at, fresh] = index.try_emplace(row.room_id, records.size());
-    if (fresh) records.push_back({row.room_id, row.room_name, user_id});
+    if (fresh) records.push_back({row.room_id, row.room_name, user_id, {}, {}});
     auto& rounds = records[at->second].rounds;
     if (rounds.empty() || rounds.back().id != row.round.id) {
       rounds.push_back(std::move(row.round));
@@ -71,7 +71,7 @@ cv::result<std::vector<RoomRecord>> load_records(Connection& conn, std::int64_t 
 cv::result<RoomRecord> load_record(Connection& conn, std::int64_t room_id, std::int64_t user_id) {
   auto records = load_records(conn, user_id, room_id);
   if (!records) return cv::fail(records.error());
-  if (records->empty()) return RoomRecord{room_id, "", user_id};
+  if (records->empty()) return RoomRecord{room_id, "", user_id, {}, {}};
   return std::move(records->front());
 }
 
