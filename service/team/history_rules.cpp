@@ -112,7 +112,9 @@ RunRecord run_record(const std::vector<RoomRecord>& records) {
   RunRecord out;
   std::map<std::string, RelicUse> uses;
   for (const auto& record : records) {
-    RoomLine line{.id = record.room_id, .name = record.room_name};
+    RoomLine line;
+    line.id = record.room_id;
+    line.name = record.room_name;
     for (const auto& round : record.rounds) {
       const RoundDrop* own = own_drop(round, record.user_id);
       if (!own) continue;
