@@ -1,39 +1,26 @@
 // Two users in two browsers against the real service: the host of a password room copies an
 // invite link that lets a friend straight in, and the friend sees the host's settings live.
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import type { OpenBrowser } from './support/browser'
-import { signedInBrowser } from './support/signed_in_browser'
+import { beforeAll, expect, it } from 'vitest'
+import { createRoom, roomPlayers } from './support/room_players'
 import { useStage } from './support/stage'
 
 const stage = useStage({ display: false, service: true })
-const browsers: OpenBrowser[] = []
+const signedIn = roomPlayers(stage, 'room-secret')
 
 let host: Page
 let guest: Page
 let code = ''
 
 beforeAll(async () => {
-  const hosting = await signedInBrowser(stage.service, 'Host_Set', 'room-secret')
+  const hosting = await signedIn('Host_Set')
   await hosting.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: stage.service.origin })
-  const guesting = await signedInBrowser(stage.service, 'Guest_Set', 'room-secret')
-  browsers.push(hosting, guesting)
   host = hosting.page
-  guest = guesting.page
-})
-
-afterAll(async () => {
-  await Promise.all(browsers.map((browser) => browser.close()))
+  guest = (await signedIn('Guest_Set')).page
 })
 
 it('a share link with the password lets the second user in without a prompt, and the address loses it', async () => {
-  await host.goto(`${stage.service.origin}/team`)
-  await host.locator('[data-test=open-create]').click()
-  await host.locator('[data-test=create-name]').fill('密码车')
-  await host.locator('[data-test=create-password]').fill('Ab12cd')
-  await host.locator('[data-test=create-submit]').click()
-  await host.waitForURL((url) => /^\/team\/[A-Z0-9]{6}$/.test(url.pathname))
-  code = new URL(host.url()).pathname.slice('/team/'.length)
+  code = await createRoom(stage, host, '密码车', 'Ab12cd')
 
   await host.locator('[data-test=room-share]').click()
   await expect.poll(() => host.locator('[data-test=room-share]').textContent()).toContain('链接已复制')

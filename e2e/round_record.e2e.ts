@@ -1,29 +1,15 @@
 // Two users settle a round against the real service in real browsers: the room's record panel
 // lists round 1, the host's pick stocked once reaches "/inventory" once, and "/record" counts it.
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import type { OpenBrowser } from './support/browser'
-import { signedInBrowser } from './support/signed_in_browser'
+import { beforeAll, expect, it } from 'vitest'
+import { chooseRelic, createRoom, joinRoom, roomPlayers } from './support/room_players'
 import { useStage } from './support/stage'
 
 const stage = useStage({ display: false, service: true })
-const browsers: OpenBrowser[] = []
+const signedIn = roomPlayers(stage, 'record-secret')
 // Rewards of 古纪 A1 in the seeded relic table.
 const FORMA = 'Forma 蓝图'
 const BRATON = '布莱顿 Prime 枪管'
-
-async function signedIn(name: string): Promise<Page> {
-  const browser = await signedInBrowser(stage.service, name, 'record-secret')
-  browsers.push(browser)
-  return browser.page
-}
-
-async function chooseRelic(page: Page, code: string): Promise<void> {
-  const input = page.locator('[data-test=relic-input]')
-  await input.fill(code)
-  await input.press('Tab')
-  await expect.poll(() => page.locator('[data-test=drops] .team-choice').count()).toBeGreaterThan(0)
-}
 
 async function reportDrop(page: Page, name: string): Promise<void> {
   await page.locator('[data-test=drops]').getByRole('button', { name, exact: true }).click()
@@ -36,26 +22,13 @@ let host: Page
 let guest: Page
 
 beforeAll(async () => {
-  host = await signedIn('Record_Host')
-  guest = await signedIn('Record_Guest')
-})
-
-afterAll(async () => {
-  await Promise.all(browsers.map((browser) => browser.close()))
+  host = (await signedIn('Record_Host')).page
+  guest = (await signedIn('Record_Guest')).page
 })
 
 it('a settled round is recorded, a picked drop is stocked once and the run record counts it', async () => {
-  await host.goto(`${stage.service.origin}/team`)
-  await host.locator('[data-test=open-create]').click()
-  await host.locator('[data-test=create-name]').fill('战绩车')
-  await host.locator('[data-test=create-submit]').click()
-  await host.waitForURL((url) => /^\/team\/[A-Z0-9]{6}$/.test(url.pathname))
-  const code = new URL(host.url()).pathname.slice('/team/'.length)
-  await guest.goto(`${stage.service.origin}/team`)
-  await guest.locator('[data-test=open-join]').click()
-  await guest.locator('[data-test=join-code]').fill(code)
-  await guest.locator('[data-test=join-submit]').click()
-  await guest.waitForURL((url) => url.pathname === `/team/${code}`)
+  const code = await createRoom(stage, host, '战绩车')
+  await joinRoom(stage, guest, code)
   await expect.poll(() => host.locator('[data-test=seat-peer]').count()).toBe(1)
   await expect.poll(() => host.locator('[data-test=room-history]').textContent()).toContain('本轮结算后，这里会记录每轮出货')
 

@@ -2,25 +2,12 @@
 // other joins by its code; each sees the other's relic, the round and the leave live over the
 // room's event stream, and a reload in the middle of a round finds the same room.
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import type { OpenBrowser } from './support/browser'
-import { signedInBrowser } from './support/signed_in_browser'
+import { beforeAll, expect, it } from 'vitest'
+import { chooseRelic, createRoom, joinRoom, roomPlayers } from './support/room_players'
 import { useStage } from './support/stage'
 
 const stage = useStage({ display: false, service: true })
-const browsers: OpenBrowser[] = []
-
-async function signedIn(name: string): Promise<Page> {
-  const browser = await signedInBrowser(stage.service, name, 'room-secret')
-  browsers.push(browser)
-  return browser.page
-}
-
-async function chooseRelic(page: Page, code: string): Promise<void> {
-  const input = page.locator('[data-test=relic-input]')
-  await input.fill(code)
-  await input.press('Tab')
-}
+const signedIn = roomPlayers(stage, 'room-secret')
 
 const phase = (page: Page) => page.locator('[data-test=round-phase]').textContent()
 // As the player reads it: the rendered text, laid out as the page shows it.
@@ -30,28 +17,15 @@ let host: Page
 let guest: Page
 
 beforeAll(async () => {
-  host = await signedIn('Host_One')
-  guest = await signedIn('Guest_Two')
-})
-
-afterAll(async () => {
-  await Promise.all(browsers.map((browser) => browser.close()))
+  host = (await signedIn('Host_One')).page
+  guest = (await signedIn('Guest_Two')).page
 })
 
 it('two users meet in a room, see each other live, run a round and part', async () => {
-  await host.goto(`${stage.service.origin}/team`)
-  await host.locator('[data-test=open-create]').click()
-  await host.locator('[data-test=create-name]').fill('光辉车')
-  await host.locator('[data-test=create-submit]').click()
-  await host.waitForURL((url) => /^\/team\/[A-Z0-9]{6}$/.test(url.pathname))
-  const code = new URL(host.url()).pathname.slice('/team/'.length)
+  const code = await createRoom(stage, host, '光辉车')
   await expect.poll(() => host.locator('[data-test=room-name]').textContent()).toBe('光辉车')
 
-  await guest.goto(`${stage.service.origin}/team`)
-  await guest.locator('[data-test=open-join]').click()
-  await guest.locator('[data-test=join-code]').fill(code.toLowerCase())
-  await guest.locator('[data-test=join-submit]').click()
-  await guest.waitForURL((url) => url.pathname === `/team/${code}`)
+  await joinRoom(stage, guest, code.toLowerCase())
   await expect.poll(() => host.locator('[data-test=seat-peer]').count()).toBe(1)
 
   // The guest's relic reaches the host over the stream within a second of the guest's answer.

@@ -1,4 +1,5 @@
 import { describe, expect, it, vi } from 'vitest'
+import type { LocationQuery } from 'vue-router'
 import { ApiError } from '../account/api_error'
 import { enterRoomPage, routeRoomCode, takeInvitePassword } from './room_entry'
 import type { RoomState } from './room_types'
@@ -6,7 +7,7 @@ import type { RoomState } from './room_types'
 const state: RoomState = { room: { id: 1, code: 'ABC123', name: 'x', era: '古纪', hostUserId: 1 } }
 
 describe('entering the room page', () => {
-  it.each([
+  it.each<{ query: LocationQuery; password: string; rest: LocationQuery | null }>([
     { query: {}, password: '', rest: null },
     { query: { pwd: 'Ab12' }, password: 'Ab12', rest: {} },
     { query: { pwd: 'Ab12', from: 'tray' }, password: 'Ab12', rest: { from: 'tray' } },
