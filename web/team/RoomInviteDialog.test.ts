@@ -1,9 +1,9 @@
 import { DOMWrapper, flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import FRIENDS from '../../tests/wire/social_friends.json'
 import { PAGE_API_GLOBAL, type PageApi } from '../shell/bridge/page_api'
 import { reply, type ServiceAnswer } from '../shell/bridge/fake_service'
-import { member, openRoomPage, stateOf } from './room_test_support'
+import { member, openRoomPage, stateOf, useRoomPageCases } from './room_test_support'
 import type { Room } from './room_types'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamRoom.vue'
@@ -18,21 +18,7 @@ async function openRoom(room: Partial<Room>, answers: Record<string, ServiceAnsw
   return { ...page, doc: new DOMWrapper(document.body) }
 }
 
-beforeEach(() => {
-  vi.useFakeTimers({
-    now: new Date('2026-12-17T12:00:00Z'),
-    toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
-  })
-  vi.spyOn(console, 'debug').mockImplementation(() => undefined)
-})
-
-afterEach(() => {
-  document.body.innerHTML = ''
-  vi.useRealTimers()
-  vi.unstubAllGlobals()
-  vi.restoreAllMocks()
-  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
-})
+useRoomPageCases()
 
 describe('the invite dialog', () => {
   const offline = { ...BOB, userId: '9', friendshipId: 'f9', name: 'zed', online: false, room: null }

@@ -1,8 +1,7 @@
 import { DOMWrapper, flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
+import { describe, expect, it } from 'vitest'
 import { reply, type ServiceAnswer } from '../shell/bridge/fake_service'
-import { member, openRoomPage, stateOf } from './room_test_support'
+import { member, openRoomPage, stateOf, useRoomPageCases } from './room_test_support'
 import type { Room } from './room_types'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamRoom.vue'
@@ -32,21 +31,7 @@ async function openSettings(room: Partial<Room>, answers: Record<string, Service
   return { ...page, doc, dialog, button, save, sent }
 }
 
-beforeEach(() => {
-  vi.useFakeTimers({
-    now: new Date('2026-12-17T12:00:00Z'),
-    toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
-  })
-  vi.spyOn(console, 'debug').mockImplementation(() => undefined)
-})
-
-afterEach(() => {
-  document.body.innerHTML = ''
-  vi.useRealTimers()
-  vi.unstubAllGlobals()
-  vi.restoreAllMocks()
-  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
-})
+useRoomPageCases()
 
 const base = { name: '光辉车', isPublic: true, joinLocked: false, friendBypass: false }
 

@@ -1,11 +1,10 @@
 import { flushPromises } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
+import { describe, expect, it, vi } from 'vitest'
 import RELICS from '../../tests/wire/relics.json'
 import NOT_MEMBER from '../../tests/wire/team_not_member.json'
 import { reply, type ServiceReply } from '../shell/bridge/fake_service'
 import { FakeEventSource } from '../shell/bridge/fake_service'
-import { member, openRoomPage as openPage, stateOf } from './room_test_support'
+import { member, openRoomPage as openPage, stateOf, useRoomPageCases } from './room_test_support'
 // Loaded once before any case, so that no case's time goes on its first transform.
 import './TeamRoom.vue'
 
@@ -18,21 +17,7 @@ function later() {
   return { answer: () => held, release }
 }
 
-beforeEach(() => {
-  vi.useFakeTimers({
-    now: new Date('2026-12-17T12:00:00Z'),
-    toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
-  })
-  vi.spyOn(console, 'debug').mockImplementation(() => undefined)
-})
-
-afterEach(() => {
-  document.body.innerHTML = ''
-  vi.useRealTimers()
-  vi.unstubAllGlobals()
-  vi.restoreAllMocks()
-  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
-})
+useRoomPageCases()
 
 describe('the room page', () => {
   it.each([

@@ -3,7 +3,7 @@
 // service answering from a table and event sources the test drives.
 import { flushPromises, mount } from '@vue/test-utils'
 import type { Window as TestWindow } from 'happy-dom'
-import { expect, vi } from 'vitest'
+import { afterEach, beforeEach, expect, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { fakePageApi } from '../shell/bridge/fake_page_api'
 import { FakeEventSource, fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
@@ -105,4 +105,24 @@ export async function openRoomPage(path: string, answers: Record<string, Service
   await flushPromises()
   if (settled) await vi.waitFor(() => expect(document.querySelector('[aria-label=正在进入房间]')).toBeNull())
   return { ...page, router, view }
+}
+
+/** Every case of the file on a fake clock from a fixed noon with the page's debug log quiet,
+ * and the page, its stubs and its shell bridge gone after it. */
+export function useRoomPageCases(): void {
+  beforeEach(() => {
+    vi.useFakeTimers({
+      now: new Date('2026-12-17T12:00:00Z'),
+      toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
+    })
+    vi.spyOn(console, 'debug').mockImplementation(() => undefined)
+  })
+
+  afterEach(() => {
+    document.body.innerHTML = ''
+    vi.useRealTimers()
+    vi.unstubAllGlobals()
+    vi.restoreAllMocks()
+    Reflect.deleteProperty(window, PAGE_API_GLOBAL)
+  })
 }
