@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "riven_card.hpp"
 #include "rooms_support.hpp"
 
 namespace cv::service {
@@ -189,6 +190,16 @@ TEST(WireAnswers, EveryInventoryAnswerIsWhatTheServiceSends) {
   expect_wire("inventory_list", ash.get("/api/inventory"));
   expect_wire("inventory_item", ash.del(items, {{"name", "Saryn Prime 头部神经光元"}}));
   expect_wire("inventory_refusal", ash.put(items, {{"name", "自制物品"}, {"quantity", 1}}), 400);
+}
+
+// The riven page, the room's screenshot dialog and the adversary module all read these.
+TEST(WireAnswers, EveryTextRecognitionAnswerIsWhatTheServiceSends) {
+  testing::RunningApp app(testing::api_only());
+  auto cli = app.client();
+  const httplib::Headers headers{{"X-Requested-With", "fetch"}};
+  const std::string card = testing::riven_card_png(testing::sample_riven_card()).png;
+  expect_wire("riven_ocr", cli.Post("/api/riven/ocr", headers, card, ""));
+  expect_wire("riven_ocr_not_image", cli.Post("/api/riven/ocr", headers, "not an image", ""), 400);
 }
 
 TEST(WireAnswers, EverySocialAnswerAndFrameIsWhatTheServiceSends) {
