@@ -107,9 +107,9 @@ int main() {
   const int samples = cv_bench::knob("RIVEN_OCR_BENCH_SAMPLES", 40);
   const int seconds = cv_bench::knob("RIVEN_OCR_BENCH_SECONDS", 15);
   const char* log = std::getenv("RIVEN_OCR_BENCH_LOG");
-  cv::service::testing::ChildService service(
-      CV_SERVICE_BINARY, {"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/nonexistent"},
-      log ? log : "/dev/null");
+  cv::service::testing::ChildService service(CV_SERVICE_BINARY,
+                                             {"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/nonexistent"},
+                                             log ? log : "/dev/null");
   if (service.port() == 0) return std::fprintf(stderr, "the service did not start\n"), 1;
 
   const auto card = cv::service::testing::riven_card_png(cv::service::testing::sample_riven_card(), 1280, 720);

@@ -8,10 +8,7 @@ namespace cv::service::riven {
 namespace {
 
 Refusal busy() {
-  return {503,
-          std::string(errors::ocr_busy),
-          "识别服务繁忙，请稍后再试",
-          {{"retryAfter", ocr_busy_retry_seconds}}};
+  return {503, std::string(errors::ocr_busy), "识别服务繁忙，请稍后再试", {{"retryAfter", ocr_busy_retry_seconds}}};
 }
 
 }  // namespace
