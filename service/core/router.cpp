@@ -69,6 +69,12 @@ auto uploading(Route route) {
   });
 }
 
+// The handler behind its session check, its outcome answered.
+auto answered(Sessions& sessions, Access access, Router::Bound handler) {
+  return guarded(sessions, access,
+                 [handler = std::move(handler)](Call& call) { return outcome_answer(handler(call)); });
+}
+
 bool method_is(const std::string& sent, std::string_view expected) {
   // A HEAD is answered as its GET; the transport leaves the body out.
   return sent == expected || (expected == "GET" && sent == "HEAD");
@@ -77,8 +83,7 @@ bool method_is(const std::string& sent, std::string_view expected) {
 }  // namespace
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
-  auto route =
-      guarded(sessions_, access, [handler = std::move(handler)](Call& call) { return outcome_answer(handler(call)); });
+  auto route = answered(sessions_, access, std::move(handler));
   if (method == Method::get) {
     routes_.push_back({method, std::regex(pattern), std::move(route)});
   } else {
@@ -87,9 +92,7 @@ void Router::add(Method method, const std::string& pattern, Access access, Bound
 }
 
 void Router::add_upload(const std::string& pattern, std::size_t max_body, Access access, Bound handler) {
-  auto route =
-      guarded(sessions_, access, [handler = std::move(handler)](Call& call) { return outcome_answer(handler(call)); });
-  routes_.push_back({Method::post, std::regex(pattern), uploading(std::move(route))});
+  routes_.push_back({Method::post, std::regex(pattern), uploading(answered(sessions_, access, std::move(handler)))});
   body_limits_.emplace_back(std::regex(pattern), max_body);
 }
 
@@ -127,7 +130,8 @@ HttpAnswer Router::route(const DecodedRequest& req) const {
   return json_answer(status_refusal(404));
 }
 
-std::size_t Router::body_limit(std::string_view target) const {
+std::size_t Router::body_limit(std::string_view method, std::string_view target) const {
+  if (method != "POST") return max_body_bytes;
   const std::string path(target.substr(0, target.find('?')));
   for (const auto& [pattern, limit] : body_limits_) {
     if (std::regex_match(path, pattern)) return limit;

@@ -74,8 +74,8 @@ class Router {
   // The answer of the first route that matches; 404 in the error shape when none does.
   HttpAnswer route(const DecodedRequest& req) const;
   // The largest body a request for the target (as sent, before decoding) may carry: its upload
-  // route's own limit, else the service's.
-  std::size_t body_limit(std::string_view target) const;
+  // route's own limit for a POST, else the service's.
+  std::size_t body_limit(std::string_view method, std::string_view target) const;
 
  private:
   enum class Method { get, post, put, del };
