@@ -63,7 +63,8 @@ class App {
   // Set by bind, before any request is answered.
   HostCheck hosts_;
   // Declared last, so the server's workers stop before anything they use goes away.
-  Server http_{[this](const HttpRequest& request) { return answer(request); }};
+  Server http_{[this](const HttpRequest& request) { return answer(request); },
+               [this](const HttpRequest& request) { return router_.body_limit(request.method, request.target); }};
 };
 
 }  // namespace cv::service

@@ -3,6 +3,7 @@
 #include "service/account/feature.hpp"
 #include "service/inventory/feature.hpp"
 #include "service/relics/feature.hpp"
+#include "service/riven/feature.hpp"
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
 #include "service/trade/feature.hpp"
@@ -17,6 +18,7 @@ constexpr Feature in_dependency_order[] = {
     {team::schema, team::register_routes, nullptr},
     {social::schema, social::register_routes, nullptr},
     {trade::schema, trade::register_routes, nullptr},
+    {riven::schema, riven::register_routes, nullptr},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "service/core/router.hpp"
 
+#include "service/core/capacity.hpp"
 #include "service/core/json_reply.hpp"
 #include "service/core/write_guard.hpp"
 
@@ -41,17 +42,37 @@ auto guarded(Sessions& sessions, Access access, Handler handler) {
 }
 
 // A state-changing route: refused before the session is looked up when another site could
-// have sent it.
-template <class Route>
-auto writing(Route route) {
-  return [route = std::move(route)](const DecodedRequest& req, std::vector<std::string> groups) -> HttpAnswer {
+// have sent it. `refusal(req, origin)` answers the status to refuse with, or 0.
+template <class Route, class Check>
+auto guarded_write(Route route, Check refusal) {
+  return [route = std::move(route), refusal](const DecodedRequest& req, std::vector<std::string> groups) -> HttpAnswer {
     const std::string origin = req.header("Origin");
     const auto sent_origin = req.has_header("Origin") ? std::optional<std::string_view>(origin) : std::nullopt;
-    if (int status = write_refusal(req.header("Content-Type"), sent_origin, req.header("Host"))) {
-      return json_answer(status_refusal(status));
-    }
+    if (int status = refusal(req, sent_origin)) return json_answer(status_refusal(status));
     return route(req, std::move(groups));
   };
+}
+
+// A route with a JSON body.
+template <class Route>
+auto writing(Route route) {
+  return guarded_write(std::move(route), [](const DecodedRequest& req, std::optional<std::string_view> origin) {
+    return write_refusal(req.header("Content-Type"), origin, req.header("Host"));
+  });
+}
+
+// A route whose body is a file's raw bytes, of any content type.
+template <class Route>
+auto uploading(Route route) {
+  return guarded_write(std::move(route), [](const DecodedRequest& req, std::optional<std::string_view> origin) {
+    return upload_refusal(origin, req.header("Host"));
+  });
+}
+
+// The handler behind its session check, its outcome answered.
+auto answered(Sessions& sessions, Access access, Router::Bound handler) {
+  return guarded(sessions, access,
+                 [handler = std::move(handler)](Call& call) { return outcome_answer(handler(call)); });
 }
 
 bool method_is(const std::string& sent, std::string_view expected) {
@@ -62,13 +83,17 @@ bool method_is(const std::string& sent, std::string_view expected) {
 }  // namespace
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
-  auto route =
-      guarded(sessions_, access, [handler = std::move(handler)](Call& call) { return outcome_answer(handler(call)); });
+  auto route = answered(sessions_, access, std::move(handler));
   if (method == Method::get) {
     routes_.push_back({method, std::regex(pattern), std::move(route)});
   } else {
     routes_.push_back({method, std::regex(pattern), writing(std::move(route))});
   }
+}
+
+void Router::add_upload(const std::string& pattern, std::size_t max_body, Access access, Bound handler) {
+  routes_.push_back({Method::post, std::regex(pattern), uploading(answered(sessions_, access, std::move(handler)))});
+  body_limits_.emplace_back(std::regex(pattern), max_body);
 }
 
 void Router::add_stream(const std::string& pattern, Access access, BoundStream handler) {
@@ -103,6 +128,15 @@ HttpAnswer Router::route(const DecodedRequest& req) const {
   }
   if (fallback_ && method_is(req.method(), "GET")) return fallback_(Call(req, {}, std::nullopt));
   return json_answer(status_refusal(404));
+}
+
+std::size_t Router::body_limit(std::string_view method, std::string_view target) const {
+  if (method != "POST") return max_body_bytes;
+  const std::string path(target.substr(0, target.find('?')));
+  for (const auto& [pattern, limit] : body_limits_) {
+    if (std::regex_match(path, pattern)) return limit;
+  }
+  return max_body_bytes;
 }
 
 }  // namespace cv::service

@@ -10,6 +10,8 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,6 +47,13 @@ class Router {
   void post(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
     add(Method::post, pattern, access, bind(std::move(state), handler));
   }
+  // A POST whose body is a file's raw bytes (an image), of any content type and at most
+  // `max_body` bytes; another site still may not send it.
+  template <class State, class Handler>
+  void post_bytes(const std::string& pattern, std::size_t max_body, Access access, std::shared_ptr<State> state,
+                  Handler handler) {
+    add_upload(pattern, max_body, access, bind(std::move(state), handler));
+  }
   template <class State, class Handler>
   void put(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
     add(Method::put, pattern, access, bind(std::move(state), handler));
@@ -64,6 +73,9 @@ class Router {
 
   // The answer of the first route that matches; 404 in the error shape when none does.
   HttpAnswer route(const DecodedRequest& req) const;
+  // The largest body a request for the target (as sent, before decoding) may carry: its upload
+  // route's own limit for a POST, else the service's.
+  std::size_t body_limit(std::string_view method, std::string_view target) const;
 
  private:
   enum class Method { get, post, put, del };
@@ -81,10 +93,12 @@ class Router {
   }
 
   void add(Method method, const std::string& pattern, Access access, Bound handler);
+  void add_upload(const std::string& pattern, std::size_t max_body, Access access, Bound handler);
   void add_stream(const std::string& pattern, Access access, BoundStream handler);
 
   Sessions& sessions_;
   std::vector<Route> routes_;
+  std::vector<std::pair<std::regex, std::size_t>> body_limits_;
   Plain fallback_;
 };
 

@@ -101,7 +101,8 @@ void log_answer(const Exchange& exchange, int status) {
 
 class Server::Transport {
  public:
-  Transport(const Answerer& answer, int listen_fd) : answer_(answer) {
+  Transport(const Answerer& answer, const BodyLimit& body_limit, int listen_fd)
+      : answer_(answer), body_limit_(body_limit) {
     daemon_ =
         MHD_start_daemon(MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr, nullptr, &on_request,
                          this, MHD_OPTION_LISTEN_SOCKET, listen_fd, MHD_OPTION_THREAD_POOL_SIZE, polling_threads,
@@ -172,7 +173,7 @@ class Server::Transport {
     MHD_get_connection_values(connection, MHD_HEADER_KIND, &add_header, &request.headers);
     request.client_address = client_address(connection);
     if (int status = head_refusal(request)) return refuse(connection, exchange, status);
-    exchange.oversized = declared_length(request) > max_body_bytes;
+    exchange.oversized = declared_length(request) > (body_limit_ ? body_limit_(request) : max_body_bytes);
     exchange.stage = Stage::body;
     return MHD_YES;
   }
@@ -242,13 +243,15 @@ class Server::Transport {
   }
 
   const Answerer& answer_;
+  const BodyLimit& body_limit_;
   std::atomic<bool> stopping_ = false;
   WorkerPool workers_{request_workers};
   StreamWatch watch_;
   MHD_Daemon* daemon_ = nullptr;
 };
 
-Server::Server(Answerer answer) : answer_(std::move(answer)) {}
+Server::Server(Answerer answer, BodyLimit body_limit)
+    : answer_(std::move(answer)), body_limit_(std::move(body_limit)) {}
 
 Server::~Server() = default;
 
@@ -265,7 +268,7 @@ bool Server::run() {
     if (stop_asked_) return true;
   }
   if (listener_.fd() < 0) return false;
-  Transport transport(answer_, listener_.release());
+  Transport transport(answer_, body_limit_, listener_.release());
   if (!transport.started()) return false;
   running_ = true;
   std::unique_lock lock(mutex_);

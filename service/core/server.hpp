@@ -7,6 +7,7 @@
 // log line: method, path without its query, status and milliseconds.
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,11 @@ class Server {
   // Runs on a worker for every request the transport has read; whatever it throws becomes
   // the internal-error answer.
   using Answerer = std::function<HttpAnswer(const HttpRequest&)>;
+  // The largest body a request may send, judged from its head; runs on a polling thread.
+  using BodyLimit = std::function<std::size_t(const HttpRequest&)>;
 
-  explicit Server(Answerer answer);
+  // Without a body limit, every request may send up to `max_body_bytes`.
+  explicit Server(Answerer answer, BodyLimit body_limit = nullptr);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -41,6 +45,7 @@ class Server {
 
  private:
   Answerer answer_;
+  BodyLimit body_limit_;
   ListenSocket listener_;
   std::mutex mutex_;
   std::condition_variable stop_cv_;

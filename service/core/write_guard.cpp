@@ -20,9 +20,13 @@ bool own_origin(std::string_view origin, std::string_view host) {
 }  // namespace
 
 int write_refusal(std::string_view content_type, std::optional<std::string_view> origin, std::string_view host) {
-  if (origin && !own_origin(*origin, host)) return 403;
+  if (int status = upload_refusal(origin, host)) return status;
   if (!declares_json(content_type)) return 415;
   return 0;
+}
+
+int upload_refusal(std::optional<std::string_view> origin, std::string_view host) {
+  return origin && !own_origin(*origin, host) ? 403 : 0;
 }
 
 }  // namespace cv::service

@@ -15,4 +15,8 @@ constexpr std::string_view stored_page_origin = "app://localhost";
 // request's Host, already checked to name this service.
 int write_refusal(std::string_view content_type, std::optional<std::string_view> origin, std::string_view host);
 
+// The same for a request whose body is a file's raw bytes (403 or 0): it changes no state and
+// may carry any content type, but another site still may not send it.
+int upload_refusal(std::optional<std::string_view> origin, std::string_view host);
+
 }  // namespace cv::service

@@ -6,6 +6,7 @@
 #include "running_app.hpp"
 #include "service/account/account_store.hpp"
 #include "service/core/answering.hpp"
+#include "service/core/capacity.hpp"
 #include "service/core/clock.hpp"
 #include "service/core/router.hpp"
 #include "service/core/secrets.hpp"
@@ -133,6 +134,27 @@ TEST(Router, SendsRepliesRefusalsAndFailures) {
   EXPECT_EQ(refused->status, 409);
   EXPECT_EQ(nlohmann::json::parse(refused->body),
             nlohmann::json({{"code", "ROOM_FULL"}, {"error", "满了"}, {"roomCode", "AB12CD"}}));
+}
+
+// An upload route raises the body limit for its own POSTs, and for nothing else.
+TEST(Router, AnUploadRouteSetsTheBodyLimitOfItsPosts) {
+  Database db = std::move(*Database::open(":memory:", all_schemas()));
+  Clock clock;
+  Sessions sessions{db, clock};
+  Router router{sessions};
+  auto none = std::make_shared<int>(0);
+  router.post_bytes("/t/upload", 8 * max_body_bytes, Access::open, none,
+                    [](int&, Call&) -> cv::result<Reply> { return Reply::ok(); });
+  const struct {
+    const char* method;
+    const char* target;
+    std::size_t limit;
+  } cases[] = {
+      {"POST", "/t/upload", 8 * max_body_bytes},  {"POST", "/t/upload?from=paste", 8 * max_body_bytes},
+      {"GET", "/t/upload", max_body_bytes},       {"PUT", "/t/upload", max_body_bytes},
+      {"POST", "/t/upload/more", max_body_bytes}, {"POST", "/t/other", max_body_bytes},
+  };
+  for (const auto& c : cases) EXPECT_EQ(router.body_limit(c.method, c.target), c.limit) << c.method << " " << c.target;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "riven_card.hpp"
 #include "rooms_support.hpp"
 
 namespace cv::service {
@@ -226,6 +227,16 @@ TEST(WireAnswers, EveryRoundRecordAnswerIsWhatTheServiceSends) {
                        {{"roundNumber", 1}, {"itemName", "史提托双枪 Prime 蓝图"}, {"selected", true}}));
   expect_wire("team_stock", bob.post(history + "/stock-mine", json::object()));
   expect_wire("record_detail", bob.get(history));
+}
+
+// The riven page, the room's screenshot dialog and the adversary module all read these.
+TEST(WireAnswers, EveryTextRecognitionAnswerIsWhatTheServiceSends) {
+  testing::RunningApp app(testing::api_only());
+  auto cli = app.client();
+  const httplib::Headers headers{{"X-Requested-With", "fetch"}};
+  const std::string card = testing::riven_card_png(testing::sample_riven_card()).png;
+  expect_wire("riven_ocr", cli.Post("/api/riven/ocr", headers, card, ""));
+  expect_wire("riven_ocr_not_image", cli.Post("/api/riven/ocr", headers, "not an image", ""), 400);
 }
 
 TEST(WireAnswers, EverySocialAnswerAndFrameIsWhatTheServiceSends) {

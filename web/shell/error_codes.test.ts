@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest'
 import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
 import { INVENTORY_ERRORS } from '../inventory/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
+import { RIVEN_ERRORS } from '../riven/error_codes'
 import { SOCIAL_ERRORS } from '../social/error_codes'
 import { TEAM_ERRORS } from '../team/error_codes'
 import { TRADE_ERRORS } from '../trade/error_codes'
@@ -19,6 +20,7 @@ describe('service error codes', () => {
     ['service/core/errors.hpp', SERVICE_ERRORS],
     ['service/account/errors.hpp', AUTH_ERRORS],
     ['service/relics/errors.hpp', RELIC_ERRORS],
+    ['service/riven/errors.hpp', RIVEN_ERRORS],
     ['service/inventory/errors.hpp', INVENTORY_ERRORS],
     ['service/team/errors.hpp', TEAM_ERRORS],
     ['service/social/errors.hpp', SOCIAL_ERRORS],

@@ -1,0 +1,13 @@
+#pragma once
+// The riven pages' service side: text recognition of game screenshots, which the riven page,
+// the room's screenshot dialog and the adversary module send their images to.
+#include "service/core/migrations.hpp"
+#include "service/core/router.hpp"
+#include "service/core/services.hpp"
+
+namespace cv::service::riven {
+
+FeatureSchema schema();
+void register_routes(Router& router, Services& services);
+
+}  // namespace cv::service::riven
