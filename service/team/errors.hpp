@@ -27,5 +27,11 @@ constexpr std::string_view room_seat_taken = "ROOM_SEAT_TAKEN";
 constexpr std::string_view room_seats_fixed = "ROOM_SEATS_FIXED";
 constexpr std::string_view room_chat_muted = "ROOM_CHAT_MUTED";
 constexpr std::string_view notification_not_found = "NOTIFICATION_NOT_FOUND";
+constexpr std::string_view block_self = "BLOCK_SELF";
+constexpr std::string_view block_target_not_found = "BLOCK_TARGET_NOT_FOUND";
+constexpr std::string_view block_limit = "BLOCK_LIMIT";
+constexpr std::string_view rating_self = "RATING_SELF";
+constexpr std::string_view rating_not_shared = "RATING_NOT_SHARED";
+constexpr std::string_view rating_once_a_day = "RATING_ONCE_A_DAY";
 
 }  // namespace cv::service::team::errors

@@ -88,6 +88,18 @@ constexpr Migration steps[] = {
       ALTER TABLE notifications DROP COLUMN created_at;
       ALTER TABLE notifications RENAME COLUMN created_ms TO created_at;
     )sql"},
+    // One rating a day from one player to another; `day` counts whole UTC days since 1970.
+    {5, R"sql(
+      CREATE TABLE room_ratings (
+        rater_id   INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        rated_id   INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        day        INTEGER NOT NULL,
+        room_id    INTEGER NOT NULL REFERENCES rooms (id) ON DELETE CASCADE,
+        score      INTEGER NOT NULL CHECK (score IN (1, -1)),
+        created_at INTEGER NOT NULL,  -- Unix ms
+        PRIMARY KEY (rater_id, rated_id, day)
+      ) WITHOUT ROWID;
+    )sql"},
 };
 
 }  // namespace
