@@ -37,6 +37,7 @@ constexpr std::string_view report_category = "REPORT_CATEGORY";
 constexpr std::string_view report_self = "REPORT_SELF";
 constexpr std::string_view report_target_not_found = "REPORT_TARGET_NOT_FOUND";
 constexpr std::string_view report_message_not_found = "REPORT_MESSAGE_NOT_FOUND";
+constexpr std::string_view report_pending = "REPORT_PENDING";
 constexpr std::string_view notify_prefs_invalid = "NOTIFY_PREFS_INVALID";
 
 }  // namespace cv::service::social::errors

@@ -36,13 +36,20 @@ Refusal message_not_found() {
   return {404, std::string(errors::report_message_not_found), "被举报的消息不存在"};
 }
 
+// A message quoted without a conversation is one the target sent in the room named.
+cv::result<Verdict> check_room_message(Social& social, const NewReport& report) {
+  if (!report.chat_message_id) return Verdict{};
+  if (!report.room_id) return Verdict{message_not_found()};
+  auto sender = social.reports.room_message_sender(*report.room_id, *report.chat_message_id);
+  if (!sender) return cv::fail(sender.error());
+  if (*sender != report.target_id) return Verdict{message_not_found()};
+  return Verdict{};
+}
+
 // A chat report names the caller's own conversation with the target, and a quoted message
 // must be one of the target's in it.
 cv::result<Verdict> check_chat_context(Social& social, const NewReport& report) {
-  if (!report.friendship_id) {
-    if (report.chat_message_id && !report.room_id) return Verdict{message_not_found()};
-    return Verdict{};
-  }
+  if (!report.friendship_id) return check_room_message(social, report);
   if (!valid_friendship_id(*report.friendship_id)) return Verdict{bad_friendship_id()};
   auto found = social.friends.find(*report.friendship_id);
   if (!found) return cv::fail(found.error());
@@ -58,12 +65,14 @@ cv::result<Verdict> check_chat_context(Social& social, const NewReport& report) 
 
 }  // namespace
 
-// {endorsed}: whether another player had already reported the same user.
+// {endorsed}: whether another player had already reported the same user. One report of a
+// target waits per reporter: another while it waits is refused.
 cv::result<Reply> on_report(Social& social, Call& call) {
   auto report = read_body(call, report_from_json);
   if (!report) return Reply(bad_input(report.error()));
   report->reporter_id = call.user().user_id;
-  if (auto refused = check_report(report->category, report->detail, report->reporter_id, report->target_id)) {
+  if (auto refused = check_report(report->category, report->detail, report->reporter_id, report->target_id,
+                                  report->room_id.has_value())) {
     return Reply(*refused);
   }
   auto target = social.friends.person(report->target_id);
@@ -75,9 +84,10 @@ cv::result<Reply> on_report(Social& social, Call& call) {
   if (auto refused = take_turn(social, social.reports_filed, std::to_string(report->reporter_id))) {
     return Reply(*refused);
   }
-  auto endorsed = social.reports.add(*report, social.services.clock.now_ms());
-  if (!endorsed) return cv::fail(endorsed.error());
-  return Reply({{"ok", true}, {"endorsed", *endorsed}});
+  auto added = social.reports.add(*report, social.services.clock.now_ms());
+  if (!added) return cv::fail(added.error());
+  if (added->repeat) return Reply(Refusal{409, std::string(errors::report_pending), "该举报正在受理中"});
+  return Reply({{"ok", true}, {"endorsed", added->endorsed}});
 }
 
 }  // namespace cv::service::social

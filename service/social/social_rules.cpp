@@ -13,8 +13,10 @@ namespace cv::service::social {
 namespace {
 
 // Report reasons of rooms, and of chats and the market ("trade_scam").
-constexpr std::array<std::string_view, 7> report_reasons = {"afk",   "fake_drop",  "room_grief", "spam_ads",
-                                                            "cheat", "trade_scam", "other"};
+// A room's reasons first; chat and market reports add "trade_scam".
+constexpr std::array<std::string_view, 7> report_reasons = {"afk",   "fake_drop", "room_grief", "spam_ads",
+                                                            "cheat", "other",     "trade_scam"};
+constexpr std::size_t room_report_reasons = 6;
 
 Refusal refuse(int status, std::string_view code, std::string text) {
   return {status, std::string(code), std::move(text)};
@@ -91,13 +93,16 @@ Verdict check_squad_size(std::size_t friends) {
   return std::nullopt;
 }
 
-Verdict check_report(std::string_view category, std::string_view detail, std::int64_t reporter, std::int64_t target) {
-  if (std::find(report_reasons.begin(), report_reasons.end(), category) == report_reasons.end()) {
+Verdict check_report(std::string_view category, std::string_view detail, std::int64_t reporter, std::int64_t target,
+                     bool in_room) {
+  auto reasons_end = in_room ? report_reasons.begin() + room_report_reasons : report_reasons.end();
+  if (std::find(report_reasons.begin(), reasons_end, category) == reasons_end) {
     return refuse(400, errors::report_category, "举报类别无效");
   }
   std::size_t length = team::text_length(detail);
-  if (length < min_report_detail || length > max_report_detail) {
-    return refuse(400, errors::report_detail_length, "举报说明需 3 到 700 字");
+  std::size_t longest = in_room ? max_room_report_detail : max_report_detail;
+  if (length < min_report_detail || length > longest) {
+    return refuse(400, errors::report_detail_length, "举报说明需 3 到 " + std::to_string(longest) + " 字");
   }
   if (reporter == target) return refuse(400, errors::report_self, "不能举报自己");
   return std::nullopt;

@@ -20,9 +20,11 @@ constexpr std::size_t max_username = 60;
 constexpr std::size_t max_message = 500;
 constexpr std::int64_t recall_window_ms = 120'000;
 constexpr std::size_t max_squad = 3;
-// The typed detail of a report (500) and the context a page puts in front of it.
+// The typed detail of a report (500) and the context a page puts in front of it; a room
+// report carries no context.
 constexpr std::size_t min_report_detail = 3;
 constexpr std::size_t max_report_detail = 700;
+constexpr std::size_t max_room_report_detail = 500;
 
 // Texts shown to friends: already trimmed; names and notes may not hold controls.
 Verdict check_group_name(std::string_view name);
@@ -69,8 +71,10 @@ Verdict may_befriend(std::size_t caller_friends, std::size_t other_friends);
 
 Verdict check_squad_size(std::size_t friends);
 
-// A report of a user: a known reason, a detail of a sensible length, someone else.
-Verdict check_report(std::string_view category, std::string_view detail, std::int64_t reporter, std::int64_t target);
+// A report of a user: a known reason, a detail of a sensible length, someone else. A report
+// from a room (`in_room`) takes the room's reasons only.
+Verdict check_report(std::string_view category, std::string_view detail, std::int64_t reporter, std::int64_t target,
+                     bool in_room);
 
 // Knocking asks the host of a password room to let the caller in.
 struct KnockFacts {

@@ -30,5 +30,11 @@ constexpr std::string_view room_round_locked = "ROOM_ROUND_LOCKED";
 constexpr std::string_view room_drop_not_found = "ROOM_DROP_NOT_FOUND";
 constexpr std::string_view room_history_not_found = "ROOM_HISTORY_NOT_FOUND";
 constexpr std::string_view notification_not_found = "NOTIFICATION_NOT_FOUND";
+constexpr std::string_view block_self = "BLOCK_SELF";
+constexpr std::string_view block_target_not_found = "BLOCK_TARGET_NOT_FOUND";
+constexpr std::string_view block_limit = "BLOCK_LIMIT";
+constexpr std::string_view rating_self = "RATING_SELF";
+constexpr std::string_view rating_not_shared = "RATING_NOT_SHARED";
+constexpr std::string_view rating_once_a_day = "RATING_ONCE_A_DAY";
 
 }  // namespace cv::service::team::errors

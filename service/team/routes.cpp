@@ -18,10 +18,6 @@ void register_routes(Router& router, Services& services) {
   router.post("/api/team/notifications/read", Access::user, notifications, on_notifications_read);
   router.post("/api/team/notifications/delete", Access::user, notifications, on_notifications_delete);
 
-  auto blocks = std::make_shared<BlockStore>(services.db);
-  router.get("/api/team/moderation/mine", Access::user, blocks, on_my_moderation);
-  router.get("/api/team/blocks", Access::user, blocks, on_blocks);
-
   auto rooms = std::make_shared<Rooms>(services);
   // The literal paths first: the patterns after them would take "join" for a room code.
   router.get("/api/team/lobby", Access::user, rooms, on_lobby);
@@ -59,6 +55,13 @@ void register_routes(Router& router, Services& services) {
   router.post("/api/team/history/([^/]+)/selections", Access::user, records, on_record_toggle);
   router.post("/api/team/history/([^/]+)/stock-mine", Access::user, records, on_record_stock);
   router.post("/api/team/history/([^/]+)/auto-select", Access::user, records, on_record_auto_select);
+
+  auto moderation = std::make_shared<Moderation>(rooms);
+  router.get("/api/team/moderation/mine", Access::user, moderation, on_my_moderation);
+  router.get("/api/team/blocks", Access::user, moderation, on_blocks);
+  router.post("/api/team/blocks", Access::user, moderation, on_block);
+  router.del("/api/team/blocks", Access::user, moderation, on_unblock);
+  router.post("/api/team/ratings", Access::user, moderation, on_rate);
 
   router.get("/api/team/warframes", Access::user, std::make_shared<const nlohmann::json>(warframe_list()),
              on_warframes);

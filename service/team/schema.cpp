@@ -118,6 +118,18 @@ constexpr Migration steps[] = {
         PRIMARY KEY (user_id, round_id, slot)
       ) WITHOUT ROWID;
     )sql"},
+    // One rating a day from one player to another; `day` counts whole UTC days since 1970.
+    {6, R"sql(
+      CREATE TABLE room_ratings (
+        rater_id   INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        rated_id   INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        day        INTEGER NOT NULL,
+        room_id    INTEGER NOT NULL REFERENCES rooms (id) ON DELETE CASCADE,
+        score      INTEGER NOT NULL CHECK (score IN (1, -1)),
+        created_at INTEGER NOT NULL,  -- Unix ms
+        PRIMARY KEY (rater_id, rated_id, day)
+      ) WITHOUT ROWID;
+    )sql"},
 };
 
 }  // namespace

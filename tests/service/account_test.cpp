@@ -446,7 +446,9 @@ TEST(SeededAdministrator, ItsGameIdIsHeldInAnyCase) {
         browser.post("/api/auth/register", {{"email", email}, {"password", "password1"}, {"username", c.username}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, c.status) << c.username << ": " << res->body;
-    if (c.status == 409) EXPECT_EQ(body_of(res)["code"], "AUTH_USERNAME_TAKEN") << c.username;
+    if (c.status == 409) {
+      EXPECT_EQ(body_of(res)["code"], "AUTH_USERNAME_TAKEN") << c.username;
+    }
   }
 }
 

@@ -40,7 +40,9 @@ TEST(CrossSiteWrites, NeedAJsonBodyAndNoForeignOrigin) {
     auto res = app.client().Post("/api/auth/logout", headers, "{}", c.content_type);
     ASSERT_TRUE(res) << c.content_type << " " << c.origin;
     EXPECT_EQ(res->status, c.status) << c.content_type << " " << c.origin << ": " << res->body;
-    if (!c.code.empty()) EXPECT_EQ(nlohmann::json::parse(res->body)["code"], c.code) << c.content_type;
+    if (!c.code.empty()) {
+      EXPECT_EQ(nlohmann::json::parse(res->body)["code"], c.code) << c.content_type;
+    }
   }
   auto read = app.client().Get("/api/health", httplib::Headers{{"Origin", "http://evil.example"}});
   ASSERT_TRUE(read);

@@ -19,7 +19,7 @@ RoundDrop drop(int slot, std::int64_t user, const std::string& item, const std::
 
 // Two rounds: in round 2 both members took the same item, in round 1 only the mate reported.
 RoomRecord record() {
-  RoomRecord r{7, "光辉车", me};
+  RoomRecord r{7, "光辉车", me, {}, {}};
   r.rounds = {
       {12, 2, 2000, {drop(0, me, "Forma 蓝图", "普通"), drop(1, mate, "Forma 蓝图", "普通")}},
       {11, 1, 1000, {drop(0, me, "", ""), drop(1, mate, "史提托双枪 Prime 蓝图", "稀有")}},
@@ -55,7 +55,9 @@ TEST_P(Toggling, PicksByRoundNameAndSeat) {
   r.selections = c.before;
   Verdict verdict = toggle_selection(r, c.toggle);
   EXPECT_EQ(verdict ? verdict->code : "", c.refused);
-  if (verdict) EXPECT_EQ(verdict->status, 409);
+  if (verdict) {
+    EXPECT_EQ(verdict->status, 409);
+  }
   EXPECT_EQ(picks_of(r), c.after);
 }
 
@@ -143,7 +145,7 @@ TEST(Stocking, MarksOpenPicksOnceAndCountsTheirItems) {
 
 TEST(RunRecordFigures, CountTheUsersOwnPartOfEveryRoom) {
   RoomRecord first = record();  // older: rounds at 1000 and 2000
-  RoomRecord second{9, "", me};
+  RoomRecord second{9, "", me, {}, {}};
   second.rounds = {
       {21, 1, 5000, {drop(2, me, "史提托双枪 Prime 蓝图", "稀有", "古纪 A1", "光辉"), drop(0, mate, "", "")}},
   };
@@ -174,7 +176,7 @@ TEST(RunRecordFigures, CountTheUsersOwnPartOfEveryRoom) {
 
 TEST(RunRecordFigures, TopRelicsByUseThenGold) {
   std::vector<RoomRecord> records;
-  RoomRecord r{1, "车", me};
+  RoomRecord r{1, "车", me, {}, {}};
   auto round = [&](std::int64_t id, const std::string& relic, const std::string& tier) {
     r.rounds.push_back({id, static_cast<int>(id), id, {drop(0, me, "x", tier, relic)}});
   };

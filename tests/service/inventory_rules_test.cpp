@@ -67,7 +67,9 @@ TEST(InventoryRules, SettingAQuantity) {
     Verdict verdict = set_quantity(c.item, c.amount);
     EXPECT_EQ(code_of(verdict), c.code) << c.what;
     EXPECT_EQ(c.item.qty, c.code.empty() ? c.after : before) << c.what;
-    if (verdict) EXPECT_EQ(verdict->status, c.status) << c.what;
+    if (verdict) {
+      EXPECT_EQ(verdict->status, c.status) << c.what;
+    }
   }
 }
 
@@ -89,7 +91,9 @@ TEST(InventoryRules, AdjustingAQuantity) {
     Verdict verdict = adjust(c.item, c.amount);
     EXPECT_EQ(code_of(verdict), c.code) << c.what;
     EXPECT_EQ(c.item.qty, c.code.empty() ? c.after : before) << c.what;
-    if (verdict) EXPECT_EQ(verdict->status, c.status) << c.what;
+    if (verdict) {
+      EXPECT_EQ(verdict->status, c.status) << c.what;
+    }
   }
 }
 
@@ -140,7 +144,9 @@ TEST(InventoryRules, TradesRegisterEveryRowOrNone) {
         {"Ash Prime 蓝图", 1, true}, {"Loki Prime 蓝图", 0, true}, {"自制物品", 0, false}, {"旧物品", 4, false}};
     Verdict verdict = trade(items, c.rows);
     EXPECT_EQ(code_of(verdict), c.code) << c.what;
-    if (verdict) EXPECT_EQ(verdict->text, c.text) << c.what;
+    if (verdict) {
+      EXPECT_EQ(verdict->text, c.text) << c.what;
+    }
     EXPECT_EQ((std::vector<std::int64_t>{items[0].qty, items[1].qty, items[3].qty}), c.after) << c.what;
   }
 }

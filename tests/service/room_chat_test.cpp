@@ -75,7 +75,9 @@ TEST_F(RoomChat, ControlsAreDroppedAndLineBreaksKept) {
   for (const auto& c : cases) {
     auto sent = say(host, code, c.text);
     ASSERT_EQ(status_of(sent), c.status) << c.body << ": " << sent->body;
-    if (c.status == 200) EXPECT_EQ(body_of(sent)["message"]["body"], c.body);
+    if (c.status == 200) {
+      EXPECT_EQ(body_of(sent)["message"]["body"], c.body);
+    }
   }
 }
 

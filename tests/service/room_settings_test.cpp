@@ -51,7 +51,9 @@ TEST_F(RoomSettings, OnlyTheHostChangesTheRoomAndARunningRoundKeepsItsEraAndKind
     auto res = act(*s.who, code, s.action, s.body);
     ASSERT_TRUE(res) << s.what;
     EXPECT_EQ(res->status, s.status) << s.what << ": " << res->body;
-    if (s.status != 200) EXPECT_EQ(body_of(res)["code"], s.code) << s.what;
+    if (s.status != 200) {
+      EXPECT_EQ(body_of(res)["code"], s.code) << s.what;
+    }
   }
   json room = body_of(host.client.get("/api/team/rooms/" + code))["room"];
   EXPECT_EQ(room["name"], "夜车");

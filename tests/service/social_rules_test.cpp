@@ -154,19 +154,26 @@ TEST(SocialRules, ReportsNeedAKnownReasonATextAndSomeoneElse) {
   struct Case {
     std::string category, detail;
     std::int64_t target;
+    bool in_room;
     std::string code;
   };
   const std::vector<Case> cases = {
-      {"spam_ads", "一直刷屏", 2, ""},
-      {"trade_scam", "收钱不给货", 2, ""},
-      {"afk", "挂机", 2, "REPORT_DETAIL_LENGTH"},
-      {"afk", "挂机了", 2, ""},
-      {"other", repeat("字", 700), 2, ""},
-      {"other", repeat("字", 701), 2, "REPORT_DETAIL_LENGTH"},
-      {"rude", "说脏话了", 2, "REPORT_CATEGORY"},
-      {"other", "自己举报自己", 1, "REPORT_SELF"},
+      {"spam_ads", "一直刷屏", 2, false, ""},
+      {"trade_scam", "收钱不给货", 2, false, ""},
+      {"trade_scam", "收钱不给货", 2, true, "REPORT_CATEGORY"},
+      {"afk", "挂机", 2, false, "REPORT_DETAIL_LENGTH"},
+      {"afk", "挂机了", 2, true, ""},
+      {"room_grief", "一直踢人", 2, true, ""},
+      {"other", repeat("字", 700), 2, false, ""},
+      {"other", repeat("字", 701), 2, false, "REPORT_DETAIL_LENGTH"},
+      {"other", repeat("字", 500), 2, true, ""},
+      {"other", repeat("字", 501), 2, true, "REPORT_DETAIL_LENGTH"},
+      {"rude", "说脏话了", 2, false, "REPORT_CATEGORY"},
+      {"other", "自己举报自己", 1, true, "REPORT_SELF"},
   };
-  for (const auto& c : cases) EXPECT_EQ(code_of(check_report(c.category, c.detail, 1, c.target)), c.code) << c.detail;
+  for (const auto& c : cases) {
+    EXPECT_EQ(code_of(check_report(c.category, c.detail, 1, c.target, c.in_room)), c.code) << c.detail;
+  }
 }
 
 TEST(SocialRules, KnocksOnlyAtLockedDoorsOfFriendsRooms) {

@@ -49,7 +49,9 @@ TEST_F(TimeRules, AMailedCodeWorksForFifteenMinutes) {
     move_to(c.late ? after + ms(15min) : before + ms(15min - 1s));
     auto verified = client.post("/api/auth/verify", {{"email", email}, {"code", mailed_code(app, email)}});
     EXPECT_EQ(status_of(verified), c.status) << c.who << ": " << verified->body;
-    if (c.code) EXPECT_EQ(body_of(verified)["code"], c.code) << c.who;
+    if (c.code) {
+      EXPECT_EQ(body_of(verified)["code"], c.code) << c.who;
+    }
   }
 }
 

@@ -321,5 +321,37 @@ TEST(WireAnswers, EverySocialAnswerAndFrameIsWhatTheServiceSends) {
                                                                      {"friendshipId", friendship}}));
 }
 
+TEST(WireAnswers, EveryModerationAnswerIsWhatTheServiceSends) {
+  testing::RunningApp app(testing::api_only());
+  auto user = [&](const std::string& name) {
+    WebClient client = testing::signed_up(app, name, name + "@example.org", "pass-1234");
+    std::string id = body_of(client.get("/api/auth/me"))["user"]["id"];
+    return Player{std::move(client), id};
+  };
+  Player ann = user("ann"), bob = user("bob"), cat = user("cat");
+  json created = body_of(ann.client.post(
+      "/api/team/rooms",
+      {{"name", "光辉车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}}));
+  std::string room = "/api/team/rooms/" + created["room"]["code"].get<std::string>();
+  for (Player* who : {&bob, &cat}) who->client.post("/api/team/rooms/join", {{"code", created["room"]["code"]}});
+  std::string room_id = body_of(ann.client.get(room))["room"]["id"];
+
+  expect_wire("team_rating_refusal",
+              ann.client.post("/api/team/ratings", {{"roomId", room_id}, {"ratedId", bob.id}, {"score", 1}}), 409);
+  for (Player* who : {&ann, &bob, &cat}) who->client.post(room + "/slot", {{"relic", "古纪 A1"}});
+  ann.client.post(room + "/continue", json::object());
+  for (Player* who : {&ann, &bob, &cat}) who->client.post(room + "/slot", {{"dropName", "Forma 蓝图"}});
+  expect_wire("social_ok",
+              ann.client.post("/api/team/ratings", {{"roomId", room_id}, {"ratedId", bob.id}, {"score", 1}}));
+  json report = {{"targetId", bob.id}, {"roomId", room_id}, {"category", "afk"}, {"detail", "一直挂机"}};
+  expect_wire("social_report", ann.client.post("/api/team/reports", report));
+  expect_wire("social_report_pending", ann.client.post("/api/team/reports", report), 409);
+  expect_wire("team_moderation_mine", ann.client.get("/api/team/moderation/mine"));
+
+  expect_wire("team_block", ann.client.post("/api/team/blocks", {{"targetId", bob.id}}));
+  expect_wire("team_blocks", ann.client.get("/api/team/blocks"));
+  expect_wire("social_ok", ann.client.del("/api/team/blocks", {{"targetId", bob.id}}));
+}
+
 }  // namespace
 }  // namespace cv::service

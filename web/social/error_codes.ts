@@ -33,5 +33,6 @@ export const SOCIAL_ERRORS = {
   reportSelf: 'REPORT_SELF',
   reportTargetNotFound: 'REPORT_TARGET_NOT_FOUND',
   reportMessageNotFound: 'REPORT_MESSAGE_NOT_FOUND',
+  reportPending: 'REPORT_PENDING',
   notifyPrefsInvalid: 'NOTIFY_PREFS_INVALID',
 } as const

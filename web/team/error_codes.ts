@@ -1,4 +1,4 @@
-// The team feature's codes (rooms and notifications), as service/team/errors.hpp spells them
+// The team feature's codes (rooms, notifications, blocks and ratings), as service/team/errors.hpp spells them
 // (web/shell/error_codes.test.ts keeps the two alike).
 export const TEAM_ERRORS = {
   roomCodeInvalid: 'ROOM_CODE_INVALID',
@@ -26,4 +26,10 @@ export const TEAM_ERRORS = {
   roomDropNotFound: 'ROOM_DROP_NOT_FOUND',
   roomHistoryNotFound: 'ROOM_HISTORY_NOT_FOUND',
   notificationNotFound: 'NOTIFICATION_NOT_FOUND',
+  blockSelf: 'BLOCK_SELF',
+  blockTargetNotFound: 'BLOCK_TARGET_NOT_FOUND',
+  blockLimit: 'BLOCK_LIMIT',
+  ratingSelf: 'RATING_SELF',
+  ratingNotShared: 'RATING_NOT_SHARED',
+  ratingOnceADay: 'RATING_ONCE_A_DAY',
 } as const

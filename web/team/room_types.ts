@@ -59,6 +59,7 @@ export interface RoomChatMessage {
   body?: string
   text?: string
   createdAt: string
+  title?: { displayName?: string; color?: string } | null
 }
 
 export interface SystemLine {
