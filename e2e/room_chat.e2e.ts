@@ -1,19 +1,12 @@
 // Two users in two browsers against the real service: a six-seat custom room where both chat
 // both ways, and the host's mute-all that silences the other until it is lifted.
 import type { Page } from 'playwright-core'
-import { afterAll, beforeAll, expect, it } from 'vitest'
-import type { OpenBrowser } from './support/browser'
-import { signedInBrowser } from './support/signed_in_browser'
+import { beforeAll, expect, it } from 'vitest'
+import { roomPlayers } from './support/room_players'
 import { useStage } from './support/stage'
 
 const stage = useStage({ display: false, service: true })
-const browsers: OpenBrowser[] = []
-
-async function signedIn(name: string): Promise<Page> {
-  const browser = await signedInBrowser(stage.service, name, 'room-secret')
-  browsers.push(browser)
-  return browser.page
-}
+const signedIn = roomPlayers(stage, 'room-secret')
 
 const texts = (page: Page) => page.locator('[data-test=chat-text]').allInnerTexts()
 
@@ -26,12 +19,8 @@ let host: Page
 let guest: Page
 
 beforeAll(async () => {
-  host = await signedIn('Chat_Host')
-  guest = await signedIn('Chat_Guest')
-})
-
-afterAll(async () => {
-  await Promise.all(browsers.map((browser) => browser.close()))
+  host = (await signedIn('Chat_Host')).page
+  guest = (await signedIn('Chat_Guest')).page
 })
 
 it('two users chat both ways in a six-seat custom room, and mute-all silences the other', async () => {
