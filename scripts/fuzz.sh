@@ -26,7 +26,8 @@ build url_pattern_fuzz src/platform/commands/url_pattern.cpp src/platform/comman
 # only when they change.
 cmake -S tests/fuzz/service -B "$out/service" -G Ninja -DCMAKE_C_COMPILER="${CC_FUZZ:-clang}" \
   -DCMAKE_CXX_COMPILER="$cxx" -DCV_SOURCE_DIR="$PWD" -DCV_GENERATED_DIR="$PWD/build/generated/service" >/dev/null
-cmake --build "$out/service" >/dev/null
+# Quiet unless it fails: then the compiler's words are what matters.
+cmake --build "$out/service" >"$out/service-build.log" || { cat "$out/service-build.log"; exit 1; }
 cp "$out/service/request_path_fuzz" "$out/request_path_fuzz"
 
 # Its seeds live in one text file, split here into one file each.
