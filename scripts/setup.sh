@@ -8,7 +8,7 @@ packages=(
   libgtest-dev
   libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev
   libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev libsodium-dev libx11-dev libxres-dev libpng-dev
-  libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng
+  libtesseract-dev tesseract-ocr-chi-sim tesseract-ocr-eng libomp-dev
   xvfb xauth openbox xdotool x11-utils webkit2gtk-driver imagemagick chromium
   fonts-wqy-microhei wrk iproute2
 )
