@@ -263,10 +263,13 @@ cv::result<Decision> RoomStore::seat_or_update(const std::string& code, const st
 
 cv::result<std::vector<RoomSnapshot>> RoomStore::lobby(std::int64_t user_id, int limit) {
   return db_.with([&](Connection& conn) {
+    // The user's own rooms, and public rooms whose host and the user have not blocked each other.
     return load_rooms(conn,
-                      "id IN (SELECT id FROM rooms WHERE closed_at IS NULL AND (is_public = 1 OR id IN"
-                      " (SELECT room_id FROM room_members WHERE user_id = ?)) ORDER BY id DESC LIMIT ?)",
-                      user_id, limit);
+                      "id IN (SELECT id FROM rooms r WHERE closed_at IS NULL AND"
+                      " (id IN (SELECT room_id FROM room_members WHERE user_id = ?) OR (is_public = 1 AND NOT EXISTS"
+                      " (SELECT 1 FROM user_blocks b WHERE (b.user_id = ? AND b.target_id = r.host_user_id)"
+                      " OR (b.user_id = r.host_user_id AND b.target_id = ?)))) ORDER BY id DESC LIMIT ?)",
+                      user_id, user_id, user_id, limit);
   });
 }
 

@@ -116,7 +116,7 @@ TEST_F(Moderation, ABlockSplitsTheRoomTheTwoShare) {
   std::string code = create_room(host);
   ASSERT_EQ(status_of(join(mate, code)), 200);
   ASSERT_EQ(status_of(join(third, code)), 200);
-  create_room(elsewhere);
+  std::string away = create_room(elsewhere);
   auto to_mate = stream(mate, code);
   auto to_third = stream(third, code);
   ASSERT_TRUE(to_mate->next_of("state"));
@@ -138,8 +138,18 @@ TEST_F(Moderation, ABlockSplitsTheRoomTheTwoShare) {
   EXPECT_EQ(json::parse(closed->data), json({{"reason", "left"}}));
   EXPECT_EQ(seated(host, code), json::array({host.id})) << "the room stays the host's";
 
+  auto listed = [](Player& who) {
+    json lobby = body_of(who.client.get("/api/team/lobby"));
+    std::vector<std::string> codes;
+    for (const auto& room : lobby["rooms"]) codes.push_back(room["code"]);
+    return codes;
+  };
   EXPECT_EQ(body_of(host.client.post("/api/team/blocks", {{"targetId", elsewhere.id}})), json({{"ok", true}}))
       << "no shared room, nothing to split";
+  EXPECT_EQ(listed(host), std::vector<std::string>{code}) << "the blocked player's room is no longer listed";
+  EXPECT_EQ(listed(elsewhere), std::vector<std::string>{away}) << "nor the blocker's to the blocked";
+  EXPECT_EQ(listed(third), std::vector<std::string>{away}) << "nor a host this player blocked";
+  EXPECT_EQ(listed(mate), std::vector<std::string>{away}) << "nor a host who blocked this player";
 }
 
 TEST_F(Moderation, ARatingNeedsASettledRoundTogetherAndCountsOncePerDayPerPair) {
@@ -168,14 +178,10 @@ TEST_F(Moderation, ARatingNeedsASettledRoundTogetherAndCountsOncePerDayPerPair) 
     std::string code;
   };
   const std::vector<Case> cases = {
-      {&host, room_id, &mate, 2, 400, "BAD_REQUEST"},
-      {&host, room_id, &host, 1, 400, "RATING_SELF"},
-      {&host, "99999", &mate, 1, 404, "ROOM_NOT_FOUND"},
-      {&late, room_id, &mate, 1, 403, "ROOM_NOT_MEMBER"},
-      {&host, room_id, &newcomer, 1, 409, "RATING_NOT_SHARED"},
-      {&host, room_id, &mate, 1, 200, ""},
-      {&host, room_id, &mate, -1, 409, "RATING_ONCE_A_DAY"},
-      {&mate, room_id, &host, -1, 200, ""},
+      {&host, room_id, &mate, 2, 400, "BAD_REQUEST"},           {&host, room_id, &host, 1, 400, "RATING_SELF"},
+      {&host, "99999", &mate, 1, 404, "ROOM_NOT_FOUND"},        {&late, room_id, &mate, 1, 403, "ROOM_NOT_MEMBER"},
+      {&host, room_id, &newcomer, 1, 409, "RATING_NOT_SHARED"}, {&host, room_id, &mate, 1, 200, ""},
+      {&host, room_id, &mate, -1, 409, "RATING_ONCE_A_DAY"},    {&mate, room_id, &host, -1, 200, ""},
   };
   for (const auto& c : cases) {
     auto res = rate(*c.who, c.room, *c.rated, c.score);
