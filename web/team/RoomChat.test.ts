@@ -1,7 +1,6 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, provide, ref } from 'vue'
-import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import { reply } from '../shell/bridge/fake_service'
 import BLOCKED from '../../tests/wire/team_block.json'
 import MESSAGES from '../../tests/wire/team_messages.json'
@@ -9,7 +8,7 @@ import REPORTED from '../../tests/wire/social_report.json'
 import REPORT_PENDING from '../../tests/wire/social_report_pending.json'
 import type RoomBlockDialog from './RoomBlockDialog.vue'
 import type RoomReportDialog from './RoomReportDialog.vue'
-import { loadRoomPage, member, settle, stateOf } from './room_test_support'
+import { loadRoomPage, member, settle, stateOf, useRoomPageCases } from './room_test_support'
 import type { RoomChatMessage } from './room_types'
 
 const ROOM = '/api/team/rooms/ABC123'
@@ -64,21 +63,7 @@ function layOut(list: HTMLElement, scrollTop: number) {
 
 const dialogText = () => document.querySelector('.wf-dialog')?.textContent ?? ''
 
-beforeEach(() => {
-  vi.useFakeTimers({
-    now: new Date('2026-12-17T12:00:00Z'),
-    toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'Date'],
-  })
-  vi.spyOn(console, 'debug').mockImplementation(() => undefined)
-})
-
-afterEach(() => {
-  document.body.innerHTML = ''
-  vi.useRealTimers()
-  vi.unstubAllGlobals()
-  vi.restoreAllMocks()
-  Reflect.deleteProperty(window, PAGE_API_GLOBAL)
-})
+useRoomPageCases()
 
 describe('the room chat', () => {
   it('shows "1 条新消息" when a message comes 100 px above the end, and drops it back at the end', async () => {
