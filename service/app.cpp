@@ -16,7 +16,9 @@ cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
   }
   std::unique_ptr<App> service(new App(opts, std::move(*db)));
   register_health_routes(service->router_, service->database());
-  for (const auto& feature : features()) feature.register_routes(service->router_, service->services_);
+  for (const auto& feature : features()) {
+    if (feature.register_routes) feature.register_routes(service->router_, service->services_);
+  }
   // Last: it answers every GET that no feature claimed.
   register_web_routes(service->router_, opts.web_dir);
   return service;

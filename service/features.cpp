@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/credit/feature.hpp"
 #include "service/inventory/feature.hpp"
 #include "service/relics/feature.hpp"
 #include "service/riven/feature.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes, account::start},
+    {credit::schema, nullptr, nullptr},
     {relics::schema, relics::register_routes, relics::start},
     {inventory::schema, inventory::register_routes, nullptr},
     {team::schema, team::register_routes, nullptr},

@@ -13,6 +13,7 @@ namespace cv::service {
 
 struct Feature {
   FeatureSchema (*schema)();
+  // Absent for a feature that only keeps tables other features write and read.
   void (*register_routes)(Router&, Services&);
   // Runs once the database is migrated, before any route serves (seeds); may be absent.
   cv::status (*start)(Database&, const Options&);
