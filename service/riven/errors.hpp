@@ -7,5 +7,15 @@ namespace cv::service::riven::errors {
 constexpr std::string_view ocr_not_image = "RIVEN_OCR_NOT_IMAGE";
 constexpr std::string_view ocr_image_too_large = "RIVEN_OCR_IMAGE_TOO_LARGE";
 constexpr std::string_view ocr_busy = "RIVEN_OCR_BUSY";
+constexpr std::string_view listing_unknown_weapon = "RIVEN_LISTING_UNKNOWN_WEAPON";
+constexpr std::string_view listing_trait_count = "RIVEN_LISTING_TRAIT_COUNT";
+constexpr std::string_view listing_unknown_stat = "RIVEN_LISTING_UNKNOWN_STAT";
+constexpr std::string_view listing_duplicate_stat = "RIVEN_LISTING_DUPLICATE_STAT";
+constexpr std::string_view listing_value_missing = "RIVEN_LISTING_VALUE_MISSING";
+constexpr std::string_view listing_shape = "RIVEN_LISTING_SHAPE";
+constexpr std::string_view listing_polarity = "RIVEN_LISTING_POLARITY";
+constexpr std::string_view listing_rank = "RIVEN_LISTING_RANK";
+constexpr std::string_view listing_rolls = "RIVEN_LISTING_ROLLS";
+constexpr std::string_view listing_price = "RIVEN_LISTING_PRICE";
 
 }  // namespace cv::service::riven::errors

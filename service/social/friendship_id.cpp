@@ -1,9 +1,6 @@
 #include "service/social/friendship_id.hpp"
 
-#include <sodium.h>
-
-#include <array>
-#include <cstdint>
+#include "service/core/random_uuid.hpp"
 
 namespace cv::service::social {
 namespace {
@@ -17,18 +14,7 @@ bool is_lower_hex(char c) {
 }  // namespace
 
 std::string new_friendship_id() {
-  std::array<std::uint8_t, 16> bytes;
-  randombytes_buf(bytes.data(), bytes.size());
-  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // the standard variant
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 0x0F];
-  }
-  return out;
+  return new_uuid();
 }
 
 bool valid_friendship_id(std::string_view text) {

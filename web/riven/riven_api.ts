@@ -1,6 +1,7 @@
 // The service's riven paths: text recognition of a screenshot and the riven market's
 // listings. The answers are typed here; no other module names a path.
 import { api, apiRequest } from '../account/api'
+import type { RivenListingDraft } from './riven_listing'
 
 /** One recognised text box: four corners clockwise from the top left, in pixels of the sent image. */
 export interface OcrLine {
@@ -34,4 +35,6 @@ export const rivenApi = {
   ocr: (image: Blob) => apiRequest<OcrAnswer>('/api/riven/ocr', { method: 'POST', body: image }),
   /** A list of listings, or an object holding it; the caller reads either form. */
   list: (query: RivenListQuery) => api.get<unknown>(listingsPath(query)),
+  /** Answers the listing as stored. */
+  create: (draft: RivenListingDraft) => api.post<unknown>('/api/riven/listings', draft),
 }

@@ -1,3 +1,5 @@
+import { readFileSync } from 'node:fs'
+import { resolve } from 'node:path'
 import GENERATED from 'virtual:riven-weapons'
 import { describe, expect, it, vi } from 'vitest'
 import { RIVEN_META } from './riven_meta_table'
@@ -23,6 +25,12 @@ describe('the stat table', () => {
     expect(STAT_TAGS.size).toBe(54)
     expect(Object.keys(ROLL_MULTIPLIERS).sort()).toEqual(['2p0n', '2p1n', '3p0n', '3p1n'])
     expect(WEAPON_CLASS_LABELS.archgun).toBe('重型武器')
+  })
+
+  it('is the table the service checks listings against, in the same order with the same splice results', () => {
+    const source = readFileSync(resolve(import.meta.dirname, '../../service/riven/stat_tags.cpp'), 'utf8')
+    const listed = [...source.matchAll(/\{"(\w+)", (true|false)\}/g)].map(([, tag, spliced]) => [tag, spliced === 'true'])
+    expect(listed).toEqual(RIVEN_STATS.map((stat) => [stat.tag, Boolean(stat.spliced)]))
   })
 
   it('keeps gun damage and melee damage apart under one Chinese name', () => {

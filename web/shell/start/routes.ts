@@ -28,7 +28,7 @@ export const routes: RouteRecordRaw[] = [
   { path: '/team', name: 'team', component: () => import('../../team/TeamLobby.vue') },
   { path: '/team/:code', name: 'team-room', component: () => import('../../team/TeamRoom.vue') },
   { path: '/prices', name: 'prices', component: () => import('../../relics/PricesPage.vue'), meta: open },
-  plannedPage('/riven', 'riven', '紫卡分析', '识别紫卡截图，评估等级与价格区间。', open),
+  { path: '/riven', name: 'riven', component: () => import('../../riven/RivenPage.vue'), meta: open },
   plannedPage('/trade', 'trade', '集市', '玩家之间的物品与紫卡交易。', open),
   plannedPage('/user/:ident', 'trader', '交易者资料', '交易者的信誉与在售物品。', open),
   plannedPage('/hub', 'hub', '指挥中心', '世界状态计时与裂缝信息。', open),
