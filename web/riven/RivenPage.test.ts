@@ -172,6 +172,58 @@ describe('the weapon and its variants', () => {
   })
 })
 
+describe('editing lines', () => {
+  async function pickWeapon(name: string) {
+    const field = view.find('[data-test=riven-weapon-search]')
+    await field.setValue(name)
+    await field.trigger('keydown', { key: 'Enter' })
+  }
+
+  it('picks a stat by typing and Enter, and a typed text on leaving the field', async () => {
+    await openPage()
+    await pickWeapon('boltor')
+    const [first, second] = view.findAll('[data-test=riven-line-stat]')
+    await first.trigger('focus')
+    await first.setValue('multishot')
+    expect(document.body.querySelectorAll('[data-test=riven-stat-option]')[0].textContent).toContain('多重射击')
+    await first.trigger('keydown', { key: 'Enter' })
+    await second.trigger('focus')
+    await second.setValue('暴击伤')
+    await second.trigger('blur')
+    await new Promise((done) => setTimeout(done, 200))
+    expect(lineValues().map(([stat]) => stat)).toEqual(['多重射击', '暴击伤害'])
+  })
+
+  it('adds a negative fourth line beside three positives and refuses to make it positive', async () => {
+    await openPage()
+    const add = view.find('[data-test=riven-add-line]')
+    await add.trigger('click')
+    expect(add.text()).toBe('+ 添加词条（3/4）')
+    await add.trigger('click')
+    expect(lineValues().map(([, , sign]) => sign)).toEqual(['+', '+', '+', '−'])
+    expect(add.attributes('disabled')).toBeDefined()
+    await view.findAll('[data-test=riven-line-sign]')[3].trigger('click')
+    expect(useToastState()).toMatchObject({ kind: 'error', text: '紫卡最多 3 条正词条' })
+    expect(lineValues().map(([, , sign]) => sign)).toEqual(['+', '+', '+', '−'])
+  })
+
+  it('opens the splice tip of a hint, and closes it on the same hint or Escape', async () => {
+    await openPage(['迅发电浆炮 Critatox', '+72.4% 多重射击', '+90.1% 暴击几率', '-19.3% 变焦'])
+    paste([image()])
+    await flushPromises()
+    const hint = view.findAll('[data-test=splice-hint]').find((button) => button.text().includes('弱点暴击几率'))!
+    await hint.trigger('click')
+    const tip = () => document.body.querySelector('[data-test=splice-tip]')
+    expect(tip()!.textContent).toContain('随机负词条（原料含负）')
+    await hint.trigger('click')
+    expect(tip()).toBeNull()
+    await hint.trigger('click')
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }))
+    await flushPromises()
+    expect(tip()).toBeNull()
+  })
+})
+
 describe('the draft across a hot-fix reload', () => {
   it('is saved before the reload and taken up by the next page', async () => {
     await openPage()
