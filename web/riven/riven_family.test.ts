@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import type { RivenGrade } from './riven_grade'
+import { gradeRiven, type RivenGrade } from './riven_grade'
 import { spliceHints, SPLICE_RECIPES } from './splice_hints'
 import { statByTag, type WeaponClass } from './riven_stats'
 import { atBand, line, testWeapon } from './riven_test_support'
@@ -118,6 +118,9 @@ describe('familyMatrix', () => {
     expect(matrix.columns[0].cells[0]).toMatchObject({ deviation: '+10.0', good: true, letter: 'S' })
     expect(matrix.columns[1].cells[1]).toMatchObject({ deviation: '0.0', good: true, letter: 'B' })
     expect(matrix.columns[0].cells[2]).toMatchObject({ value: `\u2212${Math.round(lines[2].value! * 10) / 10}%`, good: true, letter: 'A' })
+    // Graded as it reads there: the weaker variant earns its share of the stronger's score, never more.
+    const own = gradeRiven(base, lines, 8, null).score!
+    expect(matrix.columns.map((column) => column.score.score)).toEqual([Math.round(own * (1 / 1.3)), own])
     const scores = matrix.columns.map((column) => column.score.score!)
     expect(matrix.range).toBe(
       `${Math.min(...scores)}~${Math.max(...scores)}分 · ${matrix.columns.map((column) => column.score.grade).join(' / ')}`,

@@ -108,8 +108,11 @@ export function familyMatrix(
   const own = gradeRiven(selected, lines, 8, meta)
   const rows = lines.flatMap((line, index) => (line.stat ? [{ line: { ...line, stat: line.stat }, index }] : []))
   const columns = family.map((weapon): MatrixColumn => {
-    const grade = gradeRiven(weapon, lines, 8, meta)
     const ratio = weapon.dispo / selected.dispo
+    // The card as it reads on the variant: its values follow the variant's disposition, so it
+    // rolls at the same point of each variant's band and only the budget tells variants apart.
+    const onVariant = lines.map((line) => (hasValue(line.value) ? { ...line, value: line.value * ratio } : line))
+    const grade = gradeRiven(weapon, onVariant, 8, meta)
     return {
       weapon,
       incarnonLabel: weapon.incarnon ? INCARNON_LABELS[weapon.incarnon] : '',
