@@ -46,7 +46,10 @@ TEST(RivenListingRules, EachBrokenRuleHasItsCode) {
       {"sound", [](ListingDraft&) {}, ""},
       {"two positives alone", [](ListingDraft& d) { d.traits.pop_back(); }, ""},
       {"three positives and a negative",
-       [](ListingDraft& d) { d.traits.insert(d.traits.begin(), {"WeaponDamageAmountMod", "伤害", 150, false}); }, ""},
+       [](ListingDraft& d) {
+         d.traits.insert(d.traits.begin(), {"WeaponDamageAmountMod", "伤害", 150, false});
+       },
+       ""},
       {"the highest price", [](ListingDraft& d) { d.price = 999999; }, ""},
       {"unknown weapon", [](ListingDraft& d) { d.weapon_slug = "no_such_gun"; }, "RIVEN_LISTING_UNKNOWN_WEAPON"},
       {"weapon of another family", [](ListingDraft& d) { d.weapon_family = "Boltor"; }, "RIVEN_LISTING_UNKNOWN_WEAPON"},
@@ -60,8 +63,7 @@ TEST(RivenListingRules, EachBrokenRuleHasItsCode) {
       {"unknown tag", [](ListingDraft& d) { d.traits[1].tag = "WeaponMagicMod"; }, "RIVEN_LISTING_UNKNOWN_STAT"},
       {"tag twice", [](ListingDraft& d) { d.traits[1].tag = d.traits[0].tag; }, "RIVEN_LISTING_DUPLICATE_STAT"},
       {"value missing", [](ListingDraft& d) { d.traits[2].value.reset(); }, "RIVEN_LISTING_VALUE_MISSING"},
-      {"value not finite",
-       [](ListingDraft& d) { d.traits[0].value = std::numeric_limits<double>::infinity(); },
+      {"value not finite", [](ListingDraft& d) { d.traits[0].value = std::numeric_limits<double>::infinity(); },
        "RIVEN_LISTING_VALUE_MISSING"},
       {"one positive", [](ListingDraft& d) { d.traits[1].neg = true; }, "RIVEN_LISTING_SHAPE"},
       {"four positives",
@@ -70,7 +72,10 @@ TEST(RivenListingRules, EachBrokenRuleHasItsCode) {
          d.traits.push_back({"WeaponDamageAmountMod", "", 1, false});
        },
        "RIVEN_LISTING_SHAPE"},
-      {"two negatives", [](ListingDraft& d) { d.traits.push_back({"WeaponReloadSpeedMod", "", 1, true}); },
+      {"two negatives",
+       [](ListingDraft& d) {
+         d.traits.push_back({"WeaponReloadSpeedMod", "", 1, true});
+       },
        "RIVEN_LISTING_SHAPE"},
       {"no polarity", [](ListingDraft& d) { d.polarity = ""; }, "RIVEN_LISTING_POLARITY"},
       {"another polarity", [](ListingDraft& d) { d.polarity = "zenurik"; }, "RIVEN_LISTING_POLARITY"},

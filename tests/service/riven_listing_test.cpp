@@ -77,8 +77,8 @@ TEST_F(RivenListing, RefusesEachBrokenRuleWithItsCodeAndStoresNothing) {
     std::string code;
   } cases[] = {
       {"unknown weapon", json::json_pointer("/weaponSlug"), "no_such_gun", "RIVEN_LISTING_UNKNOWN_WEAPON"},
-      {"one trait", json::json_pointer("/traits"), json::parse(R"([{"tag": "WeaponCritChanceMod", "value": 1, "neg": false}])"),
-       "RIVEN_LISTING_TRAIT_COUNT"},
+      {"one trait", json::json_pointer("/traits"),
+       json::parse(R"([{"tag": "WeaponCritChanceMod", "value": 1, "neg": false}])"), "RIVEN_LISTING_TRAIT_COUNT"},
       {"unknown tag", json::json_pointer("/traits/0/tag"), "WeaponMagicMod", "RIVEN_LISTING_UNKNOWN_STAT"},
       {"value null", json::json_pointer("/traits/0/value"), nullptr, "RIVEN_LISTING_VALUE_MISSING"},
       {"one positive", json::json_pointer("/traits/1/neg"), true, "RIVEN_LISTING_SHAPE"},
