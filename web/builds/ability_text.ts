@@ -22,3 +22,25 @@ export function pickerCostText(ability: Pick<Ability, 'cost' | 'drain'>): string
   const drain = hasNumber(ability.drain) ? ` + ${ability.drain}/s` : ''
   return `${hasNumber(ability.cost) ? ability.cost : 0}${drain}能`
 }
+
+/** The object's abilities with the replaced ones in their places. */
+export function withReplacements(own: readonly Ability[], replaced: Readonly<Record<string, Ability>>): Ability[] {
+  return own.map((ability, index) => {
+    const other = replaced[String(index)]
+    if (!other) return ability
+    return { ...other, infused: other.infused ?? (other.unique !== ability.unique || other.name !== ability.name) }
+  })
+}
+
+/** The replacements after a pick: null or the frame's own ability removes it. */
+export function afterAbilityPick(
+  own: readonly Ability[],
+  replaced: Readonly<Record<string, Ability>>,
+  index: number,
+  pick: Ability | null,
+): Record<string, Ability> {
+  const next = { ...replaced }
+  if (!pick || pick.unique === own[index]?.unique) delete next[String(index)]
+  else next[String(index)] = { ...pick, i: index, infused: true }
+  return next
+}

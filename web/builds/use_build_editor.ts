@@ -70,7 +70,8 @@ export function useBuildEditor() {
       category.value = build.category || 'warframe'
       await loadObjects()
       object.value =
-        objects.value.find((one) => one.unique_name === build.itemUnique) ?? placeholderObject(build.itemUnique, category.value, build.itemName)
+        objects.value.find((one) => one.unique_name === build.itemUnique) ??
+        placeholderObject(build.itemUnique, category.value, build.itemName)
       objectQuery.value = object.value.name_zh || object.value.name_en
       title.value = build.title
       description.value = build.description

@@ -25,7 +25,13 @@ export function useBuildList() {
     const ticket = ++asked
     loading.value = true
     try {
-      const answer = await buildsApi.list({ scope: scope.value, q: q.value.trim(), item: item.value.trim(), sort: sort.value, page: page.value })
+      const answer = await buildsApi.list({
+        scope: scope.value,
+        q: q.value.trim(),
+        item: item.value.trim(),
+        sort: sort.value,
+        page: page.value,
+      })
       if (ticket !== asked) return
       items.value = answer.items
       total.value = answer.total

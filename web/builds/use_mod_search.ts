@@ -11,7 +11,9 @@ export const MOD_SEARCH_LIMIT = 40
 export async function searchMods(types: readonly string[], q: string): Promise<ModCatalogEntry[]> {
   const asked = types.length ? types : ['']
   try {
-    const lists = await Promise.all(asked.map((type) => modsApi.catalog({ type: type || undefined, q: q || undefined, limit: MOD_SEARCH_LIMIT })))
+    const lists = await Promise.all(
+      asked.map((type) => modsApi.catalog({ type: type || undefined, q: q || undefined, limit: MOD_SEARCH_LIMIT })),
+    )
     const seen = new Set<string>()
     return lists.flat().filter((mod) => !seen.has(mod.unique_name) && Boolean(seen.add(mod.unique_name)))
   } catch {
