@@ -84,6 +84,7 @@ export function useBuildEditor() {
       replaced.value = Object.fromEntries(Object.entries(build.abilities ?? {}).filter(([, ability]) => Boolean(ability)))
     } catch (failure) {
       error.value = errorMessage(failure, '加载失败')
+      await loadObjects()
     } finally {
       await nextTick()
       loading.value = false
