@@ -37,3 +37,28 @@ describe('translateModLines', () => {
     expect(translateModLines(['<img src=x onerror=alert(1)> +5 Armor'])).toEqual(['<img src=x onerror=alert(1)> +5 护甲'])
   })
 })
+
+describe('long lines', () => {
+  const repeated = (pieces: string[]) => Array.from({ length: 10_000 }, (_, i) => pieces[i % pieces.length]).join(' ')
+
+  it('translates a 10,000-word line of rewrite openings that never close', () => {
+    const out = translateModLine(repeated(['per', 'heat', 'status', '(exclude', 'on', 'the']))
+    expect(out.startsWith('每层火焰异常 (exclude 每层火焰异常')).toBe(true)
+    expect(out).not.toMatch(/\bthe\b|\bon\b/)
+  })
+
+  it('leaves an unclosed trigger opening of 10,000 words as words', () => {
+    expect(translateModLine(`on ${repeated(['x'])}`)).toBe(repeated(['x']))
+  })
+})
+
+describe('status rewrites', () => {
+  it.each([
+    ['+1 per Heat Status', '+1 每层火焰异常'],
+    ['+5% per Slash Status stacks', '+5% 每层切割异常层'],
+    ['Corrosive Status stacks', '腐蚀异常层数'],
+    ['+1 per Zorb Status', '+1 每 Zorb Status'],
+  ])('%s', (line, chinese) => {
+    expect(translateModLine(line)).toBe(chinese)
+  })
+})

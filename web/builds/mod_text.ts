@@ -14,7 +14,7 @@ import {
   WORD_RULES,
   type Row,
 } from './mod_text_tables'
-import { WORD_END, WORD_START, compileNotation, wholeWords } from './mod_text_pattern'
+import { WORD_CHAR, WORD_END, WORD_START, caseless, compileNotation, wholeWords } from './mod_text_pattern'
 
 const LINE_BREAK = /\r?\n|\\n/
 const HAN = /\p{Script=Han}/u
@@ -31,21 +31,24 @@ const rule = ([english, chinese]: Row): Rule => ({ pattern: wholeWords(english),
 // A W of the "status" rewrites is rewritten only when it is a damage word or holds Han characters.
 const isStatusWord = (word: string) => Object.hasOwn(DAMAGE_WORDS, word.toLowerCase()) || HAN.test(word)
 const STATUS_ROWS = new Set(['per W status', 'W status stacks', 'W status'])
-const STATUS_FOLLOWERS = String.raw`(?!\s+(?:stacks?|chance|effects?|duration|damage)(?![\p{L}\p{N}_]))`
+const STATUS_FOLLOWERS = `(?!\\s+(?:${['stack', 'stacks', 'chance', 'effect', 'effects', 'duration', 'damage'].map(caseless).join('|')})${WORD_END})`
 
 function phraseRule(row: Row): Rule {
   const [english, chinese] = row
   if (!STATUS_ROWS.has(english)) return rule(row)
   const pattern = english === 'W status' ? wholeWords(english, '', STATUS_FOLLOWERS) : wholeWords(english)
-  return { pattern, chinese: (match, word: string) => (isStatusWord(word) ? chinese.replace('$1', word) : match) }
+  // The word goes in already translated: glued to Han characters, the later damage-word step
+  // would no longer see it as a word.
+  const named = (word: string) => DAMAGE_WORDS[word.toLowerCase()] ?? word
+  return { pattern, chinese: (match, word: string) => (isStatusWord(word) ? chinese.replace('$1', named(word)) : match) }
 }
 
 // Alternations of table keys, longest first, as one whole-word expression.
 function keysPattern(keys: readonly string[], compile: (key: string) => string): RegExp {
   const sorted = [...keys].sort((a, b) => b.length - a.length)
-  return new RegExp(`${WORD_START}(?:${sorted.map(compile).join('|')})${WORD_END}`, 'giu')
+  return new RegExp(`${WORD_START}(?:${sorted.map(compile).join('|')})${WORD_END}`, 'gu')
 }
-const literal = (key: string) => key.replace(/[.*+?^${}()|[\]\\/-]/g, '\\$&').replace(/ /g, '\\s+')
+const literal = (key: string) => caseless(key).replace(/ /g, '\\s+')
 
 const STAT_BY_KEY = new Map(STAT_NAMES.map(([key, chinese]) => [key, chinese]))
 const STAT_PATTERN = new RegExp(
@@ -53,7 +56,7 @@ const STAT_PATTERN = new RegExp(
     .sort((a, b) => b.length - a.length)
     .map((key) => (/^[a-z]/.test(key) ? WORD_START : '') + literal(key) + (/[a-z]$/.test(key) ? WORD_END : ''))
     .join('|')})`,
-  'giu',
+  'gu',
 )
 
 const TRIGGERS: Rule[] = [
@@ -65,16 +68,22 @@ const TRIGGERS: Rule[] = [
     chinese: row[1],
   })),
   // "on <words> status effect(s)" and "on <words> status": one lazy run of words, anchored.
-  { pattern: /^on\s+(?:(.+?)\s+)?status\s+effects?(?![\p{L}\p{N}_])/iu, chinese: (_m, words = '') => `${words}异常触发时` },
-  { pattern: /^on\s+(?:(.+?)\s+)?status(?![\p{L}\p{N}_])/iu, chinese: (_m, words = '') => `${words}异常时` },
-  { pattern: /^on\s+(\p{Script=Han}{2,})\s*:/iu, chinese: (_m, word: string) => `${word}异常时:` },
+  {
+    pattern: new RegExp(String.raw`^[oO][nN]\s+(?:(.+?)\s+)?${caseless('status')}\s+${caseless('effect')}[sS]?${WORD_END}`, 'u'),
+    chinese: (_m, words = '') => `${words}异常触发时`,
+  },
+  {
+    pattern: new RegExp(String.raw`^[oO][nN]\s+(?:(.+?)\s+)?${caseless('status')}${WORD_END}`, 'u'),
+    chinese: (_m, words = '') => `${words}异常时`,
+  },
+  { pattern: /^[oO][nN]\s+(\p{Script=Han}{2,})\s*:/u, chinese: (_m, word: string) => `${word}异常时:` },
   ...TRIGGER_PHRASES.slice(TRIGGER_PHRASES.findIndex(([english]) => english.startsWith('while sliding'))).map((row) => ({
     pattern: wholeWords(row[0], '^'),
     chinese: row[1],
   })),
 ]
 
-const TARGETS = TARGET_WORDS.map(([english, chinese]) => ({ pattern: new RegExp(`^${compileNotation(english)}$`, 'iu'), chinese }))
+const TARGETS = TARGET_WORDS.map(([english, chinese]) => ({ pattern: new RegExp(`^${compileNotation(english)}$`, 'u'), chinese }))
 const STAT_TO_TARGET = new RegExp(
   `${WORD_START}(${[...TARGET_STAT_WORDS]
     .sort((a, b) => b.length - a.length)
@@ -82,14 +91,14 @@ const STAT_TO_TARGET = new RegExp(
     .join('|')})\\s+to\\s+(${TARGET_WORDS.map(([english]) => compileNotation(english))
     .sort((a, b) => b.length - a.length)
     .join('|')})${WORD_END}`,
-  'giu',
+  'gu',
 )
 
 const PHRASES = PHRASE_REWRITES.map(phraseRule)
 const WORD_RULES_COMPILED = WORD_RULES.map(rule)
 const FILLER_PATTERN = keysPattern(Object.keys(FILLER_WORDS), literal)
 const LATE_DAMAGE_PATTERN = keysPattern(LATE_DAMAGE_WORDS, literal)
-const DAMAGE_TAG = /<DT_([A-Z_]+?)(_COLOR)?>\s*([\p{L}\p{N}_]+)?/gu
+const DAMAGE_TAG = new RegExp(String.raw`<DT_([A-Z_]+?)(_COLOR)?>\s*(${WORD_CHAR}+)?`, 'gu')
 const LEADING_VALUE = /^([+-]?\d[\d,]*(?:\.\d+)?)([%s]?)\s*(.*)$/su
 
 function replaceAll(text: string, { pattern, chinese }: Rule): string {
@@ -130,7 +139,7 @@ function statToTarget(text: string): string {
 function cleanUp(text: string): string {
   return text
     .replace(/(\d[\d,]*(?:\.\d+)?)%\/s/g, '每秒 $1%')
-    .replace(/\/s(?![\p{L}\p{N}_])/gu, '/秒')
+    .replace(/\/s(?![A-Za-z0-9_])/g, '/秒')
     .replace(/\s+([,.;:])/g, '$1')
     .replace(/\s+([，。；：）])/g, '$1')
     .replace(/([：，；])\s+/g, '$1')
