@@ -151,7 +151,8 @@ TEST_F(Builds, PathsNameOnlyBuildCodes) {
     EXPECT_EQ(status_of(res), 400) << path;
     EXPECT_EQ(body_of(res)["code"], "BUILD_BAD_CODE") << path;
   }
-  EXPECT_EQ(body_of(ash.put("/api/builds/..%2Fx", input("public")))["code"], "BUILD_BAD_CODE");
+  // A decoded slash leaves the build paths altogether: no route takes it.
+  EXPECT_EQ(status_of(ash.put("/api/builds/..%2F..%2Fapi%2Fadmin%2Fsettings", input("public"))), 404);
   EXPECT_EQ(status_of(ash.get("/api/builds/" + code)), 200);
 }
 
