@@ -54,7 +54,7 @@ export function rarityRank(mod: ModLook): number {
   return PIPS[modFrameClass(mod)] ?? 0
 }
 
-/** The service fetches mod pictures on the page's behalf. */
+/** The service draws each mod's picture from its own catalogue; the source is the key it knows. */
 export function modIconUrl(source: string | undefined): string {
   return source ? `/api/mods/icon?src=${encodeURIComponent(source)}` : ''
 }
