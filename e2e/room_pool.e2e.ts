@@ -12,7 +12,7 @@ const signedIn = roomPlayers(stage, 'pool-secret')
 const FORMA = 'Forma 蓝图'
 const BRATON = '布莱顿 Prime 枪管'
 
-const cells = (page: Page, test: string) => page.locator(`[data-test=${test}]`).allTextContents()
+const cells = async (page: Page, test: string) => (await page.locator(`[data-test=${test}]`).allTextContents()).map((text) => text.trim())
 const numbers = async (page: Page, test: string) => (await cells(page, test)).map((text) => Number.parseFloat(text) || 0)
 const descending = (values: number[]) => values.every((value, i) => i === 0 || values[i - 1] >= value)
 
