@@ -6,14 +6,13 @@ import { pixelAt, pngFacts } from './support/image'
 import { inPage } from './support/page_calls'
 import { stopChild, waitFor } from './support/processes'
 import { APP_PAGE, MAIN_TITLE } from './support/shell'
+import { enterOverlay } from './support/snip_overlay'
 import { useStage } from './support/stage'
 import type { Session } from './support/webdriver'
 import { geometry, mapState, screenshot, shownPlainWindow, shownWindow, xdotool, type Geometry } from './support/x11'
 
 const TARGET_TITLE = 'snip-target'
 const TARGET_COLOR = '#20C060'
-// The overlay starts a page of its own: on a busy machine that takes a while.
-const OVERLAY_WAIT_MS = 30_000
 
 // Nothing listens on the discard port: the app page never reaches a service.
 const stage = useStage({
@@ -66,25 +65,6 @@ function snipAnswer(session: Session): Promise<SnipAnswer> {
     'the snip to answer',
     30_000,
   )
-}
-
-// Switches the session to the overlay once its screenshot is showing; returns the caller's handle.
-async function enterOverlay(session: Session, before: string[]): Promise<string> {
-  const caller = await session.windowHandle()
-  const overlay = await waitFor(
-    async () => (await session.windowHandles()).find((handle) => !before.includes(handle)),
-    'the overlay window',
-  )
-  await session.switchToWindow(overlay)
-  await waitFor(
-    () =>
-      session
-        .executeScript<boolean>('const img = document.querySelector("img"); return !!img && img.complete && img.naturalWidth > 0')
-        .then((shown) => shown || undefined),
-    'the overlay to show the screenshot',
-    OVERLAY_WAIT_MS,
-  )
-  return caller
 }
 
 function mainWindow(): Promise<string> {

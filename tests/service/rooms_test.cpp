@@ -104,6 +104,9 @@ TEST_F(Rooms, RoundsFollowTheHostAndThePhases) {
       {&mate, "slot", {{"relic", "古纪 B2"}}, 200, "idle"},
       {&mate, "slot", {{"refinement", "光辉"}}, 200, "idle"},
       {&mate, "slot", {{"refinement", "闪亮"}}, 400, "idle"},
+      // The squad screen's words for two refinements are not the room's.
+      {&mate, "slot", {{"refinement", "优良"}}, 400, "idle"},
+      {&mate, "slot", {{"refinement", "无暇"}}, 400, "idle"},
       {&mate, "slot", {{"dropName", "奥迪斯 头部神经光元"}}, 409, "idle"},  // no round runs
       {&host, "continue", json::object(), 200, "running"},
       {&mate, "slot", {{"relic", "古纪 C3"}}, 409, "running"},  // relics are locked

@@ -390,7 +390,8 @@ export const useRoomStore = defineStore('room', () => {
     }
   }
 
-  const pushSlot = (body: SlotBody) => roomAction((c) => team.slot(c, body), '操作失败').then(() => undefined)
+  /** Whether the service took the change; a refusal has been said. */
+  const pushSlot = (body: SlotBody) => roomAction((c) => team.slot(c, body), '操作失败')
 
   const postSeat = (kind: 'slotRole' | 'moveSeat', body: { slot: number; role?: string; userId?: RecordId }) =>
     roomAction(

@@ -5,7 +5,7 @@ import { flushPromises, mount } from '@vue/test-utils'
 import type { Window as TestWindow } from 'happy-dom'
 import { afterEach, beforeEach, expect, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
-import { fakePageApi } from '../shell/bridge/fake_page_api'
+import { fakePageApi, type FakeAnswer } from '../shell/bridge/fake_page_api'
 import { FakeEventSource, fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { PAGE_API_GLOBAL } from '../shell/bridge/page_api'
 import ALIASES from '../../tests/wire/aliases.json'
@@ -41,14 +41,15 @@ function pageShown(visible: boolean) {
   Object.defineProperty(document, 'visibilityState', { value: visible ? 'visible' : 'hidden', configurable: true })
 }
 
-/** Loads a fresh page with a fresh room store; `answers` maps "METHOD /path" to an answer. */
-export async function loadRoomPage(answers: Record<string, ServiceAnswer> = {}) {
+/** Loads a fresh page with a fresh room store; `answers` maps "METHOD /path" to an answer,
+ * `commands` a shell command to its answer. */
+export async function loadRoomPage(answers: Record<string, ServiceAnswer> = {}, commands: Record<string, FakeAnswer> = {}) {
   vi.resetModules()
   ;(window as unknown as TestWindow).happyDOM.setURL('http://127.0.0.1:5173/team/ABC123')
   pageShown(false)
   sessionStorage.clear()
   FakeEventSource.made = []
-  const shell = fakePageApi()
+  const shell = fakePageApi({ commands })
   Reflect.set(window, PAGE_API_GLOBAL, shell.api)
   const service = fakeService({ [`POST ${ROOM_PATH}/heartbeat`]: reply(HEARTBEAT), ...answers })
   vi.stubGlobal('EventSource', FakeEventSource)
@@ -81,14 +82,21 @@ export async function settle(): Promise<void> {
 }
 
 /** The room page mounted at `path` on its route, with the page data it loads answered. */
-export async function openRoomPage(path: string, answers: Record<string, ServiceAnswer>, { settled = true } = {}) {
-  const page = await loadRoomPage({
-    'GET /api/relics': reply(RELICS),
-    'GET /api/aliases': reply(ALIASES),
-    'GET /api/market/catalog': reply(CATALOG),
-    'GET /api/team/warframes': reply(WARFRAMES),
-    ...answers,
-  })
+export async function openRoomPage(
+  path: string,
+  answers: Record<string, ServiceAnswer>,
+  { settled = true, commands = {} as Record<string, FakeAnswer> } = {},
+) {
+  const page = await loadRoomPage(
+    {
+      'GET /api/relics': reply(RELICS),
+      'GET /api/aliases': reply(ALIASES),
+      'GET /api/market/catalog': reply(CATALOG),
+      'GET /api/team/warframes': reply(WARFRAMES),
+      ...answers,
+    },
+    commands,
+  )
   const { default: TeamRoom } = await import('./TeamRoom.vue')
   const router = createRouter({
     history: createMemoryHistory(),
