@@ -29,7 +29,7 @@ constexpr int predicted_from = 30;  // per cent
 
 json challenge(Draw& draw, const std::string& id, bool daily, bool elite, std::int64_t activation, std::int64_t expiry,
                std::int64_t now) {
-  const json& type = pick_from(draw, "missionTypes");
+  const json& type = common_mission_type(draw);
   std::string name = type["zh"];
   std::int64_t count = daily ? draw.between(1, 3) : draw.between(3, 8);
   std::string description = (elite ? "在钢铁之路中完成 " : "完成 ") + std::to_string(count) + " 次" + name + "任务";
