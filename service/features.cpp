@@ -9,6 +9,7 @@
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
 #include "service/trade/feature.hpp"
+#include "service/world/feature.hpp"
 
 namespace cv::service {
 namespace {
@@ -23,6 +24,7 @@ constexpr Feature in_dependency_order[] = {
     {trade::schema, trade::register_routes, nullptr},
     {riven::schema, riven::register_routes, nullptr},
     {builds::schema, builds::register_routes, builds::start},
+    {world::schema, world::register_routes, nullptr},
 };
 
 }  // namespace
