@@ -35,9 +35,11 @@ const SHORT_WORDS: ReadonlyArray<[string, string]> = [
   ['火', 'heat'],
 ]
 
-/** A per cent entered or read: whole, at most 99, null unless positive. */
+/** A per cent entered or read: whole and within 1..99 as the service keeps it, else none. */
 export function roundPct(value: number | null | undefined): number | null {
-  return typeof value === 'number' && Number.isFinite(value) && value > 0 ? Math.min(99, Math.round(value)) : null
+  if (typeof value !== 'number' || !Number.isFinite(value)) return null
+  const whole = Math.min(99, Math.round(value))
+  return whole >= 1 ? whole : null
 }
 
 function elementIn(text: string): string | null {
