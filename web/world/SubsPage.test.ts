@@ -37,17 +37,19 @@ afterEach(() => {
 })
 
 describe('the subscriptions page', () => {
-  it('counts the enabled subscriptions and shows test buttons to administrators only', async () => {
+  it('counts the enabled subscriptions and shows a user no test buttons', async () => {
     const subs = [
       { kind: 'baro', target: '', enabled: true, lead_min: 30, notify_at_min: null },
       { kind: 'bounty', target: 'ostron:s=1', enabled: false, lead_min: null, notify_at_min: null },
     ]
-    const user = await openSubs({ subs })
-    expect(user.view.find('[data-test=subs-count]').text()).toBe('1')
-    expect(user.view.find('[data-test=test-notify]').exists()).toBe(false)
-    document.body.innerHTML = ''
-    const admin = await openSubs({ role: 'admin' })
-    expect(admin.view.findAll('[data-test=test-notify]').length).toBeGreaterThan(0)
+    const { view } = await openSubs({ subs })
+    expect(view.find('[data-test=subs-count]').text()).toBe('1')
+    expect(view.find('[data-test=test-notify]').exists()).toBe(false)
+  })
+
+  it('shows administrators a test button on every event and world card', async () => {
+    const { view } = await openSubs({ role: 'admin' })
+    expect(view.findAll('[data-test=test-notify]')).toHaveLength(12)
   })
 
   it('offers no bounty subscriptions signed out', async () => {
