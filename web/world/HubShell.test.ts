@@ -118,6 +118,13 @@ describe('the deck', () => {
     expect(view.find('[data-test=hub-nav-baro] [data-dot]').attributes('data-dot')).toBe('off')
   })
 
+  it('loads nothing for the hash of a page it leaves for', async () => {
+    const { router, service } = await openHub('/hub#/fissures')
+    await router.push('/team')
+    await flushPromises()
+    expect(service.callsTo('GET', '/api/world/cycles')).toHaveLength(0)
+  })
+
   it('stops its timers when the page goes', async () => {
     const { service, view } = await openHub('/hub#/fissures')
     view.unmount()

@@ -81,9 +81,12 @@ export function useHub() {
     }
   }
 
+  // Only the deck's own hash: leaving the page changes the route before the page goes.
+  const deckPath = route.path
   watch(
     () => route.hash,
     (hash) => {
+      if (route.path !== deckPath) return
       const key = moduleFromHash(hash)
       if (key === shown.value) return
       shown.value = key
