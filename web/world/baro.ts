@@ -3,7 +3,7 @@
 
 export const BARO_CATEGORIES = ['全部', '遗物', 'MOD', '武器', '外观', '装饰', '其他'] as const
 export const GROUP_PREVIEW = 9
-export const TRAVEL_MS = 1_209_600_000
+const TRAVEL_MS = 1_209_600_000
 
 export interface BaroItem {
   名称?: string

@@ -16,8 +16,8 @@ const GROUP_ORDER = [
   '内融核心',
   '现金',
 ]
-export const REWARD_PICK_MAX = 6
-export const REWARD_JOINED_MAX = 40
+const REWARD_PICK_MAX = 6
+const REWARD_JOINED_MAX = 40
 
 export function rewardGroups(rewards: readonly BountyOption[]): { group: string; rewards: BountyOption[] }[] {
   const groups = new Map<string, BountyOption[]>()

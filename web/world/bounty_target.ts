@@ -2,9 +2,9 @@
 // challenge, ally, reward words, steel path), at most 80 characters; and its readings.
 import type { BountySyndicate } from './world_api'
 
-export const TARGET_MAX = 80
-export const REWARD_WORDS_MAX = 40
-export const REWARD_WORD_MAX = 24
+const TARGET_MAX = 80
+const REWARD_WORDS_MAX = 40
+const REWARD_WORD_MAX = 24
 
 export interface BountyDims {
   m?: string

@@ -49,7 +49,7 @@ const MISSION_ORDER = [
   '追猎',
 ]
 
-export const UNKNOWN = '未知'
+const UNKNOWN = '未知'
 
 /** Those still open: by `expiry` when it parses, else by a positive `剩余秒`. */
 export function activeFissures(list: unknown, now: number): Fissure[] {

@@ -73,8 +73,8 @@ export function earliestExpiry(resp: WorldResponse | null, now = Date.now()): nu
   return soonest
 }
 
-export const MIN_REFRESH_MS = 12_000
-export const AFTER_EXPIRY_MS = 8_000
+const MIN_REFRESH_MS = 12_000
+const AFTER_EXPIRY_MS = 8_000
 
 /** Shortly after the soonest expiry, but never sooner than 12 s nor later than the heartbeat. */
 export function refreshDelay(key: string, resp: WorldResponse | null, now = Date.now()): number {

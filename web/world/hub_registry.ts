@@ -2,7 +2,7 @@
 // views, and the dots the status poll lights in the navigation.
 import type { Component } from 'vue'
 import { adversaryResponse } from './adversary'
-import { world, type WorldStatus } from './world_api'
+import { world, type WorldModuleKey, type WorldStatus } from './world_api'
 
 export type HubGroupKey = 'live' | 'ops' | 'weekly' | 'event'
 export type HubDot = 'on' | 'off' | 'warn'
@@ -24,7 +24,7 @@ export interface HubModule {
   view: () => Promise<{ default: Component }>
 }
 
-const served = (key: Exclude<keyof typeof world, 'status' | 'bountyFilters' | 'advStock' | 'advReport' | 'advFlag'>) => () => world[key]()
+const served = (key: WorldModuleKey) => () => world[key]()
 
 export const HUB_MODULES: readonly HubModule[] = [
   {
@@ -151,7 +151,7 @@ export const HUB_HEARTBEATS: Readonly<Record<string, number>> = {
 
 export const heartbeatOf = (key: string): number => HUB_HEARTBEATS[key] ?? 60_000
 
-export const DEFAULT_MODULE = HUB_MODULES[0].key
+const DEFAULT_MODULE = HUB_MODULES[0].key
 
 export const moduleOf = (key: string): HubModule | undefined => HUB_MODULES.find((entry) => entry.key === key)
 

@@ -6,9 +6,9 @@ import { ensureFresh, hubEntry, loadHubModule, refreshDelay } from './hub_cache'
 import { HUB_MODULES, moduleFromHash } from './hub_registry'
 import { world, type WorldStatus } from './world_api'
 
-export const PREWARM_START_MS = 600
-export const PREWARM_GAP_MS = 320
-export const STATUS_POLL_MS = 60_000
+const PREWARM_START_MS = 600
+const PREWARM_GAP_MS = 320
+const STATUS_POLL_MS = 60_000
 
 const wait = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms))
 
