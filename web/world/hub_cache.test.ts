@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { reply } from '../shell/bridge/fake_service'
+import { earliestExpiry, refreshDelay } from './hub_cache'
 import { loadWorld, NOW, worldAnswer } from './world_test_support'
 
 beforeEach(() => {
@@ -22,11 +23,10 @@ describe('earliestExpiry', () => {
     ['texts that are no time', { expiry: 'soon', name: at(10) }, null],
     ['nothing', null, null],
   ])('%s', (_, data, expected) => {
-    return import('./hub_cache').then(({ earliestExpiry }) => expect(earliestExpiry(worldAnswer(data), NOW)).toBe(expected))
+    expect(earliestExpiry(worldAnswer(data), NOW)).toBe(expected)
   })
 
-  it('walks at most five levels below the data', async () => {
-    const { earliestExpiry } = await import('./hub_cache')
+  it('walks at most five levels below the data', () => {
     const deep = (levels: number) => Array.from({ length: levels }).reduce<unknown>((inner) => ({ x: inner }), { 剩余秒: 9 })
     expect(earliestExpiry(worldAnswer(deep(5)), NOW)).toBe(NOW + 9000)
     expect(earliestExpiry(worldAnswer(deep(6)), NOW)).toBeNull()
@@ -41,8 +41,7 @@ describe('refresh delay', () => {
     ['fissures', [], 45_000],
     ['circuit', {}, 21_600_000],
     ['circuit', { expiry: at(3600) }, 3_608_000],
-  ])('%s with %j is asked again after %i ms', async (key, data, delay) => {
-    const { refreshDelay } = await import('./hub_cache')
+  ])('%s with %j is asked again after %i ms', (key, data, delay) => {
     expect(refreshDelay(key, worldAnswer(data), NOW)).toBe(delay)
   })
 })
