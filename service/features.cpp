@@ -8,6 +8,7 @@
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
 #include "service/trade/feature.hpp"
+#include "service/world/feature.hpp"
 
 namespace cv::service {
 namespace {
@@ -21,6 +22,7 @@ constexpr Feature in_dependency_order[] = {
     {social::schema, social::register_routes, nullptr},
     {trade::schema, trade::register_routes, nullptr},
     {riven::schema, riven::register_routes, nullptr},
+    {world::schema, world::register_routes, nullptr},
 };
 
 }  // namespace

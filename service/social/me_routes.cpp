@@ -5,11 +5,9 @@
 #include <cstdio>
 
 #include "service/core/request.hpp"
-#include "service/core/text_controls.hpp"
 #include "service/social/errors.hpp"
 #include "service/social/presence_news.hpp"
 #include "service/social/social_rules.hpp"
-#include "service/team/room_rules.hpp"
 
 namespace cv::service::social {
 namespace {
@@ -19,9 +17,6 @@ using nlohmann::json;
 // The notification categories the settings card switches.
 constexpr std::array<std::string_view, 6> pref_categories = {"trade", "friend",     "world",
                                                              "room",  "moderation", "announce"};
-
-constexpr std::size_t max_notify_kind = 32;
-constexpr std::size_t max_notify_target = 64;
 
 // Friends hear of the change; the caller's answer does not wait on them.
 void tell_friends(Social& social, std::int64_t user) {
@@ -47,12 +42,6 @@ json prefs_json(const std::map<std::string, bool>& prefs) {
   json out = json::object();
   for (const auto& [category, on] : prefs) out[category] = on;
   return {{"prefs", std::move(out)}};
-}
-
-bool is_kind_word(std::string_view kind) {
-  return !kind.empty() && kind.size() <= max_notify_kind && std::all_of(kind.begin(), kind.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-  });
 }
 
 }  // namespace
@@ -105,27 +94,6 @@ cv::result<Reply> on_put_prefs(Social& social, Call& call) {
   if (!prefs) return Reply(Refusal{400, std::string(errors::notify_prefs_invalid), prefs.error()});
   if (auto stored = social.profiles.put_prefs(call.user().user_id, *prefs); !stored) return cv::fail(stored.error());
   return Reply(prefs_json(*prefs));
-}
-
-// {items: [{kind, title, body, link}]}: what the user's subscriptions have due now. No
-// subscription can be made here yet, so nothing is ever due.
-cv::result<Reply> on_active_subscriptions(Social&, Call&) {
-  return Reply({{"items", json::array()}});
-}
-
-// An administrator's sample notification of a kind, to their own pages.
-cv::result<Reply> on_test_notify(Social& social, Call& call) {
-  auto body = read_json_body(call);
-  if (!body) return Reply(bad_input(body.error()));
-  auto kind = text_field(*body, "kind");
-  auto target = optional_field(*body, "target", trimmed_text_field);
-  if (auto problem = first_error(kind, target)) return Reply(bad_input(*problem));
-  std::string aim = target->value_or("");
-  if (!is_kind_word(*kind)) return Reply(bad_input("通知类别无效"));
-  if (has_controls(aim) || team::text_length(aim) > max_notify_target) return Reply(bad_input("订阅目标无效"));
-  team::NewNotification sample{*kind, "测试通知 · " + *kind, aim.empty() ? "这是一条样例通知" : aim, "", "{}"};
-  if (auto sent = notify(social, call.user().user_id, sample, true); !sent) return cv::fail(sent.error());
-  return Reply::ok();
 }
 
 }  // namespace cv::service::social

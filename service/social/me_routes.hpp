@@ -1,6 +1,6 @@
 #pragma once
 // The caller's own state that friends see (in game, looking for a group, signature), the
-// notification switches, the subscriptions due at start-up, and a test notification.
+// notification switches.
 #include "service/core/call.hpp"
 #include "service/core/reply.hpp"
 #include "service/social/social.hpp"
@@ -12,7 +12,5 @@ cv::result<Reply> on_lfg(Social& social, Call& call);
 cv::result<Reply> on_signature(Social& social, Call& call);
 cv::result<Reply> on_prefs(Social& social, Call& call);
 cv::result<Reply> on_put_prefs(Social& social, Call& call);
-cv::result<Reply> on_active_subscriptions(Social& social, Call& call);
-cv::result<Reply> on_test_notify(Social& social, Call& call);
 
 }  // namespace cv::service::social

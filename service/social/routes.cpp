@@ -22,8 +22,6 @@ void register_routes(Router& router, Services& services) {
   router.post("/api/me/signature", Access::user, social, on_signature);
   router.get("/api/me/notification-prefs", Access::user, social, on_prefs);
   router.put("/api/me/notification-prefs", Access::user, social, on_put_prefs);
-  router.get("/api/me/subscriptions/active", Access::user, social, on_active_subscriptions);
-  router.post("/api/admin/test-notify", Access::admin, social, on_test_notify);
 
   // The literal paths first: the patterns after them would take "groups" for a friendship id.
   router.get("/api/friends", Access::user, social, on_friends);

@@ -172,20 +172,5 @@ TEST_F(SocialStream, RequestsAcceptsTypingAndRecallsArriveAsTheirFrames) {
   }
 }
 
-TEST_F(SocialStream, AnAdministratorsTestNotificationComesBackMarkedAsATest) {
-  Player admin = administrator();
-  Player ann = player("Ann");
-  auto page = events(admin);
-  EXPECT_EQ(status_of(ann.client.post("/api/admin/test-notify", {{"kind", "baro"}, {"target", ""}})), 403);
-  EXPECT_EQ(status_of(admin.client.post("/api/admin/test-notify", {{"kind", "Baro!"}})), 400);
-  ASSERT_EQ(status_of(admin.client.post("/api/admin/test-notify", {{"kind", "baro"}, {"target", ""}})), 200);
-  auto frame = page->next_of("notification");
-  ASSERT_TRUE(frame);
-  json data = json::parse(frame->data);
-  EXPECT_EQ(data["kind"], "baro");
-  EXPECT_EQ(data["test"], true);
-  EXPECT_EQ(body_of(admin.client.get("/api/team/notifications"))["items"][0]["id"], data["id"]);
-}
-
 }  // namespace
 }  // namespace cv::service

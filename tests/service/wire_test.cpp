@@ -353,5 +353,43 @@ TEST(WireAnswers, EveryModerationAnswerIsWhatTheServiceSends) {
   expect_wire("social_ok", ann.client.del("/api/team/blocks", {{"targetId", bob.id}}));
 }
 
+TEST(WireAnswers, EveryWorldAnswerAndFrameIsWhatTheServiceSends) {
+  cv_test::TempDir dir;
+  testing::RunningApp app(testing::api_with_admin(dir));
+  WebClient guest(app);
+  for (const char* module : {"status", "cycles", "fissures", "arbitration", "invasions", "bounties", "sortie", "weekly",
+                             "circuit", "calendar", "steel", "nightwave", "baro"}) {
+    expect_wire(std::string("world_") + module, guest.get(std::string("/api/world/") + module));
+  }
+  expect_wire("world_bounty_filters", guest.get("/api/world/bounty-filters"));
+  expect_wire("world_refusal", guest.get("/api/world/weather"), 404);
+
+  WebClient admin(app);
+  admin.post("/api/auth/login",
+             {{"email", std::string(account::seeded_admin_email)}, {"password", testing::admin_password}});
+  expect_wire("world_stale", admin.put("/api/admin/world/stale", {{"module", "baro"}, {"stale", true}}));
+  Player ann{testing::signed_up(app, "ann", "ann@example.org", "pass-1234"), ""};
+  json cetus = body_of(ann.client.get("/api/world/cycles"))["data"]["cycles"][0];
+  expect_wire("social_ok", ann.client.put("/api/me/subscriptions", {{"kind", "cycle"},
+                                                                    {"target", "cetus:" + cetus["stateKey"].get<std::string>()},
+                                                                    {"enabled", true},
+                                                                    {"leadMin", 15}}));
+  expect_wire("social_ok",
+              ann.client.put("/api/me/subscriptions", {{"kind", "sortie"}, {"enabled", true}, {"notifyAt", 1410}}));
+  expect_wire("world_subscriptions", ann.client.get("/api/me/subscriptions"));
+  expect_wire("world_subscriptions_active", ann.client.get("/api/me/subscriptions/active"));
+  expect_wire("world_sub_refusal",
+              ann.client.put("/api/me/subscriptions", {{"kind", "cycle"}, {"target", "cetus:dusk"}, {"enabled", true}}),
+              400);
+  expect_wire("social_ok", ann.client.del("/api/me/subscriptions", {{"kind", "sortie"}, {"target", ""}}));
+
+  std::int64_t win = (app.clock().now_ms() - 1449100800000) / 345'600'000;
+  json entries = json::array({{{"weapon_en", "Tenet Livia"}, {"elem", "radiation"}, {"pct", 42}}});
+  expect_wire("world_adv_saved", ann.client.post("/api/adv/stock", {{"vendor", "tenet"}, {"win", win}, {"entries", entries}}));
+  expect_wire("world_adv_refusal",
+              ann.client.post("/api/adv/stock", {{"vendor", "tenet"}, {"win", win - 1}, {"entries", entries}}), 409);
+  expect_wire("world_adv_stock", ann.client.get("/api/adv/stock?vendor=tenet"));
+}
+
 }  // namespace
 }  // namespace cv::service

@@ -8,6 +8,7 @@ import { RIVEN_ERRORS } from '../riven/error_codes'
 import { SOCIAL_ERRORS } from '../social/error_codes'
 import { TEAM_ERRORS } from '../team/error_codes'
 import { TRADE_ERRORS } from '../trade/error_codes'
+import { WORLD_ERRORS } from '../world/error_codes'
 
 // The codes a service header defines, as it spells them.
 function serviceCodes(header: string): string[] {
@@ -25,6 +26,7 @@ describe('service error codes', () => {
     ['service/team/errors.hpp', TEAM_ERRORS],
     ['service/social/errors.hpp', SOCIAL_ERRORS],
     ['service/trade/errors.hpp', TRADE_ERRORS],
+    ['service/world/errors.hpp', WORLD_ERRORS],
   ])('names the codes of %s', (header, codes) => {
     const defined = serviceCodes(header)
     expect(defined.length).toBeGreaterThan(0)

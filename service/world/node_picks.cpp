@@ -1,0 +1,33 @@
+#include "service/world/node_picks.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "service/world/world_data.hpp"
+
+namespace cv::service::world {
+
+std::vector<const nlohmann::json*> nodes_of(const std::vector<std::string>& types) {
+  std::vector<const nlohmann::json*> out;
+  for (const auto& node : world_data()["nodes"]) {
+    std::string type = node["typeEn"];
+    if (types.empty() || std::find(types.begin(), types.end(), type) != types.end()) out.push_back(&node);
+  }
+  return out;
+}
+
+std::string node_label(const nlohmann::json& node) {
+  return node["name"].get<std::string>() + " (" + node["system"].get<std::string>() + ")";
+}
+
+std::string mission_key(const nlohmann::json& node) {
+  std::string key = node["typeEn"];
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+  return key;
+}
+
+const nlohmann::json& pick_from(Draw& draw, const char* list) {
+  return draw.pick(world_data()[list]);
+}
+
+}  // namespace cv::service::world
