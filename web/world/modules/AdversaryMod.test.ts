@@ -1,5 +1,6 @@
 import { flushPromises } from '@vue/test-utils'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import SENT_STOCK from '../../../tests/wire/world_adv_stock.json'
 import { reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
 import { ADVERSARY_PERIOD_MS, adversaryResponse, CODA_ANCHOR } from '../adversary'
 import type { AdvStockEntry } from '../world_api'
@@ -10,13 +11,12 @@ import './AdversaryMod.vue'
 const NOW = CODA_ANCHOR + 8 * ADVERSARY_PERIOD_MS + 43_200_000
 const OTHER = { id: '77', name: '别人' }
 
+// A report as the service lists one, on another weapon and by another player.
 const entry = (weapon_en: string, by = OTHER, fields: Partial<AdvStockEntry> = {}): AdvStockEntry => ({
+  ...(SENT_STOCK.entries[0] as AdvStockEntry),
   id: `s-${weapon_en}`,
   weapon_en,
-  elem: 'heat',
-  pct: 35,
   by,
-  flagCount: 0,
   ...fields,
 })
 
