@@ -14,12 +14,9 @@ const sub = (kind: string, target: string, fields: Partial<Subscription> = {}): 
   ...fields,
 })
 
-async function toggle(
-  props: Record<string, unknown>,
-  subs: Subscription[] = [],
-  defaultAt: number | null = null,
-  answer = reply({ ok: true }),
-) {
+type ToggleProps = { kind: string; target?: string; label?: string; chip?: boolean; schedDef?: boolean }
+
+async function toggle(props: ToggleProps, subs: Subscription[] = [], defaultAt: number | null = null, answer = reply({ ok: true })) {
   const page = await loadWorld({ answers: { 'PUT /api/me/subscriptions': answer, 'DELETE /api/me/subscriptions': answer } })
   page.social.subs = subs
   page.social.subDefaultAt = defaultAt
