@@ -29,7 +29,7 @@ constexpr int predicted_from = 30;  // per cent
 
 json challenge(Draw& draw, const std::string& id, bool daily, bool elite, std::int64_t activation, std::int64_t expiry,
                std::int64_t now) {
-  const json& type = pick_from(draw, "missionTypes");
+  const json& type = common_mission_type(draw);
   std::string name = type["zh"];
   std::int64_t count = daily ? draw.between(1, 3) : draw.between(3, 8);
   std::string description = (elite ? "在钢铁之路中完成 " : "完成 ") + std::to_string(count) + " 次" + name + "任务";
@@ -64,11 +64,12 @@ std::string date_of(std::int64_t ms) {
   return iso_utc_millis(ms).substr(0, 10);
 }
 
-// How often an item comes (1 to 6), the same at every visit: favourites return often, so the
+// How often an item comes (1 to 36), the same at every visit: favourites return often, so the
 // history says something of the next visit.
 double favour_of(std::size_t item) {
   Draw draw("baro:favour", static_cast<std::int64_t>(item));
-  return static_cast<double>(draw.between(1, 6));
+  auto favour = static_cast<double>(draw.between(1, 6));
+  return favour * favour;
 }
 
 // A sample of the stock weighted by favour (each item keyed by -ln(u) / favour, the smallest

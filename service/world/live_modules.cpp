@@ -99,8 +99,26 @@ json arbitration_row(std::int64_t hour_start) {
           {"样本", measured == "实测" ? draw.between(5, 60) : 0}};
 }
 
+// One reward in five is a rare one (catalyst, reactor, adapter, forma); the rest are the
+// research resources.
 const json& reward_of(Draw& draw) {
-  return pick_from(draw, "invasionRewards");
+  const json& rewards = world_data()["invasionRewards"];
+  bool rare = draw.below(5) == 0;
+  std::vector<const json*> pool;
+  for (const auto& reward : rewards) {
+    if (reward["rare"] == rare) pool.push_back(&reward);
+  }
+  return pool.empty() ? draw.pick(rewards) : *draw.pick(pool);
+}
+
+// Grineer and Corpus fight over ordinary nodes of the star chart, never in the Kuva Fortress.
+std::vector<const json*> invasion_nodes() {
+  auto nodes = nodes_of({});
+  std::erase_if(nodes, [](const json* node) {
+    std::string faction = (*node)["factionEn"];
+    return (faction != "Grineer" && faction != "Corpus") || (*node)["system"].get<std::string>().find("Kuva") == 0;
+  });
+  return nodes;
 }
 
 json rewards(const json& reward) {
@@ -111,7 +129,7 @@ json rewards(const json& reward) {
 // Seven battles at a time, each lasting 20 to 38 hours; an Infested outbreak can only be
 // fought on the defenders' side, so its attackers pay nothing.
 json invasion_of(std::size_t slot, std::int64_t now) {
-  static const auto nodes = nodes_of({});
+  static const auto nodes = invasion_nodes();
   std::int64_t length = (20 + static_cast<std::int64_t>(slot) * 3) * hour_ms;
   std::int64_t offset = static_cast<std::int64_t>(slot) * 5 * hour_ms;
   std::int64_t period = period_index(now, offset, length);
@@ -124,7 +142,8 @@ json invasion_of(std::size_t slot, std::int64_t now) {
   std::string defender = grineer_attack ? "Corpus" : "Grineer";
   json attack_reward = outbreak ? json::array() : rewards(reward_of(draw));
   json defend_reward = rewards(reward_of(draw));
-  json missions = json::array({node["type"], pick_from(draw, "missionTypes")["zh"]});
+  // Both sides run the node's mission three times.
+  json missions = json::array({node["type"], node["type"], node["type"]});
   double progress = std::clamp(static_cast<double>(now - activation) / static_cast<double>(length), 0.0, 1.0);
   std::int64_t goal = outbreak ? draw.between(8, 16) * 1000 : draw.between(20, 40) * 1000;
   bool rare =

@@ -26,6 +26,20 @@ std::string mission_key(const nlohmann::json& node) {
   return key;
 }
 
+const nlohmann::json& common_mission_type(Draw& draw) {
+  static const std::vector<const nlohmann::json*> types = [] {
+    const std::vector<std::string> common = {"Extermination", "Capture",   "Survival", "Defense",      "Interception",
+                                             "Spy",           "Rescue",    "Sabotage", "Excavation",   "Mobile Defense",
+                                             "Disruption",    "Defection", "Hijack",   "Assassination"};
+    std::vector<const nlohmann::json*> out;
+    for (const auto& type : world_data()["missionTypes"]) {
+      if (std::find(common.begin(), common.end(), type["en"]) != common.end()) out.push_back(&type);
+    }
+    return out;
+  }();
+  return *draw.pick(types);
+}
+
 const nlohmann::json& pick_from(Draw& draw, const char* list) {
   return draw.pick(world_data()[list]);
 }

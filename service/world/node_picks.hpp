@@ -14,6 +14,8 @@ std::vector<const nlohmann::json*> nodes_of(const std::vector<std::string>& type
 std::string node_label(const nlohmann::json& node);
 // The mission key subscriptions use: the English type in lower case ("mobile defense").
 std::string mission_key(const nlohmann::json& node);
+// One of the ordinary mission types (no PvP, dark sectors or event modes), by draw.
+const nlohmann::json& common_mission_type(Draw& draw);
 // An entry of a list of the generated data, by draw.
 const nlohmann::json& pick_from(Draw& draw, const char* list);
 

@@ -30,19 +30,26 @@ cv::result<std::optional<std::int64_t>> nullable_minutes(const json& body, std::
   return std::optional<std::int64_t>{*value};
 }
 
-struct KindAndTarget {
+// A body naming a subscription: its checked kind and target, or why it is refused.
+struct AimedBody {
+  json body;
   std::string kind;
   std::string target;
+  Verdict refusal;
 };
 
-// {kind, target} with the target optional (empty), both checked.
-cv::result<KindAndTarget> kind_and_target(const json& body, Verdict& refusal) {
-  auto kind = text_field(body, "kind");
-  auto target = optional_field(body, "target", trimmed_text_field);
-  if (auto problem = first_error(kind, target)) return cv::fail(*problem);
-  KindAndTarget out{*kind, target->value_or("")};
-  refusal = check_kind(out.kind);
-  if (!refusal) refusal = check_target(out.kind, out.target);
+AimedBody read_aimed(const Call& call) {
+  AimedBody out;
+  auto body = read_json_body(call);
+  if (!body) return {json(), "", "", bad_input(body.error())};
+  out.body = std::move(*body);
+  auto kind = text_field(out.body, "kind");
+  auto target = optional_field(out.body, "target", trimmed_text_field);
+  if (auto problem = first_error(kind, target)) return {json(), "", "", bad_input(*problem)};
+  out.kind = *kind;
+  out.target = target->value_or("");
+  out.refusal = check_kind(out.kind);
+  if (!out.refusal) out.refusal = check_target(out.kind, out.target);
   return out;
 }
 
@@ -60,19 +67,15 @@ cv::result<Reply> on_subscriptions(World& world, Call& call) {
 }
 
 cv::result<Reply> on_put_subscription(World& world, Call& call) {
-  auto body = read_json_body(call);
-  if (!body) return Reply(bad_input(body.error()));
-  Verdict refusal;
-  auto aim = kind_and_target(*body, refusal);
-  if (!aim) return Reply(bad_input(aim.error()));
-  if (refusal) return Reply(*refusal);
+  AimedBody aimed = read_aimed(call);
+  if (aimed.refusal) return Reply(*aimed.refusal);
   SubscriptionWrite write;
-  auto enabled = bool_field(*body, "enabled");
-  auto lead = nullable_minutes(*body, "leadMin", write.lead_given);
-  auto at = nullable_minutes(*body, "notifyAt", write.notify_at_given);
+  auto enabled = bool_field(aimed.body, "enabled");
+  auto lead = nullable_minutes(aimed.body, "leadMin", write.lead_given);
+  auto at = nullable_minutes(aimed.body, "notifyAt", write.notify_at_given);
   if (auto problem = first_error(enabled, lead, at)) return Reply(bad_input(*problem));
-  if (auto timing = check_timing(aim->kind, *lead, *at)) return Reply(*timing);
-  write.sub = {aim->kind, aim->target, *enabled, *lead, *at};
+  if (auto timing = check_timing(aimed.kind, *lead, *at)) return Reply(*timing);
+  write.sub = {aimed.kind, aimed.target, *enabled, *lead, *at};
   auto stored = world.subscriptions.put(call.user().user_id, write, max_subscriptions, world.services.clock.now_ms());
   if (!stored) return cv::fail(stored.error());
   if (!*stored) return Reply(Refusal{400, std::string(errors::sub_limit), "订阅最多 200 项"});
@@ -80,13 +83,9 @@ cv::result<Reply> on_put_subscription(World& world, Call& call) {
 }
 
 cv::result<Reply> on_delete_subscription(World& world, Call& call) {
-  auto body = read_json_body(call);
-  if (!body) return Reply(bad_input(body.error()));
-  Verdict refusal;
-  auto aim = kind_and_target(*body, refusal);
-  if (!aim) return Reply(bad_input(aim.error()));
-  if (refusal) return Reply(*refusal);
-  if (auto removed = world.subscriptions.remove(call.user().user_id, aim->kind, aim->target); !removed) {
+  AimedBody aimed = read_aimed(call);
+  if (aimed.refusal) return Reply(*aimed.refusal);
+  if (auto removed = world.subscriptions.remove(call.user().user_id, aimed.kind, aimed.target); !removed) {
     return cv::fail(removed.error());
   }
   return Reply::ok();
@@ -108,17 +107,13 @@ cv::result<Reply> on_active_subscriptions(World& world, Call& call) {
 
 // A sample of the kind, marked as a test, to the administrator's own pages.
 cv::result<Reply> on_test_notify(World& world, Call& call) {
-  auto body = read_json_body(call);
-  if (!body) return Reply(bad_input(body.error()));
-  Verdict refusal;
-  auto aim = kind_and_target(*body, refusal);
-  if (!aim) return Reply(bad_input(aim.error()));
-  if (refusal) return Reply(*refusal);
-  Subscription sub{aim->kind, aim->target, true, std::nullopt, std::nullopt};
+  AimedBody aimed = read_aimed(call);
+  if (aimed.refusal) return Reply(*aimed.refusal);
+  Subscription sub{aimed.kind, aimed.target, true, std::nullopt, std::nullopt};
   std::int64_t now = world.services.clock.now_ms();
   auto active = active_now(sub, now);
-  Telling sample{"test", "测试通知 · " + (active ? active->title : aim->kind),
-                 active ? active->body : (aim->target.empty() ? "这是一条样例通知" : aim->target),
+  Telling sample{"test", "测试通知 · " + (active ? active->title : aimed.kind),
+                 active ? active->body : (aimed.target.empty() ? "这是一条样例通知" : aimed.target),
                  active ? active->link : "/subs"};
   if (auto told = tell_world(world, call.user().user_id, sample, true); !told) return cv::fail(told.error());
   return Reply::ok();

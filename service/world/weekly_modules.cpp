@@ -79,7 +79,7 @@ json circuit_track(const json& route, std::size_t current, const char* picks_nam
 json calendar_event(Draw& draw) {
   switch (draw.below(3)) {
     case 0: {
-      const json& type = pick_from(draw, "missionTypes");
+      const json& type = common_mission_type(draw);
       std::int64_t count = draw.between(1, 5);
       return {{"类型", "task"},
               {"名称", "完成 " + std::to_string(count) + " 次" + type["zh"].get<std::string>() + "任务"},

@@ -370,10 +370,11 @@ TEST(WireAnswers, EveryWorldAnswerAndFrameIsWhatTheServiceSends) {
   expect_wire("world_stale", admin.put("/api/admin/world/stale", {{"module", "baro"}, {"stale", true}}));
   Player ann{testing::signed_up(app, "ann", "ann@example.org", "pass-1234"), ""};
   json cetus = body_of(ann.client.get("/api/world/cycles"))["data"]["cycles"][0];
-  expect_wire("social_ok", ann.client.put("/api/me/subscriptions", {{"kind", "cycle"},
-                                                                    {"target", "cetus:" + cetus["stateKey"].get<std::string>()},
-                                                                    {"enabled", true},
-                                                                    {"leadMin", 15}}));
+  expect_wire("social_ok",
+              ann.client.put("/api/me/subscriptions", {{"kind", "cycle"},
+                                                       {"target", "cetus:" + cetus["stateKey"].get<std::string>()},
+                                                       {"enabled", true},
+                                                       {"leadMin", 15}}));
   expect_wire("social_ok",
               ann.client.put("/api/me/subscriptions", {{"kind", "sortie"}, {"enabled", true}, {"notifyAt", 1410}}));
   expect_wire("world_subscriptions", ann.client.get("/api/me/subscriptions"));
@@ -385,7 +386,8 @@ TEST(WireAnswers, EveryWorldAnswerAndFrameIsWhatTheServiceSends) {
 
   std::int64_t win = (app.clock().now_ms() - 1449100800000) / 345'600'000;
   json entries = json::array({{{"weapon_en", "Tenet Livia"}, {"elem", "radiation"}, {"pct", 42}}});
-  expect_wire("world_adv_saved", ann.client.post("/api/adv/stock", {{"vendor", "tenet"}, {"win", win}, {"entries", entries}}));
+  expect_wire("world_adv_saved",
+              ann.client.post("/api/adv/stock", {{"vendor", "tenet"}, {"win", win}, {"entries", entries}}));
   expect_wire("world_adv_refusal",
               ann.client.post("/api/adv/stock", {{"vendor", "tenet"}, {"win", win - 1}, {"entries", entries}}), 409);
   expect_wire("world_adv_stock", ann.client.get("/api/adv/stock?vendor=tenet"));

@@ -13,6 +13,7 @@ using nlohmann::json;
 using testing::body_of;
 using testing::Player;
 using testing::status_of;
+using testing::WebClient;
 
 using WorldTest = testing::SocialTest;
 
