@@ -1,6 +1,6 @@
 // The real service program on a free loopback port, with its own database in a temp folder.
 import { spawn } from 'node:child_process'
-import { mkdtempSync, rmSync } from 'node:fs'
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
@@ -27,14 +27,19 @@ export interface ServiceOptions {
   /** HOST:PORT; a free loopback port by default. */
   listen?: string
   network?: PrivateNetwork
+  /** Seeds the administrator account (admin@corvel.local) with this password. */
+  adminPassword?: string
 }
 
-export async function startService({ listen = '127.0.0.1:0', network }: ServiceOptions = {}): Promise<RunningService> {
+export async function startService({ listen = '127.0.0.1:0', network, adminPassword }: ServiceOptions = {}): Promise<RunningService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
+  const passwordFile = join(dataDir, 'admin-password')
+  if (adminPassword !== undefined) writeFileSync(passwordFile, adminPassword)
   const [file, ...args] = [
     ...(network?.enter ?? []),
     SERVICE_BINARY,
     ...['--listen', listen, '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
+    ...(adminPassword === undefined ? [] : ['--admin-password-file', passwordFile]),
   ]
   const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''

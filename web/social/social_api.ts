@@ -17,8 +17,8 @@ export interface SubscriptionPut {
   kind: string
   target?: string
   enabled?: boolean
-  leadMin?: number
-  notifyAt?: number
+  leadMin?: number | null
+  notifyAt?: number | null
 }
 
 export interface ActiveSubscription {
