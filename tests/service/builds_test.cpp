@@ -96,7 +96,9 @@ TEST_F(Builds, ReadingFollowsVisibility) {
                                                               {open, &mag, 200}}) {
     auto res = reader->get("/api/builds/" + code);
     EXPECT_EQ(status_of(res), status) << code << " " << (res ? res->body : "");
-    if (status == 403) EXPECT_EQ(body_of(res)["code"], "BUILD_NOT_VISIBLE");
+    if (status == 403) {
+      EXPECT_EQ(body_of(res)["code"], "BUILD_NOT_VISIBLE");
+    }
   }
   make_admin("Mag");
   EXPECT_EQ(status_of(mag.get("/api/builds/" + hidden)), 200);
@@ -242,7 +244,9 @@ TEST_F(Builds, TheCatalogueHoldsEveryModOfThePackageWithAPolarityAndADrain) {
     if (mod["type"] == "ARCANE") continue;
     EXPECT_TRUE(mod["drain"].is_number_integer()) << mod["unique_name"];
     if (mod["polarity"] != "") ++with_both;
-    if (mod["type"] == "AURA" || mod["type"] == "STANCE") EXPECT_LE(mod["drain"].get<int>(), 0) << mod["unique_name"];
+    if (mod["type"] == "AURA" || mod["type"] == "STANCE") {
+      EXPECT_LE(mod["drain"].get<int>(), 0) << mod["unique_name"];
+    }
   }
   EXPECT_GT(with_both, 1500);
   const json auras = body_of(guest.get("/api/mods/catalog?type=AURA&limit=200"));
