@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/announce/feature.hpp"
 #include "service/credit/feature.hpp"
 #include "service/inventory/feature.hpp"
 #include "service/relics/feature.hpp"
@@ -23,6 +24,7 @@ constexpr Feature in_dependency_order[] = {
     {social::schema, social::register_routes, nullptr},
     {trade::schema, trade::register_routes, nullptr},
     {riven::schema, riven::register_routes, nullptr},
+    {announce::schema, announce::register_routes, nullptr},
 };
 
 }  // namespace
