@@ -12,9 +12,9 @@ struct Announcement {
   std::string title;
   std::string body;
   bool pinned = false;
-  std::int64_t created_at = 0;              // Unix ms
-  std::optional<std::int64_t> ends_at;      // Unix ms
-  std::int64_t updated_at = 0;              // Unix ms
+  std::int64_t created_at = 0;          // Unix ms
+  std::optional<std::int64_t> ends_at;  // Unix ms
+  std::int64_t updated_at = 0;          // Unix ms
 };
 
 struct AnnouncementList {

@@ -59,10 +59,11 @@ cv::result<AnnouncementList> AnnounceStore::list(std::optional<std::int64_t> vie
 
 cv::status AnnounceStore::mark_seen(std::int64_t user_id, std::int64_t now) {
   return db_.with([&](Connection& conn) {
-    return conn.exec("INSERT INTO announcement_seen (user_id, announcement_id, seen_at)"
-                     " SELECT ?2, id, ?1 FROM announcements WHERE " +
-                         std::string(live_at) + " ON CONFLICT (user_id, announcement_id) DO NOTHING",
-                     now, user_id);
+    return conn.exec(
+        "INSERT INTO announcement_seen (user_id, announcement_id, seen_at)"
+        " SELECT ?2, id, ?1 FROM announcements WHERE " +
+            std::string(live_at) + " ON CONFLICT (user_id, announcement_id) DO NOTHING",
+        now, user_id);
   });
 }
 

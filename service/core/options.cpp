@@ -42,8 +42,8 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
 }
 
 bool is_known(std::string_view name) {
-  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" || name == "--seed" ||
-         name == "--release";
+  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" ||
+         name == "--seed" || name == "--release";
 }
 
 }  // namespace

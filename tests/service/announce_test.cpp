@@ -19,8 +19,14 @@ class Announcements : public RoomsTest {
   std::string publish(const std::string& title, std::int64_t starts_in_ms, std::optional<std::int64_t> ends_in_ms,
                       bool pinned = false) {
     std::int64_t now = app.clock().now_ms();
-    announce::Announcement item{0,       "notice", title, "**正文**", pinned, now + starts_in_ms,
-                                ends_in_ms ? std::optional(now + *ends_in_ms) : std::nullopt, now};
+    announce::Announcement item{0,
+                                "notice",
+                                title,
+                                "**正文**",
+                                pinned,
+                                now + starts_in_ms,
+                                ends_in_ms ? std::optional(now + *ends_in_ms) : std::nullopt,
+                                now};
     auto id = app.database().with([&](Connection& conn) { return announce::publish(conn, item); });
     EXPECT_TRUE(id) << id.error();
     return id ? std::to_string(*id) : "";
