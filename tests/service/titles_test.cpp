@@ -122,7 +122,7 @@ TEST_F(Titles, TheWornTitleShowsBesideTheNameInRoomsAndFriendsLists) {
   befriend(ann, bob);
   std::string code = create_room(ann);
   auto title_in_room = [&] {
-    json state = body_of(bob.client.get("/api/team/rooms/" + code));
+    json state = body_of(ann.client.get("/api/team/rooms/" + code));
     for (const auto& m : state["members"]) {
       if (m["userId"] == ann.id) return m["title"];
     }
