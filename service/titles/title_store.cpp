@@ -2,10 +2,14 @@
 
 #include <tuple>
 
+#include "service/titles/title_rules.hpp"
+
 namespace cv::service::titles {
 
 cv::result<std::int64_t> add_title(Connection& conn, std::string_view display_name, std::string_view color,
                                    std::int64_t now) {
+  // The same rule again here, so that no way into the catalogue stores another colour.
+  if (auto refused = check_new_title(display_name, color)) return cv::fail(refused->text);
   auto added =
       conn.exec("INSERT INTO titles (display_name, color, created_at) VALUES (?, ?, ?)", display_name, color, now);
   if (!added) return cv::fail(added.error());

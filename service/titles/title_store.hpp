@@ -22,7 +22,7 @@ struct OwnTitle {
   bool equipped;
 };
 
-// Adds a title to the catalogue (its name and colour already checked); returns its id.
+// Adds a title to the catalogue; fails for a name or colour the rules refuse. Returns its id.
 cv::result<std::int64_t> add_title(Connection& conn, std::string_view display_name, std::string_view color,
                                    std::int64_t now);
 // Gives a user a title; giving it twice changes nothing.

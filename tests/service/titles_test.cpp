@@ -62,6 +62,12 @@ class Titles : public SocialTest {
   Player bob = player("Bob");
 };
 
+TEST_F(Titles, TheCatalogueStoresNoOtherColour) {
+  auto added = app.database().with([](Connection& conn) { return titles::add_title(conn, "坏", "red;x", 1); });
+  EXPECT_FALSE(added);
+  EXPECT_EQ(body_of(ann.client.get("/api/titles"))["titles"], json::array());
+}
+
 TEST_F(Titles, ListsTheCatalogueAndTheOwnTitles) {
   EXPECT_EQ(body_of(ann.client.get("/api/titles")), json({{"titles", json::array()}}));
   auto veteran = add("老司机", "#ff8800");
