@@ -2,12 +2,14 @@
 
 #include "service/account/feature.hpp"
 #include "service/builds/feature.hpp"
+#include "service/announce/feature.hpp"
 #include "service/credit/feature.hpp"
 #include "service/inventory/feature.hpp"
 #include "service/relics/feature.hpp"
 #include "service/riven/feature.hpp"
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
+#include "service/titles/feature.hpp"
 #include "service/trade/feature.hpp"
 #include "service/world/feature.hpp"
 
@@ -17,6 +19,7 @@ namespace {
 constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes, account::start},
     {credit::schema, nullptr, nullptr},
+    {titles::schema, titles::register_routes, nullptr},
     {relics::schema, relics::register_routes, relics::start},
     {inventory::schema, inventory::register_routes, nullptr},
     {team::schema, team::register_routes, nullptr},
@@ -25,6 +28,7 @@ constexpr Feature in_dependency_order[] = {
     {riven::schema, riven::register_routes, nullptr},
     {builds::schema, builds::register_routes, builds::start},
     {world::schema, world::register_routes, nullptr},
+    {announce::schema, announce::register_routes, nullptr},
 };
 
 }  // namespace

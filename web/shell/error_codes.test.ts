@@ -3,6 +3,7 @@ import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
 import { BUILD_ERRORS } from '../builds/error_codes'
+import { TITLE_ERRORS } from '../account/title_error_codes'
 import { INVENTORY_ERRORS } from '../inventory/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
 import { RIVEN_ERRORS } from '../riven/error_codes'
@@ -29,6 +30,7 @@ describe('service error codes', () => {
     ['service/trade/errors.hpp', TRADE_ERRORS],
     ['service/builds/errors.hpp', BUILD_ERRORS],
     ['service/world/errors.hpp', WORLD_ERRORS],
+    ['service/titles/errors.hpp', TITLE_ERRORS],
   ])('names the codes of %s', (header, codes) => {
     const defined = serviceCodes(header)
     expect(defined.length).toBeGreaterThan(0)

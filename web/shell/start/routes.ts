@@ -40,7 +40,7 @@ export const routes: RouteRecordRaw[] = [
   { path: '/builds/new', name: 'build-new', component: () => import('../../builds/BuildEditor.vue') },
   { path: '/builds/:code/edit', name: 'build-edit', component: () => import('../../builds/BuildEditor.vue') },
   { path: '/build/:code', name: 'build-detail', component: () => import('../../builds/BuildDetail.vue'), meta: open },
-  plannedPage('/titles', 'titles', '称号中心', '你获得的称号与铭牌。'),
+  { path: '/titles', name: 'titles', component: () => import('../../account/TitlesPage.vue') },
   plannedPage('/admin', 'admin', '后台管理', '管理员控制台。', { admin: true }),
   { path: '/:pathMatch(.*)*', name: 'not-found', component: () => import('../pages/NotFound.vue'), meta: open },
 ]
