@@ -60,7 +60,9 @@ class ReleaseFolder {
     if (!manifest) return std::nullopt;
     auto parsed = nlohmann::json::parse(*manifest, nullptr, false);
     if (!parsed.is_object() || !parsed["version"].is_string() || !parsed["fileName"].is_string()) return std::nullopt;
-    Release found{parsed["version"], parsed["fileName"]};
+    Release found;
+    found.version = parsed["version"];
+    found.file_name = parsed["fileName"];
     if (!is_plain_name(found.file_name)) return std::nullopt;
     found.file = dir_ / found.file_name;
     std::error_code ec;
