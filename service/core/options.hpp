@@ -17,6 +17,8 @@ struct Options {
   std::filesystem::path admin_password_file;
   // The relic seed the build wrote; empty: the relic tables keep whatever the database holds.
   std::filesystem::path seed_path;
+  // Only for end-to-end tests: POST /api/test/clock moves the service's clock forward.
+  bool test_clock = false;
 };
 
 // The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
@@ -26,8 +28,8 @@ std::filesystem::path default_db_path(const char* xdg_data_home, const char* hom
 // build/seed/relic_seed.json, wherever the build folder is and whatever the working folder.
 std::filesystem::path default_seed_path(const std::filesystem::path& program);
 
-// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH and --seed PATH
-// over the defaults. An error names the offending argument.
+// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH, --seed PATH and the bare
+// flag --test-clock over the defaults. An error names the offending argument.
 cv::result<Options> parse_options(std::span<const char* const> args, Options defaults);
 
 }  // namespace cv::service

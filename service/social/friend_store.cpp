@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "service/credit/credit_store.hpp"
 #include "service/social/friendship_id.hpp"
 
 namespace cv::service::social {
@@ -10,7 +11,7 @@ namespace {
 // A person's columns from `users u` with `social_profiles p` joined on the left.
 constexpr std::string_view person_columns =
     "u.id, u.username, u.name, u.manual_status, coalesce(p.lfg, 0), coalesce(p.lfg_note, ''),"
-    " coalesce(p.signature, ''), coalesce(p.ingame, 0), p.last_seen";
+    " coalesce(p.signature, ''), coalesce(p.ingame, 0), p.last_seen, " CV_CREDIT_SCORE_OF("u.id");
 
 // The friendships `f` of user ?1 that were accepted.
 constexpr std::string_view accepted_of_caller =
@@ -31,6 +32,7 @@ Person read_person(const Statement& row, int from) {
   out.profile.signature = row.text(from + 6);
   out.profile.ingame = row.column<bool>(from + 7);
   out.profile.last_seen = row.column<std::optional<std::int64_t>>(from + 8);
+  out.credit = row.column<std::int64_t>(from + 9);
   return out;
 }
 

@@ -34,6 +34,7 @@ struct Person {
   std::string name;
   std::string manual_status;  // online, busy or away
   Profile profile;
+  std::int64_t credit = 100;  // the market's credit score
 };
 
 // The open room a friend sits in.

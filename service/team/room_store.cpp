@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "service/credit/credit_store.hpp"
 #include "service/team/history_store.hpp"
 
 namespace cv::service::team {
@@ -15,7 +16,7 @@ constexpr std::string_view room_columns =
 
 constexpr std::string_view member_columns =
     "m.room_id, m.user_id, u.name, u.manual_status, m.slot, m.relic, m.refinement, m.drop_name, m.role,"
-    " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone";
+    " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone, " CV_CREDIT_SCORE_OF("u.id");
 
 std::vector<std::string> roles_from_text(const std::string& text) {
   auto parsed = nlohmann::json::parse(text, nullptr, false);
@@ -65,6 +66,7 @@ Member read_member(const Statement& row) {
   m.ingame = row.column<bool>(11);
   m.visible = row.column<bool>(12);
   m.gone = row.column<bool>(13);
+  m.credit = row.column<std::int64_t>(14);
   return m;
 }
 
@@ -210,14 +212,14 @@ cv::result<RoomSnapshot> RoomStore::create(Room room, Member host, const std::fu
 
 cv::result<Member> RoomStore::newcomer(std::int64_t user_id, std::int64_t now) {
   auto found = db_.with([&](Connection& conn) {
-    return conn.row<std::tuple<std::string, std::string>>("SELECT name, manual_status FROM users WHERE id = ?",
-                                                          user_id);
+    return conn.row<std::tuple<std::string, std::string, std::int64_t>>(
+        "SELECT name, manual_status, " CV_CREDIT_SCORE_OF("id") " FROM users WHERE id = ?", user_id);
   });
   if (!found) return cv::fail(found.error());
   if (!*found) return cv::fail("no user " + std::to_string(user_id));
   Member m;
   m.user_id = user_id;
-  std::tie(m.name, m.manual_status) = std::move(**found);
+  std::tie(m.name, m.manual_status, m.credit) = std::move(**found);
   m.last_seen_at = now;
   return m;
 }
