@@ -27,14 +27,17 @@ export interface ServiceOptions {
   /** HOST:PORT; a free loopback port by default. */
   listen?: string
   network?: PrivateNetwork
+  /** Starts the service with --test-clock, so that a test may move its clock (see test_clock.ts). */
+  testClock?: boolean
 }
 
-export async function startService({ listen = '127.0.0.1:0', network }: ServiceOptions = {}): Promise<RunningService> {
+export async function startService({ listen = '127.0.0.1:0', network, testClock = false }: ServiceOptions = {}): Promise<RunningService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
   const [file, ...args] = [
     ...(network?.enter ?? []),
     SERVICE_BINARY,
     ...['--listen', listen, '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
+    ...(testClock ? ['--test-clock'] : []),
   ]
   const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''
