@@ -1,12 +1,14 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/announce/feature.hpp"
 #include "service/credit/feature.hpp"
 #include "service/inventory/feature.hpp"
 #include "service/relics/feature.hpp"
 #include "service/riven/feature.hpp"
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
+#include "service/titles/feature.hpp"
 #include "service/trade/feature.hpp"
 
 namespace cv::service {
@@ -15,12 +17,14 @@ namespace {
 constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes, account::start},
     {credit::schema, nullptr, nullptr},
+    {titles::schema, titles::register_routes, nullptr},
     {relics::schema, relics::register_routes, relics::start},
     {inventory::schema, inventory::register_routes, nullptr},
     {team::schema, team::register_routes, nullptr},
     {social::schema, social::register_routes, nullptr},
     {trade::schema, trade::register_routes, nullptr},
     {riven::schema, riven::register_routes, nullptr},
+    {announce::schema, announce::register_routes, nullptr},
 };
 
 }  // namespace

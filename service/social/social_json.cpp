@@ -2,6 +2,7 @@
 
 #include "service/core/clock.hpp"
 #include "service/credit/credit_store.hpp"
+#include "service/titles/title_json.hpp"
 
 namespace cv::service::social {
 
@@ -27,7 +28,7 @@ json friend_json(const FriendRow& row, bool online, std::int64_t now) {
               {"groupId", row.group_id ? json(std::to_string(*row.group_id)) : json(nullptr)},
               {"friendedAt", iso_utc_millis(row.friended_at)},
               {"room", nullptr},
-              {"title", nullptr},
+              {"title", titles::worn_json(p.title)},
               {"creditBadge", credit::badge_of(p.credit)},
               {"watching", row.watching}});
   if (row.last_msg && row.last_msg_at) {
@@ -58,7 +59,7 @@ json request_json(const RequestRow& row, bool online) {
               {"userId", std::to_string(p.id)},
               {"username", p.username},
               {"name", p.name},
-              {"title", nullptr}});
+              {"title", titles::worn_json(p.title)}});
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "service/credit/credit_store.hpp"
 #include "service/team/history_store.hpp"
+#include "service/titles/worn_title.hpp"
 
 namespace cv::service::team {
 namespace {
@@ -14,9 +15,10 @@ constexpr std::string_view room_columns =
     " round_finished_at, created_at, recommend_mode, required_roles, chat_muted_all, is_public, join_locked,"
     " friend_bypass, password_hash, version";
 
-constexpr std::string_view member_columns =
+const std::string member_columns =
     "m.room_id, m.user_id, u.name, u.manual_status, m.slot, m.relic, m.refinement, m.drop_name, m.role,"
-    " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone, " CV_CREDIT_SCORE_OF("u.id");
+    " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone, " +
+    std::string(titles::worn_title_columns) + ", " CV_CREDIT_SCORE_OF("u.id");
 
 std::vector<std::string> roles_from_text(const std::string& text) {
   auto parsed = nlohmann::json::parse(text, nullptr, false);
@@ -66,7 +68,8 @@ Member read_member(const Statement& row) {
   m.ingame = row.column<bool>(11);
   m.visible = row.column<bool>(12);
   m.gone = row.column<bool>(13);
-  m.credit = row.column<std::int64_t>(14);
+  m.title = titles::worn_title_at(row, 14);
+  m.credit = row.column<std::int64_t>(16);
   return m;
 }
 
@@ -212,16 +215,24 @@ cv::result<RoomSnapshot> RoomStore::create(Room room, Member host, const std::fu
 
 cv::result<Member> RoomStore::newcomer(std::int64_t user_id, std::int64_t now) {
   auto found = db_.with([&](Connection& conn) {
-    return conn.row<std::tuple<std::string, std::string, std::int64_t>>(
-        "SELECT name, manual_status, " CV_CREDIT_SCORE_OF("id") " FROM users WHERE id = ?", user_id);
+    return conn.mapped(
+        "SELECT u.name, u.manual_status, " + std::string(titles::worn_title_columns) +
+            ", " CV_CREDIT_SCORE_OF("u.id") " FROM users u WHERE u.id = ?",
+        [&](const Statement& row) {
+          Member m;
+          m.user_id = user_id;
+          m.name = row.text(0);
+          m.manual_status = row.text(1);
+          m.title = titles::worn_title_at(row, 2);
+          m.credit = row.column<std::int64_t>(4);
+          m.last_seen_at = now;
+          return m;
+        },
+        user_id);
   });
   if (!found) return cv::fail(found.error());
-  if (!*found) return cv::fail("no user " + std::to_string(user_id));
-  Member m;
-  m.user_id = user_id;
-  std::tie(m.name, m.manual_status, m.credit) = std::move(**found);
-  m.last_seen_at = now;
-  return m;
+  if (found->empty()) return cv::fail("no user " + std::to_string(user_id));
+  return std::move(found->front());
 }
 
 cv::result<Decision> RoomStore::update(const std::string& code, const Change& change) {

@@ -2,6 +2,7 @@
 
 #include "service/core/clock.hpp"
 #include "service/credit/credit_store.hpp"
+#include "service/titles/title_json.hpp"
 
 namespace cv::service::trade {
 namespace {
@@ -86,7 +87,7 @@ cv::result<Terms> terms_from_json(const json& body) {
 json trader_json(const Trader& trader, const PresenceOf& presence) {
   return {{"id", id_text(trader.id)},
           {"name", trader.name},
-          {"title", nullptr},
+          {"title", titles::worn_json(trader.title)},
           {"presence", presence(trader)},
           {"badge", credit::badge_of(trader.credit)}};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "service/titles/worn_title.hpp"
+
 namespace cv::service::trade {
 
 struct TermItem {
@@ -36,6 +38,7 @@ struct Trader {
   std::string username;
   std::string name;
   std::string manual_status;  // online, busy or away, as the user set it
+  std::optional<titles::WornTitle> title;
   std::int64_t credit = 100;
 };
 

@@ -12,16 +12,17 @@ namespace {
 using nlohmann::json;
 
 cv::result<std::optional<Trader>> trader_where(Connection& conn, std::string_view where, const auto& value) {
-  auto row = conn.row<std::tuple<std::int64_t, std::string, std::string, std::string>>(
-      "SELECT id, username, name, manual_status FROM users WHERE " + std::string(where), value);
-  if (!row) return cv::fail(row.error());
-  if (!*row) return std::optional<Trader>{};
-  Trader trader;
-  std::tie(trader.id, trader.username, trader.name, trader.manual_status) = std::move(**row);
-  auto score = credit::score_of(conn, trader.id);
-  if (!score) return cv::fail(score.error());
-  trader.credit = *score;
-  return std::optional<Trader>{std::move(trader)};
+  auto found = conn.mapped(
+      "SELECT u.id, u.username, u.name, u.manual_status, " + std::string(titles::worn_title_columns) + ", " +
+          CV_CREDIT_SCORE_OF("u.id") " FROM users u WHERE " + std::string(where),
+      [](const Statement& row) {
+        return Trader{row.column<std::int64_t>(0), row.text(1), row.text(2), row.text(3), titles::worn_title_at(row, 4),
+                      row.column<std::int64_t>(6)};
+      },
+      value);
+  if (!found) return cv::fail(found.error());
+  if (found->empty()) return std::optional<Trader>{};
+  return std::optional<Trader>{std::move(found->front())};
 }
 
 std::vector<TermItem> items_of(const std::string& text) {
@@ -86,7 +87,7 @@ cv::result<std::optional<Order>> load_order(Connection& conn, std::int64_t id) {
   auto parsed = terms_from_json(json::parse(terms, nullptr, false));
   if (!parsed) return cv::fail("order " + std::to_string(id) + " holds bad terms: " + parsed.error());
   order.terms = std::move(*parsed);
-  auto trader = trader_where(conn, "id = ?", owner);
+  auto trader = trader_where(conn, "u.id = ?", owner);
   if (!trader) return cv::fail(trader.error());
   if (!*trader) return std::optional<Order>{};
   order.owner = std::move(**trader);
@@ -228,11 +229,11 @@ cv::result<std::vector<Flake>> flakes_of_user(Connection& conn, std::int64_t use
 }
 
 cv::result<std::optional<Trader>> trader_by_id(Connection& conn, std::int64_t id) {
-  return trader_where(conn, "id = ?", id);
+  return trader_where(conn, "u.id = ?", id);
 }
 
 cv::result<std::optional<Trader>> trader_by_username(Connection& conn, const std::string& username) {
-  return trader_where(conn, "username = ?", username);
+  return trader_where(conn, "u.username = ?", username);
 }
 
 cv::result<std::string> joined_at(Connection& conn, std::int64_t user) {

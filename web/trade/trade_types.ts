@@ -3,10 +3,9 @@
 export type Presence = 'online' | 'busy' | 'away' | 'offline'
 export type Direction = 'sell' | 'buy'
 
-export interface NameplateTitle {
-  displayName: string
-  color: string
-}
+import type { WornTitle } from '../account/titles'
+
+export type NameplateTitle = WornTitle
 
 export interface TraderRef {
   id: string
