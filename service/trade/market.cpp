@@ -19,7 +19,7 @@ cv::status settle_claim(Market& market, Connection& conn, std::int64_t order_id,
   if (!*order) return delete_claim(conn, claim_id);
   const Claim* claim = claim_named(**order, 0, claim_id);
   if (!claim) return cv::ok();
-  Deal deal = deal_of(**order, *claim, now, [&](const std::string& slug) { return market.price_of(slug); });
+  Deal deal = deal_of(**order, *claim, now, [&](const std::string& slug) { return market.price_of(conn, slug); });
   if (auto stored = insert_deal(conn, order_id, deal); !stored) return stored;
   if (auto removed = delete_claim(conn, claim_id); !removed) return removed;
   Order& changed = **order;
@@ -44,11 +44,9 @@ cv::status watch_notices(Connection& conn, const Order& order, std::vector<Notic
 
 }  // namespace
 
-double Market::price_of(const std::string& slug) const {
+double Market::price_of(Connection& conn, const std::string& slug) const {
   relics::QuoteInputs inputs;
-  auto ducats = services.db.with([&](Connection& conn) {
-    return conn.value<std::int64_t>("SELECT ducats FROM market_items WHERE slug = ?", slug);
-  });
+  auto ducats = conn.value<std::int64_t>("SELECT ducats FROM market_items WHERE slug = ?", slug);
   if (ducats && *ducats) inputs.catalog_ducats = **ducats;
   return relics::make_quote(slug, inputs, services.clock.now_seconds()).price;
 }

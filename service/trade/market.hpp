@@ -27,8 +27,9 @@ struct Market {
   Services& services;
   team::NotificationStore notifications;
 
-  // The stand-in outside quote of an item, in platinum (0 when there is none).
-  double price_of(const std::string& slug) const;
+  // The stand-in outside quote of an item, in platinum (0 when there is none), read on the
+  // connection the caller already holds.
+  double price_of(Connection& conn, const std::string& slug) const;
   // How a trader appears to others: their own status while they hold a page open.
   std::string presence_of(const Trader& trader) const;
   OrderView view_for(std::int64_t viewer) const;

@@ -32,8 +32,8 @@ SlugLookup lookup_on(Connection& conn) {
   };
 }
 
-auto price_on(Market& market) {
-  return [&market](const std::string& slug) { return market.price_of(slug); };
+auto price_on(Market& market, Connection& conn) {
+  return [&market, &conn](const std::string& slug) { return market.price_of(conn, slug); };
 }
 
 // What a change of an order decided: nothing (done), or why not.
@@ -92,7 +92,8 @@ cv::result<Reply> on_create(Market& market, Call& call) {
     return conn.transaction([&]() -> cv::status {
       refusal = order_input_verdict(*input, lookup_on(conn));
       if (refusal) return cv::fail("refused");
-      auto created = insert_order(conn, call.user().user_id, *input, plat_eq_of(input->terms, price_on(market)), now);
+      auto created =
+          insert_order(conn, call.user().user_id, *input, plat_eq_of(input->terms, price_on(market, conn)), now);
       if (!created) return cv::fail(created.error());
       id = *created;
       return cv::ok();
@@ -115,7 +116,7 @@ cv::result<Reply> on_update(Market& market, Call& call) {
     if (changes->qty) order.qty = *changes->qty;
     if (changes->terms) {
       order.terms = *changes->terms;
-      order.plat_eq = plat_eq_of(order.terms, price_on(market));
+      order.plat_eq = plat_eq_of(order.terms, price_on(market, conn));
     }
     if (changes->set_subject_rank) order.subject_rank = changes->subject_rank;
     // Shown again, an order queues for its public minute as a new one does.
@@ -207,7 +208,7 @@ cv::result<Reply> on_done(Market& market, Call& call) {
       market, call, [&](Connection& conn, Order& order, std::vector<Notice>& notices) -> cv::result<Verdict> {
         const Claim* claim = claim_named(order, caller, claim_id_in(*body));
         if (auto refused = confirm_verdict(order, caller, claim)) return refused;
-        Deal deal = deal_of(order, *claim, now, price_on(market));
+        Deal deal = deal_of(order, *claim, now, price_on(market, conn));
         if (auto stored = insert_deal(conn, order.id, deal); !stored) return cv::fail(stored.error());
         if (auto removed = delete_claim(conn, claim->id); !removed) return cv::fail(removed.error());
         order.status = status_after(order.qty, order.claimed_qty() - claim->qty, true);
