@@ -30,10 +30,10 @@ const quote = (samples: number[]): Quote => ({
 
 describe('the outside quote beside the book', () => {
   it.each([
-    [98, 100, '▼ 站内比 WFM 低 2p · 捡漏价', 'bargain'],
-    [100.3, 100, '⇔ 与 WFM 持平', 'even'],
-    [100.5, 100, '▲ 站内比 WFM 高 0.5p', 'over'],
-    [99.5, 100, '▼ 站内比 WFM 低 0.5p · 捡漏价', 'bargain'],
+    [98, 100, '站内比 WFM 低 2p · 捡漏价', 'bargain'],
+    [100.3, 100, '与 WFM 持平', 'even'],
+    [100.5, 100, '站内比 WFM 高 0.5p', 'over'],
+    [99.5, 100, '站内比 WFM 低 0.5p · 捡漏价', 'bargain'],
   ])('a site low of %s against %s reads %s', (site, price, text, tone) => expect(quoteComparison(site, price)).toEqual({ text, tone }))
 
   it('gives no text without a sell order or without a quote price', () => {

@@ -16,6 +16,7 @@ export function siteLow(sell: readonly TradeOrder[]): number {
   return worths.length ? Math.min(...worths) : 0
 }
 
+/** The comparison's text; its arrow is an icon chosen by the tone (no symbol characters in the interface). */
 export interface QuoteComparison {
   text: string
   tone: 'bargain' | 'over' | 'even'
@@ -24,9 +25,9 @@ export interface QuoteComparison {
 export function quoteComparison(site: number, quotePrice: number): QuoteComparison | null {
   if (!(site > 0 && quotePrice > 0)) return null
   const spread = Math.round((site - quotePrice) * 100) / 100
-  if (Math.abs(spread) < 0.5) return { text: '⇔ 与 WFM 持平', tone: 'even' }
-  if (spread < 0) return { text: `▼ 站内比 WFM 低 ${Math.abs(spread)}p · 捡漏价`, tone: 'bargain' }
-  return { text: `▲ 站内比 WFM 高 ${spread}p`, tone: 'over' }
+  if (Math.abs(spread) < 0.5) return { text: '与 WFM 持平', tone: 'even' }
+  if (spread < 0) return { text: `站内比 WFM 低 ${Math.abs(spread)}p · 捡漏价`, tone: 'bargain' }
+  return { text: `站内比 WFM 高 ${spread}p`, tone: 'over' }
 }
 
 export function taxTier(rarity: string | null | undefined, tax: number | null | undefined): string {
