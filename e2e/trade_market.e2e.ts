@@ -42,10 +42,10 @@ it('a sell order turns public, is claimed, confirmed and counted', async () => {
   await a.locator('.hero__post', { hasText: '挂卖单' }).click()
   const dialog = a.getByRole('dialog')
   await dialog.getByText('发布挂单', { exact: true }).first().waitFor()
-  await dialog.getByRole('button', { name: '+1' }).click()
-  await dialog.getByRole('button', { name: '+1' }).click()
+  await dialog.getByRole('button', { name: '+1', exact: true }).click()
+  await dialog.getByRole('button', { name: '+1', exact: true }).click()
   await dialog.locator('#post-plat').fill('20')
-  await dialog.getByRole('button', { name: '发布挂单' }).click()
+  await dialog.getByRole('button', { name: '发布挂单', exact: true }).click()
   await expect.poll(() => rows(a).count()).toBe(1)
   await expect.poll(() => rows(a).first().innerText()).toContain('同步中')
 
@@ -58,14 +58,14 @@ it('a sell order turns public, is claimed, confirmed and counted', async () => {
   const row = rows(b).first()
   await expect.poll(() => row.innerText()).toContain('×3')
 
-  await row.getByRole('button', { name: '认领' }).click()
+  await row.getByRole('button', { name: '认领', exact: true }).click()
   const claim = b.getByRole('dialog')
   await claim.getByRole('button', { name: '增加' }).click()
   await claim.getByRole('button', { name: /确认认领 ×2/ }).click()
   await expect.poll(() => toast(b)).toContainEqual(expect.stringContaining('已认领「'))
   await expect.poll(() => rows(b).first().locator('[data-claim]').count()).toBe(1)
 
-  await rows(b).first().getByRole('button', { name: '复制游戏内私聊口令' }).click()
+  await rows(b).first().locator('[data-claim]').getByRole('button', { name: '复制游戏内私聊口令' }).click()
   const whisper = await b.evaluate(() => navigator.clipboard.readText())
   expect(whisper).toMatch(
     /^\/w Sam_Seller 你好！我在集市认领了你的挂单：「.+ 不限等级」x2，单价值 20 白金，共 40 白金；请问现在方便交易吗？\(.+\)$/,
