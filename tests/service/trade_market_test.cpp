@@ -20,6 +20,7 @@ using testing::plain_item;
 using testing::Player;
 using testing::ranked_item;
 using testing::status_of;
+using testing::WebClient;
 
 class TradeMarket : public testing::TradeTest {};
 
