@@ -3,6 +3,7 @@
 #include "service/core/answering.hpp"
 #include "service/core/health.hpp"
 #include "service/core/release_routes.hpp"
+#include "service/core/test_clock.hpp"
 #include "service/core/web_routes.hpp"
 #include "service/features.hpp"
 
@@ -18,6 +19,7 @@ cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
   std::unique_ptr<App> service(new App(opts, std::move(*db)));
   register_health_routes(service->router_, service->database());
   register_release_routes(service->router_, opts.release_dir);
+  if (opts.test_clock) register_test_clock(service->router_, service->clock_);
   for (const auto& feature : features()) {
     if (feature.register_routes) feature.register_routes(service->router_, service->services_);
   }

@@ -35,6 +35,8 @@ export interface ServiceOptions {
   web?: string
   /** The installer release folder it offers; none by default. */
   release?: string
+  /** Starts the service with --test-clock, so that a test may move its clock (see test_clock.ts). */
+  testClock?: boolean
 }
 
 export async function startService({
@@ -43,6 +45,7 @@ export async function startService({
   adminPassword,
   web = WEB_DIR,
   release,
+  testClock = false,
 }: ServiceOptions = {}): Promise<RunningService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
   const dbPath = join(dataDir, 'db.sqlite')
@@ -54,6 +57,7 @@ export async function startService({
     ...['--listen', listen, '--db', dbPath, '--web', web],
     ...(adminPassword === undefined ? [] : ['--admin-password-file', passwordFile]),
     ...(release ? ['--release', release] : []),
+    ...(testClock ? ['--test-clock'] : []),
   ]
   const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''

@@ -24,6 +24,8 @@ export interface StageOptions {
   privateNetwork?: boolean
   /** The real service on a free loopback port, for the whole file. */
   service?: boolean
+  /** The file's service accepts moves of its clock (test_clock.ts). */
+  testClock?: boolean
   /** One shell for the whole file; `env` may use what the stage started before it. */
   shell?: Omit<ShellLaunch, 'env'> & { env?: (stage: Stage) => Record<string, string> }
 }
@@ -64,8 +66,8 @@ export function useStage(options: StageOptions = {}): Stage {
     return shell
   }
 
-  async function serviceOn(stops: Stop[], listen?: string): Promise<RunningService> {
-    const service = await startService({ listen, network: stage.network })
+  async function serviceOn(stops: Stop[], listen?: string, testClock = false): Promise<RunningService> {
+    const service = await startService({ listen, network: stage.network, testClock })
     stops.push(service.stop)
     return service
   }
@@ -86,7 +88,7 @@ export function useStage(options: StageOptions = {}): Stage {
       stage.display = await startDisplay()
       forFile.push(stage.display.stop)
     }
-    if (options.service) stage.service = await serviceOn(forFile)
+    if (options.service) stage.service = await serviceOn(forFile, undefined, options.testClock)
     if (options.shell) {
       const { env, ...launch } = options.shell
       stage.shell = await shellOn(forFile, { ...launch, env: env?.(stage) })

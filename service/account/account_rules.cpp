@@ -33,8 +33,11 @@ bool valid_username(std::string_view name) {
 }
 
 bool reserved_username(std::string_view name) {
-  return std::equal(name.begin(), name.end(), seeded_admin_username.begin(), seeded_admin_username.end(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  constexpr std::string_view held[] = {seeded_admin_username, "titles", "rounds"};
+  return std::any_of(std::begin(held), std::end(held), [&](std::string_view word) {
+    return std::equal(name.begin(), name.end(), word.begin(), word.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  });
 }
 
 bool valid_email(std::string_view email) {

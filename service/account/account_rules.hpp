@@ -8,7 +8,8 @@ namespace cv::service::account {
 
 // A Latin letter, then 2 to 15 Latin letters, digits or "_".
 bool valid_username(std::string_view name);
-// The seeded administrator's game ID, in any case: held for it whether or not it was seeded.
+// The seeded administrator's game ID, and the fixed paths under /api/user/ ("titles", "rounds"),
+// in any case: a trader page reached by name must never be one of those.
 bool reserved_username(std::string_view name);
 // Something before and after one "@", no white space or control characters, at most 254 bytes.
 bool valid_email(std::string_view email);

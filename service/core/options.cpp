@@ -70,6 +70,10 @@ cv::result<Options> parse_options(std::span<const char* const> args, Options def
   Options out = std::move(defaults);
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view name = args[i];
+    if (name == "--test-clock") {
+      out.test_clock = true;
+      continue;
+    }
     if (!is_known(name)) return cv::fail("unknown argument \"" + std::string(name) + "\"");
     if (i + 1 == args.size()) return cv::fail(std::string(name) + " needs a value");
     if (auto applied = apply(name, args[++i], out); !applied) return cv::fail(applied.error());

@@ -20,6 +20,8 @@ struct Options {
   // The desktop installer's release folder (its manifest and package) the build writes;
   // empty: no release is offered.
   std::filesystem::path release_dir;
+  // Only for end-to-end tests: POST /api/test/clock moves the service's clock forward.
+  bool test_clock = false;
 };
 
 // The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
@@ -32,8 +34,8 @@ std::filesystem::path default_seed_path(const std::filesystem::path& program);
 // The release folder beside the program, where the build packs the shell: build/release.
 std::filesystem::path default_release_dir(const std::filesystem::path& program);
 
-// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH, --seed PATH and
-// --release DIR over the defaults. An error names the offending argument.
+// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH, --seed PATH,
+// --release DIR and the bare flag --test-clock over the defaults. An error names the offending argument.
 cv::result<Options> parse_options(std::span<const char* const> args, Options defaults);
 
 }  // namespace cv::service

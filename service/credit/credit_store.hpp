@@ -22,6 +22,11 @@ struct LedgerEntry {
 // "good" from 80, "fair" from 60, else "poor".
 std::string_view badge_of(std::int64_t score);
 
+// A SQL expression of the score of the user whose id is in `user_id_column`, for reads that
+// carry a badge beside other columns; full until the first change.
+#define CV_CREDIT_SCORE_OF(user_id_column) \
+  "coalesce((SELECT after FROM credit_ledger WHERE user_id = " user_id_column " ORDER BY id DESC LIMIT 1), 100)"
+
 // The user's score: full until their first change.
 cv::result<std::int64_t> score_of(Connection& conn, std::int64_t user_id);
 

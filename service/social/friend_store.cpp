@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "service/credit/credit_store.hpp"
 #include "service/social/friendship_id.hpp"
 
 namespace cv::service::social {
@@ -11,7 +12,7 @@ namespace {
 const std::string person_columns =
     "u.id, u.username, u.name, u.manual_status, coalesce(p.lfg, 0), coalesce(p.lfg_note, ''),"
     " coalesce(p.signature, ''), coalesce(p.ingame, 0), p.last_seen, " +
-    std::string(titles::worn_title_columns);
+    std::string(titles::worn_title_columns) + ", " CV_CREDIT_SCORE_OF("u.id");
 
 // The friendships `f` of user ?1 that were accepted.
 constexpr std::string_view accepted_of_caller =
@@ -33,6 +34,7 @@ Person read_person(const Statement& row, int from) {
   out.profile.ingame = row.column<bool>(from + 7);
   out.profile.last_seen = row.column<std::optional<std::int64_t>>(from + 8);
   out.title = titles::worn_title_at(row, from + 9);
+  out.credit = row.column<std::int64_t>(from + 11);
   return out;
 }
 

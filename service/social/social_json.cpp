@@ -1,6 +1,7 @@
 #include "service/social/social_json.hpp"
 
 #include "service/core/clock.hpp"
+#include "service/credit/credit_store.hpp"
 #include "service/titles/title_json.hpp"
 
 namespace cv::service::social {
@@ -28,7 +29,7 @@ json friend_json(const FriendRow& row, bool online, std::int64_t now) {
               {"friendedAt", iso_utc_millis(row.friended_at)},
               {"room", nullptr},
               {"title", titles::worn_json(p.title)},
-              {"creditBadge", "good"},
+              {"creditBadge", credit::badge_of(p.credit)},
               {"watching", row.watching}});
   if (row.last_msg && row.last_msg_at) {
     out["lastMsg"] = *row.last_msg;

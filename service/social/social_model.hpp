@@ -37,6 +37,7 @@ struct Person {
   std::string manual_status;  // online, busy or away
   Profile profile;
   std::optional<titles::WornTitle> title;
+  std::int64_t credit = 100;  // the market's credit score
 };
 
 // The open room a friend sits in.

@@ -1,5 +1,7 @@
 #include "service/team/room_json.hpp"
 
+#include "service/credit/credit_store.hpp"
+
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 #include "service/core/text_controls.hpp"
@@ -73,7 +75,7 @@ json to_json(const Member& m, std::int64_t now) {
           {"lastSeenAt", iso_utc_millis(m.last_seen_at)},
           {"ingame", m.ingame},
           {"away", m.gone || now - m.last_seen_at > presence_stale_ms},
-          {"creditBadge", "good"},
+          {"creditBadge", credit::badge_of(m.credit)},
           {"title", titles::worn_json(m.title)}};
 }
 

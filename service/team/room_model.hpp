@@ -42,6 +42,7 @@ struct Member {
   std::int64_t user_id = 0;
   std::string name;
   std::string manual_status = "online";
+  std::int64_t credit = 100;  // the market's credit score
   int slot = 0;
   std::string relic;
   std::string refinement;

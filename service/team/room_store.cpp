@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "service/credit/credit_store.hpp"
 #include "service/team/history_store.hpp"
 #include "service/titles/worn_title.hpp"
 
@@ -17,7 +18,7 @@ constexpr std::string_view room_columns =
 const std::string member_columns =
     "m.room_id, m.user_id, u.name, u.manual_status, m.slot, m.relic, m.refinement, m.drop_name, m.role,"
     " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone, " +
-    std::string(titles::worn_title_columns);
+    std::string(titles::worn_title_columns) + ", " CV_CREDIT_SCORE_OF("u.id");
 
 std::vector<std::string> roles_from_text(const std::string& text) {
   auto parsed = nlohmann::json::parse(text, nullptr, false);
@@ -68,6 +69,7 @@ Member read_member(const Statement& row) {
   m.visible = row.column<bool>(12);
   m.gone = row.column<bool>(13);
   m.title = titles::worn_title_at(row, 14);
+  m.credit = row.column<std::int64_t>(16);
   return m;
 }
 
@@ -214,13 +216,15 @@ cv::result<RoomSnapshot> RoomStore::create(Room room, Member host, const std::fu
 cv::result<Member> RoomStore::newcomer(std::int64_t user_id, std::int64_t now) {
   auto found = db_.with([&](Connection& conn) {
     return conn.mapped(
-        "SELECT u.name, u.manual_status, " + std::string(titles::worn_title_columns) + " FROM users u WHERE u.id = ?",
+        "SELECT u.name, u.manual_status, " + std::string(titles::worn_title_columns) +
+            ", " CV_CREDIT_SCORE_OF("u.id") " FROM users u WHERE u.id = ?",
         [&](const Statement& row) {
           Member m;
           m.user_id = user_id;
           m.name = row.text(0);
           m.manual_status = row.text(1);
           m.title = titles::worn_title_at(row, 2);
+          m.credit = row.column<std::int64_t>(4);
           m.last_seen_at = now;
           return m;
         },

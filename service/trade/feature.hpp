@@ -1,6 +1,6 @@
 #pragma once
-// The players' item market. For now only its figures per item, which the price dictionary
-// shows beside the outside market's quotes; orders, claims and deals come with trading.
+// The players' item market: orders, claims on them, the deals and flakes they end in, each
+// item's book and figures, and the traders' public pages.
 #include "service/core/migrations.hpp"
 #include "service/core/router.hpp"
 #include "service/core/services.hpp"

@@ -6,11 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "service/core/clock.hpp"
 #include "service/core/database.hpp"
 
 namespace cv::service::trade {
 
-// One item's open orders: the cheapest sell and the dearest buy (0 without any) and how many
+// One item's public open orders: the cheapest sell and the dearest buy (0 without any) and how many
 // of each there are.
 struct SlugMarketStats {
   double sell_low = 0;
@@ -21,13 +22,14 @@ struct SlugMarketStats {
 
 class StatsStore {
  public:
-  explicit StatsStore(Database& db) : db_(db) {}
+  StatsStore(Database& db, Clock& clock) : db_(db), clock_(clock) {}
 
   // The figures of the slugs the catalogue knows, in the order asked; the others are left out.
   cv::result<std::vector<std::pair<std::string, SlugMarketStats>>> stats_of(std::span<const std::string> slugs);
 
  private:
   Database& db_;
+  Clock& clock_;
 };
 
 }  // namespace cv::service::trade

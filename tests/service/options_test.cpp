@@ -22,11 +22,12 @@ TEST(Options, DefaultsWhenNoFlagsAreGiven) {
   EXPECT_EQ(opts->db_path, "/default.db");
   EXPECT_EQ(opts->web_dir, "dist");
   EXPECT_EQ(opts->seed_path, "/build/seed/relic_seed.json");
+  EXPECT_FALSE(opts->test_clock);
 }
 
 TEST(Options, ReadsEveryFlag) {
-  auto opts = parse({"--listen", "127.0.0.1:0", "--db", ":memory:", "--web", "/srv/app", "--admin-password-file",
-                     "/run/secrets/admin", "--seed", "/srv/seed.json"});
+  auto opts = parse({"--listen", "127.0.0.1:0", "--db", ":memory:", "--test-clock", "--web", "/srv/app",
+                     "--admin-password-file", "/run/secrets/admin", "--seed", "/srv/seed.json"});
   ASSERT_TRUE(opts) << opts.error();
   EXPECT_EQ(opts->host, "127.0.0.1");
   EXPECT_EQ(opts->port, 0);
@@ -34,6 +35,7 @@ TEST(Options, ReadsEveryFlag) {
   EXPECT_EQ(opts->web_dir, "/srv/app");
   EXPECT_EQ(opts->admin_password_file, "/run/secrets/admin");
   EXPECT_EQ(opts->seed_path, "/srv/seed.json");
+  EXPECT_TRUE(opts->test_clock);
 }
 
 TEST(Options, ListenTakesTheLastColonAsThePort) {

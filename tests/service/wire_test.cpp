@@ -4,6 +4,7 @@
 // its error code. A renamed member or code fails here instead of passing every page test.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -190,6 +191,29 @@ TEST(WireAnswers, EveryInventoryAnswerIsWhatTheServiceSends) {
   expect_wire("inventory_list", ash.get("/api/inventory"));
   expect_wire("inventory_item", ash.del(items, {{"name", "Saryn Prime 头部神经光元"}}));
   expect_wire("inventory_refusal", ash.put(items, {{"name", "自制物品"}, {"quantity", 1}}), 400);
+}
+
+TEST(WireAnswers, EveryMarketAnswerIsWhatTheServiceSends) {
+  Options opts = testing::api_only();
+  opts.seed_path = CV_RELIC_SEED;
+  testing::RunningApp app(opts);
+  WebClient sam = testing::signed_up(app, "sam", "sam@example.org", "pass-1234");
+  WebClient bea = testing::signed_up(app, "bea", "bea@example.org", "pass-1234");
+  std::string sam_id = body_of(sam.get("/api/auth/me"))["user"]["id"];
+  json order = {{"slug", "adaptation"}, {"direction", "sell"}, {"qty", 3}, {"terms", {{"plat", 15}}}};
+  auto posted = sam.post("/api/trade/orders", order);
+  expect_wire("trade_order", posted);
+  std::string id = body_of(posted)["id"];
+  app.clock().advance(std::chrono::seconds(61));
+  expect_wire("trade_market", bea.get("/api/trade/market"));
+  expect_wire("trade_qty_exceeds", bea.post("/api/trade/orders/" + id + "/deal", {{"qty", 4}}), 409);
+  ASSERT_EQ(bea.post("/api/trade/orders/" + id + "/deal", {{"qty", 2}})->status, 200);
+  expect_wire("trade_book", bea.get("/api/trade/book?slug=adaptation"));
+  ASSERT_EQ(sam.post("/api/trade/orders/" + id + "/done", json::object())->status, 200);
+  expect_wire("trade_mine", sam.get("/api/trade/mine"));
+  expect_wire("trade_deals", bea.get("/api/trade/deals?slug=adaptation"));
+  expect_wire("trade_tax", bea.get("/api/trade/tax?slugs=adaptation%2Cacceltra_prime_set"));
+  expect_wire("trade_profile", bea.get("/api/user/" + sam_id));
 }
 
 TEST(WireAnswers, EveryRoundRecordAnswerIsWhatTheServiceSends) {

@@ -12,8 +12,9 @@ import { routes } from '../start/routes'
 import { resetToast, useToastState } from '../kit/toast'
 import AppNav from './AppNav.vue'
 import PageShell from './PageShell.vue'
-// The team pages are real pages behind their routes: transformed once before any case.
+// The team and market pages are real pages behind their routes: transformed once before any case.
 import '../../team/TeamRoom.vue'
+import '../../trade/TradePage.vue'
 
 // The signed-in user as the service reports it, named as these cases read it.
 const pilot: AuthUser = { ...AUTH_ME.user, username: 'Pilot', name: 'Pilot', manualStatus: 'online' }

@@ -11,9 +11,10 @@ import { resetToast, useToastState } from '../kit/toast'
 import { routes } from '../start/routes'
 import NotifyPanel from './NotifyPanel.vue'
 import { PAGE_TRANSITION } from './page_transition'
-// The team and friends pages are real pages behind their routes: transformed once before any case.
+// The team, friends and market pages are real pages behind their routes: transformed once before any case.
 import '../../social/FriendsPage.vue'
 import '../../team/TeamRoom.vue'
+import '../../trade/TradePage.vue'
 
 let service: FakeService
 

@@ -13,6 +13,7 @@ import { DING, recordingAudio } from '../notify/recording_audio'
 import './main_listeners'
 import './routes'
 import '../../team/TeamRoom.vue'
+import '../../trade/TradePage.vue'
 
 // The bridge reads the page API object once, when it loads: each case loads fresh modules
 // over a fresh stand-in, with the real route table under a memory history.

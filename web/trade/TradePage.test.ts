@@ -1,0 +1,99 @@
+import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { createMemoryHistory, createRouter, type Router } from 'vue-router'
+import ALIASES from '../../tests/wire/aliases.json'
+import CATALOG from '../../tests/wire/market_catalog.json'
+import QUOTES from '../../tests/wire/market_quotes.json'
+import RELICS from '../../tests/wire/relics.json'
+import BOOK from '../../tests/wire/trade_book.json'
+import MARKET from '../../tests/wire/trade_market.json'
+import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
+import { resetToast } from '../shell/kit/toast'
+import TradePage from './TradePage.vue'
+
+let service: FakeService
+let view: VueWrapper
+let router: Router
+
+async function openTrade(path = '/trade') {
+  service = fakeService({
+    'GET /api/relics': reply(RELICS),
+    'GET /api/aliases': reply(ALIASES),
+    'GET /api/market/catalog': reply(CATALOG),
+    'GET /api/market/quotes': reply(QUOTES),
+    'GET /api/trade/market': reply(MARKET),
+    'GET /api/trade/book': reply(BOOK),
+    'GET /api/trade/deals': reply({ deals: [] }),
+  })
+  vi.stubGlobal('fetch', service.fetch)
+  router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: TradePage }] })
+  await router.push(path)
+  view = mount(
+    { template: '<router-view />' },
+    { global: { plugins: [router], stubs: { PageShell: { template: '<div><slot /></div>' } } }, attachTo: document.body },
+  )
+  await flushPromises()
+}
+
+const live = (slug: string) => window.dispatchEvent(new CustomEvent('app://trade-live', { detail: { slug } }))
+const marketLoads = () => service.callsTo('GET', '/api/trade/market').length
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] })
+  setActivePinia(createPinia())
+  resetToast()
+})
+
+afterEach(() => {
+  view?.unmount()
+  document.body.innerHTML = ''
+  vi.useRealTimers()
+  vi.unstubAllGlobals()
+})
+
+describe('the market page', () => {
+  it('shows the live board with its totals and columns', async () => {
+    await openTrade()
+    expect(view.text()).toContain('VOID EXCHANGE // 虚空交易总署')
+    expect(view.text()).toContain(`${MARKET.totals.orders} 单在挂 · ${MARKET.totals.items} 件流通物品`)
+    expect(view.findAll('[data-side=sell] [data-order]')).toHaveLength(MARKET.feed.sell.length)
+    expect(view.find('[data-side=buy]').text()).toContain('暂无买单')
+  })
+
+  it('reloads once for three live events within 400 ms', async () => {
+    await openTrade()
+    const before = marketLoads()
+    live('adaptation')
+    vi.advanceTimersByTime(150)
+    live('')
+    vi.advanceTimersByTime(150)
+    live('adaptation')
+    vi.advanceTimersByTime(100)
+    await flushPromises()
+    expect(marketLoads()).toBe(before + 1)
+    vi.advanceTimersByTime(1000)
+    await flushPromises()
+    expect(marketLoads()).toBe(before + 1)
+  })
+
+  it.each([
+    ['/trade?item=ash_prime_set', 'ash_prime_set'],
+    ['/trade?item=Ash_Prime_Set', null],
+    ['/trade?item=ash%20prime', null],
+  ])('%s opens the item %s', async (path, slug) => {
+    await openTrade(path)
+    const asked = service.callsTo('GET', '/api/trade/book').map((call) => new URLSearchParams(call.query).get('slug'))
+    expect(asked).toEqual(slug ? [slug] : [])
+  })
+
+  it('asks a guest to sign in before posting, with the current address as the way back', async () => {
+    await openTrade('/trade?item=adaptation')
+    await router.addRoute({ path: '/login', name: 'login', component: { template: '<i />' } })
+    const postSell = view.findAll('button').find((button) => button.text() === '挂卖单')!
+    await postSell.trigger('click')
+    await flushPromises()
+    expect(router.currentRoute.value.name).toBe('login')
+    expect(router.currentRoute.value.query.next).toBe('/trade?item=adaptation')
+  })
+})
