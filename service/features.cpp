@@ -2,7 +2,10 @@
 
 #include "service/account/feature.hpp"
 #include "service/credit/feature.hpp"
+#include "service/feedback/feature.hpp"
 #include "service/inventory/feature.hpp"
+#include "service/moderation/feature.hpp"
+#include "service/overview/feature.hpp"
 #include "service/relics/feature.hpp"
 #include "service/riven/feature.hpp"
 #include "service/social/feature.hpp"
@@ -21,6 +24,9 @@ constexpr Feature in_dependency_order[] = {
     {social::schema, social::register_routes, nullptr},
     {trade::schema, trade::register_routes, nullptr},
     {riven::schema, riven::register_routes, nullptr},
+    {moderation::schema, moderation::register_routes, nullptr},
+    {overview::schema, overview::register_routes, nullptr},
+    {feedback::schema, feedback::register_routes, nullptr},
 };
 
 }  // namespace
