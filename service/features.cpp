@@ -10,6 +10,7 @@
 #include "service/riven/feature.hpp"
 #include "service/social/feature.hpp"
 #include "service/team/feature.hpp"
+#include "service/titles/feature.hpp"
 #include "service/trade/feature.hpp"
 
 namespace cv::service {
@@ -18,6 +19,7 @@ namespace {
 constexpr Feature in_dependency_order[] = {
     {account::schema, account::register_routes, account::start},
     {credit::schema, nullptr, nullptr},
+    {titles::schema, titles::register_routes, nullptr},
     {relics::schema, relics::register_routes, relics::start},
     {inventory::schema, inventory::register_routes, nullptr},
     {team::schema, team::register_routes, nullptr},

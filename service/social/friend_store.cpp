@@ -8,9 +8,10 @@ namespace cv::service::social {
 namespace {
 
 // A person's columns from `users u` with `social_profiles p` joined on the left.
-constexpr std::string_view person_columns =
+const std::string person_columns =
     "u.id, u.username, u.name, u.manual_status, coalesce(p.lfg, 0), coalesce(p.lfg_note, ''),"
-    " coalesce(p.signature, ''), coalesce(p.ingame, 0), p.last_seen";
+    " coalesce(p.signature, ''), coalesce(p.ingame, 0), p.last_seen, " +
+    std::string(titles::worn_title_columns);
 
 // The friendships `f` of user ?1 that were accepted.
 constexpr std::string_view accepted_of_caller =
@@ -31,6 +32,7 @@ Person read_person(const Statement& row, int from) {
   out.profile.signature = row.text(from + 6);
   out.profile.ingame = row.column<bool>(from + 7);
   out.profile.last_seen = row.column<std::optional<std::int64_t>>(from + 8);
+  out.title = titles::worn_title_at(row, from + 9);
   return out;
 }
 

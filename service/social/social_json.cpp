@@ -1,6 +1,7 @@
 #include "service/social/social_json.hpp"
 
 #include "service/core/clock.hpp"
+#include "service/titles/title_json.hpp"
 
 namespace cv::service::social {
 
@@ -26,7 +27,7 @@ json friend_json(const FriendRow& row, bool online, std::int64_t now) {
               {"groupId", row.group_id ? json(std::to_string(*row.group_id)) : json(nullptr)},
               {"friendedAt", iso_utc_millis(row.friended_at)},
               {"room", nullptr},
-              {"title", nullptr},
+              {"title", titles::worn_json(p.title)},
               {"creditBadge", "good"},
               {"watching", row.watching}});
   if (row.last_msg && row.last_msg_at) {
@@ -57,7 +58,7 @@ json request_json(const RequestRow& row, bool online) {
               {"userId", std::to_string(p.id)},
               {"username", p.username},
               {"name", p.name},
-              {"title", nullptr}});
+              {"title", titles::worn_json(p.title)}});
   return out;
 }
 

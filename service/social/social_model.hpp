@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "service/titles/worn_title.hpp"
+
 namespace cv::service::social {
 
 struct Friendship {
@@ -34,6 +36,7 @@ struct Person {
   std::string name;
   std::string manual_status;  // online, busy or away
   Profile profile;
+  std::optional<titles::WornTitle> title;
 };
 
 // The open room a friend sits in.

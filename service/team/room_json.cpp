@@ -3,6 +3,7 @@
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 #include "service/core/text_controls.hpp"
+#include "service/titles/title_json.hpp"
 
 namespace cv::service::team {
 namespace {
@@ -72,7 +73,8 @@ json to_json(const Member& m, std::int64_t now) {
           {"lastSeenAt", iso_utc_millis(m.last_seen_at)},
           {"ingame", m.ingame},
           {"away", m.gone || now - m.last_seen_at > presence_stale_ms},
-          {"creditBadge", "good"}};
+          {"creditBadge", "good"},
+          {"title", titles::worn_json(m.title)}};
 }
 
 json state_json(const RoomSnapshot& snapshot, std::int64_t now, std::optional<bool> observing) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "service/titles/worn_title.hpp"
+
 namespace cv::service::team {
 
 struct Room {
@@ -51,6 +53,7 @@ struct Member {
   bool visible = true;
   // Said goodbye (the application quit): away until the next heartbeat.
   bool gone = false;
+  std::optional<titles::WornTitle> title;
 };
 
 struct RoomSnapshot {

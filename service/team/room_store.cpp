@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "service/team/history_store.hpp"
+#include "service/titles/worn_title.hpp"
 
 namespace cv::service::team {
 namespace {
@@ -13,9 +14,10 @@ constexpr std::string_view room_columns =
     " round_finished_at, created_at, recommend_mode, required_roles, chat_muted_all, is_public, join_locked,"
     " friend_bypass, password_hash, version";
 
-constexpr std::string_view member_columns =
+const std::string member_columns =
     "m.room_id, m.user_id, u.name, u.manual_status, m.slot, m.relic, m.refinement, m.drop_name, m.role,"
-    " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone";
+    " m.chat_muted, m.last_seen_at, m.ingame, m.visible, m.gone, " +
+    std::string(titles::worn_title_columns);
 
 std::vector<std::string> roles_from_text(const std::string& text) {
   auto parsed = nlohmann::json::parse(text, nullptr, false);
@@ -65,6 +67,7 @@ Member read_member(const Statement& row) {
   m.ingame = row.column<bool>(11);
   m.visible = row.column<bool>(12);
   m.gone = row.column<bool>(13);
+  m.title = titles::worn_title_at(row, 14);
   return m;
 }
 
@@ -210,16 +213,22 @@ cv::result<RoomSnapshot> RoomStore::create(Room room, Member host, const std::fu
 
 cv::result<Member> RoomStore::newcomer(std::int64_t user_id, std::int64_t now) {
   auto found = db_.with([&](Connection& conn) {
-    return conn.row<std::tuple<std::string, std::string>>("SELECT name, manual_status FROM users WHERE id = ?",
-                                                          user_id);
+    return conn.mapped(
+        "SELECT u.name, u.manual_status, " + std::string(titles::worn_title_columns) + " FROM users u WHERE u.id = ?",
+        [&](const Statement& row) {
+          Member m;
+          m.user_id = user_id;
+          m.name = row.text(0);
+          m.manual_status = row.text(1);
+          m.title = titles::worn_title_at(row, 2);
+          m.last_seen_at = now;
+          return m;
+        },
+        user_id);
   });
   if (!found) return cv::fail(found.error());
-  if (!*found) return cv::fail("no user " + std::to_string(user_id));
-  Member m;
-  m.user_id = user_id;
-  std::tie(m.name, m.manual_status) = std::move(**found);
-  m.last_seen_at = now;
-  return m;
+  if (found->empty()) return cv::fail("no user " + std::to_string(user_id));
+  return std::move(found->front());
 }
 
 cv::result<Decision> RoomStore::update(const std::string& code, const Change& change) {

@@ -2,6 +2,7 @@ import { readFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { AUTH_ERRORS, MODERATION_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
+import { TITLE_ERRORS } from '../account/title_error_codes'
 import { INVENTORY_ERRORS } from '../inventory/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
 import { RIVEN_ERRORS } from '../riven/error_codes'
@@ -25,6 +26,7 @@ describe('service error codes', () => {
     ['service/team/errors.hpp', TEAM_ERRORS],
     ['service/social/errors.hpp', SOCIAL_ERRORS],
     ['service/trade/errors.hpp', TRADE_ERRORS],
+    ['service/titles/errors.hpp', TITLE_ERRORS],
     ['service/moderation/errors.hpp', MODERATION_ERRORS],
     ['service/feedback/errors.hpp', FEEDBACK_ERRORS],
   ])('names the codes of %s', (header, codes) => {

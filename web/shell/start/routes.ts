@@ -40,7 +40,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/builds/new', 'build-new', '新建配置', '配置编辑器。'),
   plannedPage('/builds/:code/edit', 'build-edit', '编辑配置', '配置编辑器。'),
   plannedPage('/build/:code', 'build-detail', '配置详情', '配置的槽位、极性与属性。', open),
-  plannedPage('/titles', 'titles', '称号中心', '你获得的称号与铭牌。'),
+  { path: '/titles', name: 'titles', component: () => import('../../account/TitlesPage.vue') },
   plannedPage('/admin', 'admin', '后台管理', '管理员控制台。', { admin: true }),
   { path: '/:pathMatch(.*)*', name: 'not-found', component: () => import('../pages/NotFound.vue'), meta: open },
 ]
