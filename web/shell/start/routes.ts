@@ -32,7 +32,7 @@ export const routes: RouteRecordRaw[] = [
   plannedPage('/trade', 'trade', '集市', '玩家之间的物品与紫卡交易。', open),
   plannedPage('/user/:ident', 'trader', '交易者资料', '交易者的信誉与在售物品。', open),
   plannedPage('/hub', 'hub', '指挥中心', '世界状态计时与裂缝信息。', open),
-  plannedPage('/account', 'account', '个人中心', '账号资料、密码与偏好。'),
+  { path: '/account', name: 'account', component: () => import('../../account/AccountPage.vue') },
   { path: '/friends', name: 'friends', component: () => import('../../social/FriendsPage.vue') },
   plannedPage('/subs', 'subs', '订阅中心', '选择希望收到提醒的世界事件。'),
   { path: '/record', name: 'record', component: () => import('../../team/record/RecordPage.vue') },
