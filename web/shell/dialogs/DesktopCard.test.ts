@@ -17,7 +17,13 @@ async function cardInShell(members: Record<string, FakeAnswer> = {}) {
   const card = mount(DesktopCard, { attachTo: document.body })
   await flushPromises()
   const autostart = () => card.get('[data-test=autostart]')
-  return { shell, card, autostart, toast: useToastState(), called: (member: string) => shell.calls.filter((call) => call.member === member) }
+  return {
+    shell,
+    card,
+    autostart,
+    toast: useToastState(),
+    called: (member: string) => shell.calls.filter((call) => call.member === member),
+  }
 }
 
 afterEach(() => {

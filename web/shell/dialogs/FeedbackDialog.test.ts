@@ -33,7 +33,16 @@ async function openDialog(answers: Record<string, ServiceAnswer> = {}, signedIn 
     file.dispatchEvent(new Event('change'))
     await flushPromises()
   }
-  return { service, view, text, submit, type, attach, toast: useToastState(), sent: () => service.callsTo('POST', '/api/feedback').map((call) => call.body) }
+  return {
+    service,
+    view,
+    text,
+    submit,
+    type,
+    attach,
+    toast: useToastState(),
+    sent: () => service.callsTo('POST', '/api/feedback').map((call) => call.body),
+  }
 }
 
 enableAutoUnmount(afterEach)

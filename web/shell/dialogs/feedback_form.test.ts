@@ -58,7 +58,7 @@ describe('screenshots', () => {
   })
 
   it.each([
-    [1024 * 4 / 3, 1],
+    [(1024 * 4) / 3, 1],
     [400_000, 293],
   ])('a data URL of %i characters shows as %i KB', (length, kb) => {
     expect(imageKb('x'.repeat(Math.round(length)))).toBe(kb)
