@@ -16,7 +16,7 @@ constexpr std::size_t max_appeal_characters = 500;
 
 // What the store knows of the penalty an appeal names.
 struct AppealFacts {
-  bool found = false;   // a penalty of the appellant, in force
+  bool found = false;           // a penalty of the appellant, in force
   std::int64_t imposed_at = 0;  // Unix ms
   bool appealed = false;
   std::int64_t now = 0;

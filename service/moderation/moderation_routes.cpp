@@ -28,7 +28,8 @@ cv::result<json> credit_json(Moderation& moderation, std::int64_t me) {
   if (!credit) return cv::fail(credit.error());
   json ledger = json::array();
   for (const auto& entry : credit->ledger) {
-    ledger.push_back({{"delta", entry.delta}, {"reason", entry.reason}, {"created_at", iso_utc_millis(entry.created_at)}});
+    ledger.push_back(
+        {{"delta", entry.delta}, {"reason", entry.reason}, {"created_at", iso_utc_millis(entry.created_at)}});
   }
   return json{{"score", credit->score}, {"ledger", std::move(ledger)}};
 }
@@ -73,7 +74,8 @@ cv::result<json> ratings_today_json(Moderation& moderation, std::int64_t me, std
   auto rated = moderation.ratings.given_on(me, team::rating_day(now));
   if (!rated) return cv::fail(rated.error());
   json items = json::array();
-  for (const auto& given : *rated) items.push_back({{"rated_id", std::to_string(given.rated_id)}, {"score", given.score}});
+  for (const auto& given : *rated)
+    items.push_back({{"rated_id", std::to_string(given.rated_id)}, {"score", given.score}});
   return json{{"items", std::move(items)}};
 }
 
@@ -89,7 +91,8 @@ cv::result<Reply> on_my_moderation(Moderation& moderation, Call& call) {
   auto today = ratings_today_json(moderation, me, now);
   auto received = moderation.record.ratings_of(me, now - ratings_window_ms);
   auto changed = moderation.record.address_changed_at(me, now);
-  if (auto problem = first_error(credit, penalties, appeals, reports, today, received, changed)) return cv::fail(*problem);
+  if (auto problem = first_error(credit, penalties, appeals, reports, today, received, changed))
+    return cv::fail(*problem);
   return Reply({{"credit", std::move(*credit)},
                 {"penalties", std::move(*penalties)},
                 {"appeals", std::move(*appeals)},

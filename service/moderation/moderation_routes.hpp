@@ -11,8 +11,7 @@
 namespace cv::service::moderation {
 
 struct Moderation {
-  explicit Moderation(Services& s)
-      : services(s), penalties(s.db), record(s.db), reports(s.db), ratings(s.db) {}
+  explicit Moderation(Services& s) : services(s), penalties(s.db), record(s.db), reports(s.db), ratings(s.db) {}
 
   Services& services;
   PenaltyStore penalties;

@@ -5,15 +5,14 @@
 namespace cv::service::moderation {
 namespace {
 
-constexpr std::string_view in_force_where =
-    "user_id = ? AND revoked_at IS NULL AND (ends_at IS NULL OR ends_at > ?)";
+constexpr std::string_view in_force_where = "user_id = ? AND revoked_at IS NULL AND (ends_at IS NULL OR ends_at > ?)";
 
 cv::result<AppealFacts> facts_of(Connection& conn, const NewAppeal& appeal) {
   AppealFacts facts;
   facts.now = appeal.now;
-  auto imposed = conn.value<std::int64_t>(
-      "SELECT created_at FROM penalties WHERE id = ? AND " + std::string(in_force_where), appeal.penalty_id,
-      appeal.user_id, appeal.now);
+  auto imposed =
+      conn.value<std::int64_t>("SELECT created_at FROM penalties WHERE id = ? AND " + std::string(in_force_where),
+                               appeal.penalty_id, appeal.user_id, appeal.now);
   if (!imposed) return cv::fail(imposed.error());
   if (!*imposed) return facts;
   facts.found = true;

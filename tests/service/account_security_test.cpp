@@ -45,8 +45,9 @@ class AccountSecurity : public ::testing::Test {
 
   httplib::Result change(WebClient& client, const std::string& old_password, const std::string& new_password) {
     EXPECT_EQ(status_of(client.post("/api/auth/password/code", json::object())), 200);
-    return client.put("/api/auth/password",
-                      {{"code", " " + mailed_code(app, email) + " "}, {"newPassword", new_password}, {"oldPassword", old_password}});
+    return client.put(
+        "/api/auth/password",
+        {{"code", " " + mailed_code(app, email) + " "}, {"newPassword", new_password}, {"oldPassword", old_password}});
   }
 
   void exec(const std::string& sql) {
@@ -98,7 +99,8 @@ TEST_F(AccountSecurity, ChangeCodeIsNotAResetCode) {
   WebClient stranger(app);
   auto reset = stranger.post("/api/auth/reset", {{"email", email}, {"code", code}, {"password", "third-pass"}});
   EXPECT_EQ(status_of(reset), 400);
-  auto changed = here.put("/api/auth/password", {{"code", code}, {"newPassword", "third-pass"}, {"oldPassword", password}});
+  auto changed =
+      here.put("/api/auth/password", {{"code", code}, {"newPassword", "third-pass"}, {"oldPassword", password}});
   EXPECT_EQ(status_of(changed), 200) << "the change code is still there after the refused reset";
 }
 
@@ -148,12 +150,8 @@ TEST_F(AccountSecurity, OnePasswordRuleOnEveryPath) {
     std::string password;
     bool accepted;
   } cases[] = {
-      {"12345", false},
-      {"pass word", false},
-      {"密码密码密码", false},
-      {std::string(129, 'x'), false},
-      {"123456", true},
-      {std::string(128, '~'), true},
+      {"12345", false}, {"pass word", false},          {"密码密码密码", false}, {std::string(129, 'x'), false},
+      {"123456", true}, {std::string(128, '~'), true},
   };
   std::string current = password;
   int n = 0;
@@ -167,20 +165,25 @@ TEST_F(AccountSecurity, OnePasswordRuleOnEveryPath) {
 
     app.clock().advance(std::chrono::seconds(61));
     ASSERT_EQ(status_of(fresh.post("/api/auth/forgot", {{"email", email}})), 200);
-    auto reset = fresh.post("/api/auth/reset", {{"email", email}, {"code", mailed_code(app, email)}, {"password", c.password}});
+    auto reset =
+        fresh.post("/api/auth/reset", {{"email", email}, {"code", mailed_code(app, email)}, {"password", c.password}});
     EXPECT_EQ(status_of(reset), c.accepted ? 200 : 400);
     if (c.accepted) current = c.password;
 
     WebClient session = signed_in(current);
     auto changed = change(session, current, c.password);
     EXPECT_EQ(status_of(changed), c.accepted ? 200 : 400);
-    if (!c.accepted) EXPECT_EQ(body_of(changed)["error"], "新密码需为 6 到 128 位字母、数字或符号");
+    if (!c.accepted) {
+      EXPECT_EQ(body_of(changed)["error"], "新密码需为 6 到 128 位字母、数字或符号");
+    }
   }
 }
 
 TEST_F(AccountSecurity, OverviewFigures) {
   WebClient here = signed_up(app, "Pilot", email, password);
-  exec("INSERT INTO inventory_items (user_id, name, qty, updated_at) VALUES (1, 'Forma 蓝图', 3, 0), (1, '赋能器', 4, 0)");
+  exec(
+      "INSERT INTO inventory_items (user_id, name, qty, updated_at) VALUES (1, 'Forma 蓝图', 3, 0), (1, '赋能器', 4, "
+      "0)");
   exec("INSERT INTO credit_ledger (user_id, delta, reason, after, created_at) VALUES (1, -12, '挂单失约', 88, 0)");
   app.clock().advance(std::chrono::hours(24 * 3 + 1));
   json figures = body_of(here.get("/api/auth/overview"));
@@ -197,11 +200,19 @@ TEST_F(AccountSecurity, AppealsOncePerPenaltyWithinAWeek) {
   WebClient other = signed_up(app, "Other", "other@example.com", password);
   const std::int64_t now = app.clock().now_ms();
   const std::string at = std::to_string(now);
-  exec("INSERT INTO penalties (id, user_id, action, reason, created_at, ends_at) VALUES"
-       " (1, 1, 'match_ban', '多次挂机', " + at + ", NULL),"
-       " (2, 1, 'warn', '辱骂', " + std::to_string(now - 8LL * 86400000) + ", NULL),"
-       " (3, 2, 'warn', '辱骂', " + at + ", NULL),"
-       " (4, 1, 'warn', '过期', " + std::to_string(now - 2000) + ", " + std::to_string(now - 1000) + ")");
+  exec(
+      "INSERT INTO penalties (id, user_id, action, reason, created_at, ends_at) VALUES"
+      " (1, 1, 'match_ban', '多次挂机', " +
+      at +
+      ", NULL),"
+      " (2, 1, 'warn', '辱骂', " +
+      std::to_string(now - 8LL * 86400000) +
+      ", NULL),"
+      " (3, 2, 'warn', '辱骂', " +
+      at +
+      ", NULL),"
+      " (4, 1, 'warn', '过期', " +
+      std::to_string(now - 2000) + ", " + std::to_string(now - 1000) + ")");
 
   struct {
     json body;
@@ -218,7 +229,9 @@ TEST_F(AccountSecurity, AppealsOncePerPenaltyWithinAWeek) {
   for (const auto& c : cases) {
     auto answer = here.post("/api/team/appeals", c.body);
     EXPECT_EQ(status_of(answer), c.status) << c.body.dump();
-    if (!c.code.empty()) EXPECT_EQ(code_of(answer), c.code) << c.body.dump();
+    if (!c.code.empty()) {
+      EXPECT_EQ(code_of(answer), c.code) << c.body.dump();
+    }
   }
 
   json record = body_of(here.get("/api/team/moderation/mine"));
@@ -250,7 +263,8 @@ TEST_F(AccountSecurity, FeedbackKeepsOnlyAJpegAndABoundedBody) {
       {{{"kind", "bug"}, {"content", " 四个字啊 "}}, 400},
       {{{"kind", "rant"}, {"content", "这个类型不存在"}}, 400},
       {{{"kind", "bug"}, {"content", "图片不是 JPEG"}, {"image", "data:image/png;base64,iVBORw0KGgo="}}, 400},
-      {{{"kind", "bug"}, {"content", "伪装成 JPEG 的网页"}, {"image", "data:image/jpeg;base64,PGh0bWw+PC9odG1sPg=="}}, 400},
+      {{{"kind", "bug"}, {"content", "伪装成 JPEG 的网页"}, {"image", "data:image/jpeg;base64,PGh0bWw+PC9odG1sPg=="}},
+       400},
       {{{"kind", "bug"}, {"content", "不是 base64 的内容"}, {"image", "data:image/jpeg;base64,/9j/<script>"}}, 400},
   };
   for (const auto& c : cases) EXPECT_EQ(status_of(here.post("/api/feedback", c.body)), c.status) << c.body.dump();
@@ -258,12 +272,12 @@ TEST_F(AccountSecurity, FeedbackKeepsOnlyAJpegAndABoundedBody) {
   const std::string huge = "data:image/jpeg;base64,/9j/" + std::string(feedback::max_body_bytes, 'A');
   EXPECT_EQ(status_of(here.post("/api/feedback", {{"kind", "bug"}, {"content", "截图太大了"}, {"image", huge}})), 413);
   const std::string large = "data:image/jpeg;base64,/9j/" + std::string(1200 * 1024, 'A');
-  EXPECT_EQ(status_of(here.post("/api/feedback", {{"kind", "bug"}, {"content", "截图大但没超"}, {"image", large}})), 200)
+  EXPECT_EQ(status_of(here.post("/api/feedback", {{"kind", "bug"}, {"content", "截图大但没超"}, {"image", large}})),
+            200)
       << "a body beyond the service's usual limit but within the feedback's";
 
-  auto kept = app.database().with([&](Connection& conn) {
-    return conn.value<std::int64_t>("SELECT count(*) FROM feedback WHERE user_id = 1");
-  });
+  auto kept = app.database().with(
+      [&](Connection& conn) { return conn.value<std::int64_t>("SELECT count(*) FROM feedback WHERE user_id = 1"); });
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->value_or(0), 3);
   WebClient guest(app);
