@@ -1,5 +1,5 @@
 // The personal centre in Chromium against the real service: one account signed in on two
-// browsers; the first lists both sessions, changes its password with the code the service
+// browsers (and by its verification); the first lists the sessions, changes its password with the code the service
 // mailed, and the second is signed out at once while the first stays in.
 import { afterAll, beforeAll, expect, it } from 'vitest'
 import type { OpenBrowser } from './support/browser'
@@ -27,13 +27,14 @@ afterAll(async () => {
   await Promise.all(browsers.map((browser) => browser.close()))
 })
 
-it('lists both sessions, this one marked', async () => {
+it('lists every session, this one marked', async () => {
   const { page } = desk
   await page.goto(`${stage.service.origin}/account`)
-  await page.locator('[data-test=session-row]').nth(1).waitFor()
-  expect(await page.locator('[data-test=session-row]').count()).toBe(2)
+  // Verifying the address signed in too: three sessions.
+  await page.locator('[data-test=session-row]').nth(2).waitFor()
+  expect(await page.locator('[data-test=session-row]').count()).toBe(3)
   expect(await page.locator('[data-test=session-row]', { hasText: '本机' }).count()).toBe(1)
-  expect(await page.getByRole('button', { name: '撤销其他会话（1）' }).count()).toBe(1)
+  expect(await page.getByRole('button', { name: '撤销其他会话（2）' }).count()).toBe(1)
   expect(await page.locator('[data-test=identity-card]').textContent()).toContain('Centre_Pilot')
 })
 
