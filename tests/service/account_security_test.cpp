@@ -122,7 +122,8 @@ TEST_F(AccountSecurity, SessionsAreNamedByAPublicIdAndRevokedAtOnce) {
   }
   EXPECT_EQ(current, 1);
   // The phone's own list says which one it is.
-  for (const auto& session : body_of(phone.get("/api/auth/sessions"))["sessions"]) {
+  const json phone_list = body_of(phone.get("/api/auth/sessions"));
+  for (const auto& session : phone_list["sessions"]) {
     if (session["current"] == true) phone_id = session["id"];
   }
   ASSERT_FALSE(phone_id.empty());
