@@ -96,7 +96,7 @@ AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scr
   const std::string service = built_in_service_origin();
   context.config = ShellConfig{
       .product_name = context.identity.display_name,
-      .version = "1.0.2",
+      .version = CV_APP_VERSION,
       .identifier = context.identity.id,
       .windows = {main_window_template(context.identity)},
       .csp_production = production_policy(service, http_origin),
@@ -111,7 +111,7 @@ AppContext build_app_context(const AssetTable& assets, const PageApiScripts& scr
   context.assets = &assets;
   context.product = ProductInfo{
       .name = context.identity.display_name,
-      .version = "1.0.2",
+      .version = CV_APP_VERSION,
       .authors = "corvel",
       .description = "青梧工坊 · Warframe 中文工具站桌面端",
       .package_name = "corvel-lab",

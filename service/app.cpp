@@ -2,6 +2,7 @@
 
 #include "service/core/answering.hpp"
 #include "service/core/health.hpp"
+#include "service/core/release_routes.hpp"
 #include "service/core/web_routes.hpp"
 #include "service/features.hpp"
 
@@ -16,6 +17,7 @@ cv::result<std::unique_ptr<App>> App::create(const Options& opts) {
   }
   std::unique_ptr<App> service(new App(opts, std::move(*db)));
   register_health_routes(service->router_, service->database());
+  register_release_routes(service->router_, opts.release_dir);
   for (const auto& feature : features()) {
     if (feature.register_routes) feature.register_routes(service->router_, service->services_);
   }

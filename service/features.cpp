@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/announce/feature.hpp"
 #include "service/credit/feature.hpp"
 #include "service/feedback/feature.hpp"
 #include "service/inventory/feature.hpp"
@@ -29,6 +30,7 @@ constexpr Feature in_dependency_order[] = {
     {moderation::schema, moderation::register_routes, nullptr},
     {overview::schema, overview::register_routes, nullptr},
     {feedback::schema, feedback::register_routes, nullptr},
+    {announce::schema, announce::register_routes, nullptr},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ Options default_options(const char* argv0) {
   Options defaults;
   defaults.db_path = default_db_path(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")).string();
   defaults.seed_path = default_seed_path(program_file(argv0));
+  defaults.release_dir = default_release_dir(program_file(argv0));
   return defaults;
 }
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   if (!opts) {
     std::fprintf(stderr,
                  "corvel-service: %s\nusage: corvel-service [--listen HOST:PORT] [--db PATH] [--web DIR] "
-                 "[--admin-password-file PATH] [--seed PATH]\n",
+                 "[--admin-password-file PATH] [--seed PATH] [--release DIR]\n",
                  opts.error().c_str());
     return 2;
   }

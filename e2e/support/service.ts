@@ -18,6 +18,8 @@ export interface RunningService {
   origin: string
   port: number
   pid: number
+  /** Its SQLite file, for tests that set up what only an administrator could. */
+  dbPath: string
   /** What the service has written to its error stream so far (its log and outbox). */
   log(): string
   stop(): Promise<void>
@@ -27,14 +29,25 @@ export interface ServiceOptions {
   /** HOST:PORT; a free loopback port by default. */
   listen?: string
   network?: PrivateNetwork
+  /** The built web app it serves; `dist/` by default. */
+  web?: string
+  /** The installer release folder it offers; none by default. */
+  release?: string
 }
 
-export async function startService({ listen = '127.0.0.1:0', network }: ServiceOptions = {}): Promise<RunningService> {
+export async function startService({
+  listen = '127.0.0.1:0',
+  network,
+  web = WEB_DIR,
+  release,
+}: ServiceOptions = {}): Promise<RunningService> {
   const dataDir = mkdtempSync(join(tmpdir(), 'corvel-e2e-db-'))
+  const dbPath = join(dataDir, 'db.sqlite')
   const [file, ...args] = [
     ...(network?.enter ?? []),
     SERVICE_BINARY,
-    ...['--listen', listen, '--db', join(dataDir, 'db.sqlite'), '--web', WEB_DIR],
+    ...['--listen', listen, '--db', dbPath, '--web', web],
+    ...(release ? ['--release', release] : []),
   ]
   const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'pipe'] })
   let log = ''
@@ -59,7 +72,7 @@ export async function startService({ listen = '127.0.0.1:0', network }: ServiceO
     await stop()
     throw error
   })
-  return { origin, port: Number(new URL(origin).port), pid: child.pid!, log: () => log, stop }
+  return { origin, port: Number(new URL(origin).port), pid: child.pid!, dbPath, log: () => log, stop }
 }
 
 // A loopback port that nothing listens on: bound once by the OS, then released.

@@ -33,6 +33,8 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
     out.web_dir = std::string(value);
   } else if (name == "--seed") {
     out.seed_path = std::string(value);
+  } else if (name == "--release") {
+    out.release_dir = std::string(value);
   } else {
     out.admin_password_file = std::string(value);
   }
@@ -40,7 +42,8 @@ cv::status apply(std::string_view name, std::string_view value, Options& out) {
 }
 
 bool is_known(std::string_view name) {
-  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" || name == "--seed";
+  return name == "--listen" || name == "--db" || name == "--web" || name == "--admin-password-file" ||
+         name == "--seed" || name == "--release";
 }
 
 }  // namespace
@@ -53,6 +56,10 @@ std::filesystem::path default_db_path(const char* xdg_data_home, const char* hom
     data_home = std::filesystem::path(home ? home : ".") / ".local" / "share";
   }
   return data_home / "com.corvel.lab" / "service.db";
+}
+
+std::filesystem::path default_release_dir(const std::filesystem::path& program) {
+  return program.parent_path() / "release";
 }
 
 std::filesystem::path default_seed_path(const std::filesystem::path& program) {

@@ -17,6 +17,9 @@ struct Options {
   std::filesystem::path admin_password_file;
   // The relic seed the build wrote; empty: the relic tables keep whatever the database holds.
   std::filesystem::path seed_path;
+  // The desktop installer's release folder (its manifest and package) the build writes;
+  // empty: no release is offered.
+  std::filesystem::path release_dir;
 };
 
 // The per-user data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
@@ -26,8 +29,11 @@ std::filesystem::path default_db_path(const char* xdg_data_home, const char* hom
 // build/seed/relic_seed.json, wherever the build folder is and whatever the working folder.
 std::filesystem::path default_seed_path(const std::filesystem::path& program);
 
-// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH and --seed PATH
-// over the defaults. An error names the offending argument.
+// The release folder beside the program, where the build packs the shell: build/release.
+std::filesystem::path default_release_dir(const std::filesystem::path& program);
+
+// Reads --listen HOST:PORT, --db PATH, --web DIR, --admin-password-file PATH, --seed PATH and
+// --release DIR over the defaults. An error names the offending argument.
 cv::result<Options> parse_options(std::span<const char* const> args, Options defaults);
 
 }  // namespace cv::service

@@ -21,7 +21,8 @@ bool is_title_color(std::string_view color) {
 Verdict check_new_title(std::string_view display_name, std::string_view color) {
   if (display_name.empty() || display_name.size() > max_name_bytes || has_controls(display_name))
     return Refusal{400, std::string(errors::bad_name), "称号名称无效"};
-  if (!is_title_color(color)) return Refusal{400, std::string(errors::bad_color), "颜色须为 # 加 3 至 8 位十六进制数字"};
+  if (!is_title_color(color))
+    return Refusal{400, std::string(errors::bad_color), "颜色须为 # 加 3 至 8 位十六进制数字"};
   return std::nullopt;
 }
 

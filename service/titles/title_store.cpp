@@ -6,8 +6,8 @@ namespace cv::service::titles {
 
 cv::result<std::int64_t> add_title(Connection& conn, std::string_view display_name, std::string_view color,
                                    std::int64_t now) {
-  auto added = conn.exec("INSERT INTO titles (display_name, color, created_at) VALUES (?, ?, ?)", display_name, color,
-                         now);
+  auto added =
+      conn.exec("INSERT INTO titles (display_name, color, created_at) VALUES (?, ?, ?)", display_name, color, now);
   if (!added) return cv::fail(added.error());
   return conn.last_insert_id();
 }
@@ -51,8 +51,8 @@ cv::result<bool> TitleStore::set_worn(std::int64_t user_id, std::int64_t title_i
       if (!found) return cv::fail(found.error());
       owned = found->value_or(false);
       if (!owned) return cv::ok();
-      if (!equipped) return conn.exec("UPDATE user_titles SET equipped = 0 WHERE user_id = ? AND title_id = ?", user_id,
-                                      title_id);
+      if (!equipped)
+        return conn.exec("UPDATE user_titles SET equipped = 0 WHERE user_id = ? AND title_id = ?", user_id, title_id);
       auto cleared = conn.exec("UPDATE user_titles SET equipped = 0 WHERE user_id = ? AND equipped = 1", user_id);
       if (!cleared) return cleared;
       return conn.exec("UPDATE user_titles SET equipped = 1 WHERE user_id = ? AND title_id = ?", user_id, title_id);

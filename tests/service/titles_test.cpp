@@ -16,10 +16,10 @@ using nlohmann::json;
 
 TEST(TitleColor, IsAHashAndThreeToEightHexDigits) {
   const std::pair<std::string_view, bool> rows[] = {
-      {"#abc", true},       {"#ABCDEF", true},    {"#12345678", true}, {"#0f0a", true},
-      {"#ab", false},       {"#123456789", false}, {"abc", false},     {"#ggg", false},
-      {"", false},          {"#", false},         {"red", false},      {"#fff;background:url(x)", false},
-      {"#12 345", false},   {"#fff\n", false},
+      {"#abc", true},     {"#ABCDEF", true},     {"#12345678", true}, {"#0f0a", true},
+      {"#ab", false},     {"#123456789", false}, {"abc", false},      {"#ggg", false},
+      {"", false},        {"#", false},          {"red", false},      {"#fff;background:url(x)", false},
+      {"#12 345", false}, {"#fff\n", false},
   };
   for (const auto& [color, valid] : rows) {
     EXPECT_EQ(titles::is_title_color(color), valid) << color;
@@ -69,8 +69,9 @@ TEST_F(Titles, ListsTheCatalogueAndTheOwnTitles) {
   grant(ann, veteran);
   grant(ann, veteran);
   EXPECT_EQ(body_of(ann.client.get("/api/titles"))["titles"].size(), 2u);
-  EXPECT_EQ(body_of(ann.client.get("/api/user/titles")),
-            json({{"titles", {{{"id", veteran}, {"displayName", "老司机"}, {"color", "#ff8800"}, {"equipped", false}}}}}));
+  EXPECT_EQ(
+      body_of(ann.client.get("/api/user/titles")),
+      json({{"titles", {{{"id", veteran}, {"displayName", "老司机"}, {"color", "#ff8800"}, {"equipped", false}}}}}));
   EXPECT_EQ(body_of(bob.client.get("/api/user/titles")), json({{"titles", json::array()}}));
   WebClient stranger(app);
   EXPECT_EQ(status_of(stranger.get("/api/user/titles")), 401);
@@ -102,10 +103,8 @@ TEST_F(Titles, RefusesTitlesTheUserDoesNotOwnAndBadBodies) {
     std::string code;
   };
   const Row rows[] = {
-      {theirs, true, 403, "TITLE_NOT_OWNED"},
-      {theirs, false, 403, "TITLE_NOT_OWNED"},
-      {9999, true, 403, "TITLE_NOT_OWNED"},
-      {"x", true, 400, "BAD_REQUEST"},
+      {theirs, true, 403, "TITLE_NOT_OWNED"}, {theirs, false, 403, "TITLE_NOT_OWNED"},
+      {9999, true, 403, "TITLE_NOT_OWNED"},   {"x", true, 400, "BAD_REQUEST"},
       {mine, "yes", 400, "BAD_REQUEST"},
   };
   for (const auto& row : rows) {
@@ -123,7 +122,7 @@ TEST_F(Titles, TheWornTitleShowsBesideTheNameInRoomsAndFriendsLists) {
   befriend(ann, bob);
   std::string code = create_room(ann);
   auto title_in_room = [&] {
-    json state = body_of(bob.client.get("/api/team/rooms/" + code));
+    json state = body_of(ann.client.get("/api/team/rooms/" + code));
     for (const auto& m : state["members"]) {
       if (m["userId"] == ann.id) return m["title"];
     }

@@ -9,6 +9,7 @@ import { CHAT_RELAY_EVENTS } from '../shell/bridge/events'
 import { streamLink } from '../shell/bridge/stream_link'
 import { WINDOW_LABELS } from '../shell/bridge/window_labels'
 import { followNotifyPreferences } from '../shell/notify/notify_gate'
+import { checkActiveSubscriptions } from '../shell/update/alive_marker'
 import { serveChatApi, serviceForChat } from './chat_relay'
 import { socialApi } from './social_api'
 import { useSocialStore } from './social_store'
@@ -74,7 +75,9 @@ export function startSocialBridge(): void {
     link.close()
     if (!id) return store.reset()
     await link.connect(id)
-    if (signedInId() === id && !link.isDown()) loadLists(id)
+    if (signedInId() !== id || link.isDown()) return
+    loadLists(id)
+    checkActiveSubscriptions()
   }
 
   followNotifyPreferences(store.prefOn)

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { readDesktopSettings, writeCloseAction, writeFlag, SPLASH_KEY } from './desktop_settings'
+import { SPLASH_ENABLED_KEY } from '../update/splash'
+import { readDesktopSettings, writeCloseAction, writeFlag } from './desktop_settings'
 
 function memoryStorage(entries: Record<string, string> = {}) {
   const map = new Map(Object.entries(entries))
@@ -37,9 +38,9 @@ describe('the switches', () => {
 
   it('writes "1" or "0"', () => {
     const storage = memoryStorage()
-    writeFlag(SPLASH_KEY, false, storage)
-    expect(storage.map.get(SPLASH_KEY)).toBe('0')
-    writeFlag(SPLASH_KEY, true, storage)
-    expect(storage.map.get(SPLASH_KEY)).toBe('1')
+    writeFlag(false, storage)
+    expect(storage.map.get(SPLASH_ENABLED_KEY)).toBe('0')
+    writeFlag(true, storage)
+    expect(storage.map.get(SPLASH_ENABLED_KEY)).toBe('1')
   })
 })

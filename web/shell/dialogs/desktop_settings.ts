@@ -2,8 +2,7 @@
 // action, the start-up splash and the clipboard room-code watch.
 import { CLIP_WATCH_KEY } from '../clipboard/clipboard_watch'
 import { CLOSE_ACTION_KEY } from '../frame/close_action'
-
-export const SPLASH_KEY = 'wf-splash-enabled'
+import { SPLASH_ENABLED_KEY } from '../update/splash'
 
 /** The choices of the close button: empty means asking every time. */
 export const CLOSE_ACTIONS = [
@@ -38,7 +37,7 @@ function read(storage: Store, key: string): string | null {
 export function readDesktopSettings(storage: Store = localStorage): DesktopSettings {
   return {
     closeAction: read(storage, CLOSE_ACTION_KEY) ?? '',
-    splash: read(storage, SPLASH_KEY) !== '0',
+    splash: read(storage, SPLASH_ENABLED_KEY) !== '0',
     clipWatch: read(storage, CLIP_WATCH_KEY) !== '0',
   }
 }
@@ -53,7 +52,7 @@ export function writeCloseAction(value: string, storage: Store = localStorage): 
   }
 }
 
-export function writeFlag(key: typeof SPLASH_KEY | typeof CLIP_WATCH_KEY, on: boolean, storage: Store = localStorage): void {
+export function writeFlag(key: typeof SPLASH_ENABLED_KEY | typeof CLIP_WATCH_KEY, on: boolean, storage: Store = localStorage): void {
   try {
     storage.setItem(key, on ? '1' : '0')
   } catch {
