@@ -3,6 +3,8 @@
 set(RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
 set(RELEASE_FILE corvel-lab-${PROJECT_VERSION}-linux-x86_64.tar.gz)
 set(RELEASE_STAGE ${CMAKE_BINARY_DIR}/release-stage/corvel-lab-${PROJECT_VERSION})
+# The packing step runs inside the stage folder, which must exist before its first run.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/release-stage)
 file(WRITE ${RELEASE_DIR}/release.json "{\"version\": \"${PROJECT_VERSION}\", \"fileName\": \"${RELEASE_FILE}\"}\n")
 add_custom_command(
   OUTPUT ${RELEASE_DIR}/${RELEASE_FILE}
