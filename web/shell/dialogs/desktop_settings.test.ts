@@ -38,9 +38,9 @@ describe('the switches', () => {
 
   it('writes "1" or "0"', () => {
     const storage = memoryStorage()
-    writeFlag(false, storage)
+    writeFlag(SPLASH_ENABLED_KEY, false, storage)
     expect(storage.map.get(SPLASH_ENABLED_KEY)).toBe('0')
-    writeFlag(true, storage)
+    writeFlag(SPLASH_ENABLED_KEY, true, storage)
     expect(storage.map.get(SPLASH_ENABLED_KEY)).toBe('1')
   })
 })
