@@ -4,7 +4,10 @@
 #include "service/builds/feature.hpp"
 #include "service/announce/feature.hpp"
 #include "service/credit/feature.hpp"
+#include "service/feedback/feature.hpp"
 #include "service/inventory/feature.hpp"
+#include "service/moderation/feature.hpp"
+#include "service/overview/feature.hpp"
 #include "service/relics/feature.hpp"
 #include "service/riven/feature.hpp"
 #include "service/social/feature.hpp"
@@ -28,6 +31,9 @@ constexpr Feature in_dependency_order[] = {
     {riven::schema, riven::register_routes, nullptr},
     {builds::schema, builds::register_routes, builds::start},
     {world::schema, world::register_routes, nullptr},
+    {moderation::schema, moderation::register_routes, nullptr},
+    {overview::schema, overview::register_routes, nullptr},
+    {feedback::schema, feedback::register_routes, nullptr},
     {announce::schema, announce::register_routes, nullptr},
 };
 

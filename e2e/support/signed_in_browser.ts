@@ -5,9 +5,8 @@ import { openBrowser, type OpenBrowser } from './browser'
 import { signUp } from './outbox'
 import type { RunningService } from './service'
 
-export async function signedInBrowser(service: RunningService, name: string, password: string): Promise<OpenBrowser> {
-  const email = `${name.toLowerCase()}.${Date.now()}@example.com`
-  await signUp(service, email, name, password)
+/** Another browser signed in to an account that exists already. */
+export async function signInBrowser(service: RunningService, email: string, password: string): Promise<OpenBrowser> {
   const browser = await openBrowser()
   const { page } = browser
   await page.goto(`${service.origin}/login`)
@@ -24,4 +23,10 @@ export async function signedInBrowser(service: RunningService, name: string, pas
   )
   expect(status).toBe(200)
   return browser
+}
+
+export async function signedInBrowser(service: RunningService, name: string, password: string): Promise<OpenBrowser> {
+  const email = `${name.toLowerCase()}.${Date.now()}@example.com`
+  await signUp(service, email, name, password)
+  return signInBrowser(service, email, password)
 }

@@ -10,6 +10,7 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view bad_code_text = "请输入邮箱和 6 位验证码";
+constexpr std::string_view bad_new_password_text = "新密码需为 6 到 128 位字母、数字或符号";
 
 cv::result<std::string> email_field(const json& body) {
   auto email = trimmed_text_field(body, "email");
@@ -50,7 +51,7 @@ cv::result<Registration> registration_from_json(const json& body) {
   if (!email) return cv::fail(email.error());
   auto password = text_field(body, "password");
   if (!password) return cv::fail(password.error());
-  if (!valid_new_account_password(*password)) return cv::fail("密码需为 6 到 128 位字母、数字或符号");
+  if (!valid_password(*password)) return cv::fail("密码需为 6 到 128 位字母、数字或符号");
   return Registration{std::move(*email), std::move(*password), std::move(*username)};
 }
 
@@ -74,8 +75,21 @@ cv::result<PasswordReset> reset_from_json(const json& body) {
   if (!address) return cv::fail(address.error());
   auto password = text_field(body, "password");
   if (!password) return cv::fail(password.error());
-  if (!valid_reset_password(*password)) return cv::fail("新密码需为 6 到 128 位");
+  if (!valid_password(*password)) return cv::fail(std::string(bad_new_password_text));
   return PasswordReset{std::move(address->email), std::move(address->code), std::move(*password)};
+}
+
+cv::result<PasswordChange> password_change_from_json(const json& body) {
+  auto old_password = text_field(body, "oldPassword");
+  if (!old_password) return cv::fail(old_password.error());
+  if (old_password->empty()) return cv::fail("请输入当前密码");
+  auto password = text_field(body, "newPassword");
+  if (!password) return cv::fail(password.error());
+  if (!valid_password(*password)) return cv::fail(std::string(bad_new_password_text));
+  auto code = trimmed_text_field(body, "code");
+  if (!code) return cv::fail(code.error());
+  if (!valid_code(*code)) return cv::fail("请输入 6 位数字验证码");
+  return PasswordChange{std::move(*old_password), std::move(*password), std::move(*code)};
 }
 
 cv::result<std::string> email_from_json(const json& body) {

@@ -35,6 +35,13 @@ cv::result<Registration> registration_from_json(const nlohmann::json& body);
 cv::result<Credentials> credentials_from_json(const nlohmann::json& body);
 cv::result<EmailCode> email_code_from_json(const nlohmann::json& body);
 cv::result<PasswordReset> reset_from_json(const nlohmann::json& body);
+// {oldPassword, newPassword, code} of a signed-in change, checked in the page's order.
+struct PasswordChange {
+  std::string old_password;
+  std::string password;
+  std::string code;
+};
+cv::result<PasswordChange> password_change_from_json(const nlohmann::json& body);
 // {email} of the forgot and resend calls.
 cv::result<std::string> email_from_json(const nlohmann::json& body);
 // {status}: "online", "busy" or "away".

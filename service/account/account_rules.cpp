@@ -19,12 +19,6 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::size_t utf8_characters(std::string_view text) {
-  // Continuation bytes (10xxxxxx) do not start a character.
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 }  // namespace
 
 bool valid_username(std::string_view name) {
@@ -52,14 +46,9 @@ bool valid_email(std::string_view email) {
   });
 }
 
-bool valid_new_account_password(std::string_view password) {
+bool valid_password(std::string_view password) {
   if (password.size() < min_password || password.size() > max_password) return false;
   return std::all_of(password.begin(), password.end(), [](char c) { return c >= 0x21 && c <= 0x7E; });
-}
-
-bool valid_reset_password(std::string_view password) {
-  auto characters = utf8_characters(password);
-  return characters >= min_password && characters <= max_password;
 }
 
 bool valid_code(std::string_view code) {

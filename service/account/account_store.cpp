@@ -35,7 +35,15 @@ cv::result<std::optional<StoredLogin>> find_where(Database& db, std::string_view
 }
 
 std::string_view purpose_name(CodePurpose purpose) {
-  return purpose == CodePurpose::verify ? "verify" : "reset";
+  switch (purpose) {
+    case CodePurpose::verify:
+      return "verify";
+    case CodePurpose::reset:
+      return "reset";
+    case CodePurpose::change:
+      break;
+  }
+  return "change";
 }
 
 cv::status put_code(Connection& conn, std::int64_t user_id, CodePurpose purpose, const IssuedCode& code) {
@@ -199,6 +207,20 @@ cv::result<CodeCheck> AccountStore::reset_password(std::int64_t user_id, std::st
     if (!stored) return stored;
     return Sessions::end_all(conn, user_id);
   });
+}
+
+cv::result<CodeCheck> AccountStore::change_password(std::int64_t user_id, std::string_view code_digest,
+                                                    std::string_view password_hash, std::int64_t kept_session,
+                                                    std::int64_t now) {
+  return with_code(db_, user_id, CodePurpose::change, code_digest, now, [&](Connection& conn) -> cv::status {
+    auto stored = conn.exec("UPDATE users SET password_hash = ? WHERE id = ?", password_hash, user_id);
+    if (!stored) return stored;
+    return conn.exec("DELETE FROM sessions WHERE user_id = ? AND id != ?", user_id, kept_session);
+  });
+}
+
+cv::result<std::optional<StoredLogin>> AccountStore::find_login(std::int64_t id) {
+  return find_where(db_, "id = ?", id);
 }
 
 cv::status AccountStore::set_manual_status(std::int64_t user_id, std::string_view status) {

@@ -24,7 +24,8 @@ struct StoredLogin {
   std::string password_hash;
 };
 
-enum class CodePurpose { verify, reset };
+// `change`: a signed-in user changing their password.
+enum class CodePurpose { verify, reset, change };
 
 // A code as it is kept: its digest and when it stops working (Unix ms).
 struct IssuedCode {
@@ -70,6 +71,13 @@ class AccountStore {
   // Checks a reset code and, when it matches, stores the new hash and ends every session.
   cv::result<CodeCheck> reset_password(std::int64_t user_id, std::string_view code_digest,
                                        std::string_view password_hash, std::int64_t now);
+
+  // Checks a change code and, when it matches, stores the new hash and ends every session of
+  // the user but `kept_session`.
+  cv::result<CodeCheck> change_password(std::int64_t user_id, std::string_view code_digest,
+                                        std::string_view password_hash, std::int64_t kept_session, std::int64_t now);
+  // The user with their password hash.
+  cv::result<std::optional<StoredLogin>> find_login(std::int64_t id);
 
   cv::status set_manual_status(std::int64_t user_id, std::string_view status);
   // Creates or updates the verified administrator with this address and password. An account

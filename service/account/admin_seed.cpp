@@ -21,7 +21,7 @@ cv::result<std::string> read_password_file(const std::filesystem::path& file) {
 }  // namespace
 
 cv::status seed_admin(Database& db, std::string_view password) {
-  if (!valid_new_account_password(password)) {
+  if (!valid_password(password)) {
     return cv::fail("the administrator password must be 6 to 128 printable ASCII characters without spaces");
   }
   AccountStore store(db);

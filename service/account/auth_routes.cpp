@@ -44,8 +44,8 @@ Refusal already_verified() {
   return refuse(409, errors::already_verified, "邮箱已验证，请直接登录");
 }
 
-cv::result<Reply> signed_in(Account& account, const User& user) {
-  auto token = account.services.sessions.start(user.id);
+cv::result<Reply> signed_in(Account& account, const Call& call, const User& user) {
+  auto token = account.services.sessions.start(user.id, {call.header("User-Agent"), call.client_address()});
   if (!token) return cv::fail(token.error());
   return Reply({{"user", to_json(user)}}).with_header("Set-Cookie", session_cookie(*token));
 }
@@ -155,7 +155,7 @@ cv::result<Reply> on_verify(Account& account, Call& call) {
   if (!check) return cv::fail(check.error());
   if (*check != CodeCheck::accepted) return code_refused(account, user.id, CodePurpose::verify, *check);
   user.email_verified = true;
-  return signed_in(account, user);
+  return signed_in(account, call, user);
 }
 
 cv::result<Reply> on_login(Account& account, Call& call) {
@@ -176,7 +176,7 @@ cv::result<Reply> on_login(Account& account, Call& call) {
   attempt.give_back();
   const User& user = (*found)->user;
   if (!user.email_verified) return Reply(needs_verification(user.email, "请先完成邮箱验证"));
-  return signed_in(account, user);
+  return signed_in(account, call, user);
 }
 
 cv::result<Reply> on_logout(Account& account, Call& call) {

@@ -2,6 +2,7 @@
 // Registration, e-mail codes, sign-in and sessions, and the member's own status.
 #include "service/account/code_mailer.hpp"
 #include "service/account/account_store.hpp"
+#include "service/account/session_list_store.hpp"
 #include "service/core/rate_limit.hpp"
 #include "service/core/reply.hpp"
 #include "service/core/call.hpp"
@@ -18,10 +19,11 @@ constexpr int client_login_failures_allowed = 30;
 
 // What the handlers share for the service's life.
 struct Account {
-  explicit Account(Services& s) : services(s), store(s.db), codes(store, s.outbox) {}
+  explicit Account(Services& s) : services(s), store(s.db), sessions(s.db), codes(store, s.outbox) {}
 
   Services& services;
   AccountStore store;
+  SessionListStore sessions;
   CodeMailer codes;
   RateLimit login_failures{login_failures_allowed, login_failure_window_seconds};
   RateLimit client_login_failures{client_login_failures_allowed, login_failure_window_seconds};

@@ -8,7 +8,7 @@ namespace cv::service::account {
 namespace {
 
 std::string cooldown_key(std::string_view email, CodePurpose purpose) {
-  std::string key = purpose == CodePurpose::verify ? "verify:" : "reset:";
+  std::string key = purpose == CodePurpose::verify ? "verify:" : purpose == CodePurpose::reset ? "reset:" : "change:";
   for (char c : email) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return key;
 }
@@ -16,6 +16,10 @@ std::string cooldown_key(std::string_view email, CodePurpose purpose) {
 Mail code_mail(const std::string& email, CodePurpose purpose, const std::string& code) {
   if (purpose == CodePurpose::verify) {
     return {email, "青梧工坊邮箱验证码", "你的邮箱验证码是 " + code + "，15 分钟内有效。"};
+  }
+  if (purpose == CodePurpose::change) {
+    return {email, "青梧工坊修改密码验证码",
+            "你的修改密码验证码是 " + code + "，15 分钟内有效。修改后其他设备的登录会话将退出。"};
   }
   return {email, "青梧工坊密码重置验证码",
           "你的密码重置验证码是 " + code + "，15 分钟内有效。重置后所有旧会话将退出。"};

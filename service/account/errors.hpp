@@ -11,5 +11,7 @@ constexpr std::string_view already_verified = "AUTH_ALREADY_VERIFIED";
 constexpr std::string_view wrong_code = "AUTH_WRONG_CODE";
 constexpr std::string_view code_expired = "AUTH_CODE_EXPIRED";
 constexpr std::string_view invalid_credentials = "AUTH_INVALID_CREDENTIALS";
+constexpr std::string_view wrong_password = "AUTH_WRONG_PASSWORD";
+constexpr std::string_view session_not_found = "AUTH_SESSION_NOT_FOUND";
 
 }  // namespace cv::service::account::errors

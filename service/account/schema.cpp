@@ -52,6 +52,41 @@ constexpr Migration steps[] = {
         PRIMARY KEY (user_id, purpose)
       ) WITHOUT ROWID;
     )sql"},
+    // The owner's list of their sessions: a public id apart from the token, the device and
+    // address a session started from, and when it was last used.
+    {4, R"sql(
+      ALTER TABLE sessions ADD COLUMN public_id TEXT;
+      ALTER TABLE sessions ADD COLUMN device TEXT NOT NULL DEFAULT '';
+      ALTER TABLE sessions ADD COLUMN address TEXT NOT NULL DEFAULT '';
+      ALTER TABLE sessions ADD COLUMN last_seen_at INTEGER NOT NULL DEFAULT 0;  -- Unix ms
+      UPDATE sessions SET public_id = lower(hex(randomblob(32))), last_seen_at = created_at;
+      CREATE UNIQUE INDEX sessions_by_public_id ON sessions (public_id);
+    )sql"},
+    // Codes for a signed-in password change, apart from the reset codes of the sign-in page.
+    {5, R"sql(
+      CREATE TABLE email_codes_5 (
+        user_id    INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        purpose    TEXT NOT NULL CHECK (purpose IN ('verify', 'reset', 'change')),
+        code_hash  TEXT NOT NULL,
+        expires_at INTEGER NOT NULL,  -- Unix ms
+        attempts   INTEGER NOT NULL DEFAULT 0,
+        PRIMARY KEY (user_id, purpose)
+      ) WITHOUT ROWID;
+      INSERT INTO email_codes_5 SELECT user_id, purpose, code_hash, expires_at, attempts FROM email_codes;
+      DROP TABLE email_codes;
+      ALTER TABLE email_codes_5 RENAME TO email_codes;
+
+      CREATE TABLE code_guesses_5 (
+        user_id      INTEGER NOT NULL REFERENCES users (id) ON DELETE CASCADE,
+        purpose      TEXT NOT NULL CHECK (purpose IN ('verify', 'reset', 'change')),
+        window_start INTEGER NOT NULL,  -- Unix ms
+        wrong        INTEGER NOT NULL,
+        PRIMARY KEY (user_id, purpose)
+      ) WITHOUT ROWID;
+      INSERT INTO code_guesses_5 SELECT user_id, purpose, window_start, wrong FROM code_guesses;
+      DROP TABLE code_guesses;
+      ALTER TABLE code_guesses_5 RENAME TO code_guesses;
+    )sql"},
 };
 
 }  // namespace

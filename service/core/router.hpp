@@ -54,6 +54,14 @@ class Router {
                   Handler handler) {
     add_upload(pattern, max_body, access, bind(std::move(state), handler));
   }
+  // A POST with a JSON body that may be larger than the service's usual limit, up to `max_body`
+  // bytes (a form with an attached picture).
+  template <class State, class Handler>
+  void post_large(const std::string& pattern, std::size_t max_body, Access access, std::shared_ptr<State> state,
+                  Handler handler) {
+    add(Method::post, pattern, access, bind(std::move(state), handler));
+    body_limits_.emplace_back(std::regex(pattern), max_body);
+  }
   template <class State, class Handler>
   void put(const std::string& pattern, Access access, std::shared_ptr<State> state, Handler handler) {
     add(Method::put, pattern, access, bind(std::move(state), handler));

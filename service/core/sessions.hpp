@@ -15,12 +15,19 @@ inline bool is_admin_role(std::string_view role) {
   return role == "admin" || role == "owner";
 }
 
-// Who a live session belongs to.
+// Who a live session belongs to, and which of their sessions it is.
 struct Caller {
   std::int64_t user_id;
   std::string role;
+  std::int64_t session_id = 0;
 
   bool is_admin() const { return is_admin_role(role); }
+};
+
+// Where a session was started from, as its owner sees it in the list of their devices.
+struct SessionOrigin {
+  std::string device;   // the browser's or the shell's User-Agent
+  std::string address;  // the client's address
 };
 
 class Sessions {
@@ -28,8 +35,9 @@ class Sessions {
   Sessions(Database& db, const Clock& clock) : db_(db), clock_(clock) {}
 
   // Starts a session for the user; answers the token the cookie carries.
-  cv::result<std::string> start(std::int64_t user_id);
-  // The session's owner, or nothing when the token is unknown or expired.
+  cv::result<std::string> start(std::int64_t user_id, const SessionOrigin& origin = {});
+  // The session's owner, or nothing when the token is unknown or expired. Notes the session as
+  // seen, at most once a minute.
   cv::result<std::optional<Caller>> find(std::string_view token);
   cv::status end(std::string_view token);
   // Ends every session of the user, inside the caller's transaction.

@@ -47,26 +47,6 @@ cv::result<Split> split_shared_room(Rooms& rooms, std::int64_t blocker, std::int
 
 }  // namespace
 
-cv::result<Reply> on_my_moderation(Moderation& moderation, Call& call) {
-  std::int64_t me = call.user().user_id;
-  auto filed = moderation.reports.filed_by(me);
-  if (!filed) return cv::fail(filed.error());
-  auto rated = moderation.ratings.given_on(me, rating_day(moderation.rooms->services.clock.now_ms()));
-  if (!rated) return cv::fail(rated.error());
-  json reports = json::array();
-  for (const auto& report : *filed) {
-    reports.push_back({{"id", std::to_string(report.id)},
-                       {"target_id", std::to_string(report.target_id)},
-                       {"target_name", report.target_name},
-                       {"status", report.status},
-                       {"created_at", iso_utc_millis(report.created_at)}});
-  }
-  json ratings = json::array();
-  for (const auto& given : *rated)
-    ratings.push_back({{"rated_id", std::to_string(given.rated_id)}, {"score", given.score}});
-  return Reply({{"reports", std::move(reports)}, {"ratingsToday", {{"items", std::move(ratings)}}}});
-}
-
 cv::result<Reply> on_blocks(Moderation& moderation, Call& call) {
   auto blocks = moderation.blocks.list(call.user().user_id);
   if (!blocks) return cv::fail(blocks.error());

@@ -1,12 +1,11 @@
 #pragma once
-// What players hold against each other: blocks (which split a room the two share), ratings
-// after a settled round, and the own moderation record the room page reads on entry.
+// What players hold against each other: blocks (which split a room the two share) and ratings
+// after a settled round. The own moderation record is the moderation feature's.
 #include <memory>
 
 #include "service/core/call.hpp"
 #include "service/core/reply.hpp"
 #include "service/team/block_store.hpp"
-#include "service/team/filed_report_store.hpp"
 #include "service/team/rating_store.hpp"
 #include "service/team/rooms.hpp"
 
@@ -14,16 +13,13 @@ namespace cv::service::team {
 
 struct Moderation {
   explicit Moderation(std::shared_ptr<Rooms> r)
-      : rooms(std::move(r)), blocks(rooms->services.db), ratings(rooms->services.db), reports(rooms->services.db) {}
+      : rooms(std::move(r)), blocks(rooms->services.db), ratings(rooms->services.db) {}
 
   std::shared_ptr<Rooms> rooms;
   BlockStore blocks;
   RatingStore ratings;
-  FiledReportStore reports;
 };
 
-// {reports: [{id, target_id, target_name, status, created_at}], ratingsToday: {items: [{rated_id, score}]}}
-cv::result<Reply> on_my_moderation(Moderation& moderation, Call& call);
 // {limit, items: [{id, username, created_at}]}
 cv::result<Reply> on_blocks(Moderation& moderation, Call& call);
 // {targetId} -> {ok, already?, split?: "kicked" | "left"}

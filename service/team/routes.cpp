@@ -57,7 +57,6 @@ void register_routes(Router& router, Services& services) {
   router.post("/api/team/history/([^/]+)/auto-select", Access::user, records, on_record_auto_select);
 
   auto moderation = std::make_shared<Moderation>(rooms);
-  router.get("/api/team/moderation/mine", Access::user, moderation, on_my_moderation);
   router.get("/api/team/blocks", Access::user, moderation, on_blocks);
   router.post("/api/team/blocks", Access::user, moderation, on_block);
   router.del("/api/team/blocks", Access::user, moderation, on_unblock);

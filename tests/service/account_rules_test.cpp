@@ -48,22 +48,19 @@ TEST(AccountRules, Addresses) {
 }
 
 TEST(AccountRules, PasswordsAndCodes) {
+  // One rule for registration, reset and change.
   struct {
     std::string text;
-    bool new_account;
-    bool reset;
+    bool valid;
   } passwords[] = {
-      {"12345", false, false},
-      {"123456", true, true},
-      {"pass word", false, true},  // a space: the reset form checks only the length
-      {"密码密码密码", false, true},
-      {std::string(128, 'x'), true, true},
-      {std::string(129, 'x'), false, false},
+      {"12345", false},
+      {"123456", true},
+      {"pass word", false},
+      {"密码密码密码", false},
+      {std::string(128, 'x'), true},
+      {std::string(129, 'x'), false},
   };
-  for (const auto& p : passwords) {
-    EXPECT_EQ(valid_new_account_password(p.text), p.new_account) << p.text.substr(0, 20);
-    EXPECT_EQ(valid_reset_password(p.text), p.reset) << p.text.substr(0, 20);
-  }
+  for (const auto& p : passwords) EXPECT_EQ(valid_password(p.text), p.valid) << p.text.substr(0, 20);
   struct {
     const char* code;
     bool valid;

@@ -63,7 +63,9 @@ TEST_F(Moderation, TheCallersOwnRecordAndBlockList) {
   block(other, me, 1'700'000'000'000);
 
   json record = body_of(me.client.get("/api/team/moderation/mine"));
-  EXPECT_EQ(record, json({{"reports", json::array()}, {"ratingsToday", {{"items", json::array()}}}}));
+  EXPECT_EQ(record, json::parse(R"({"appeals": [], "credit": {"ledger": [], "score": 100}, "penalties": [],
+                                    "ratings": {"minus": 0, "plus": 0}, "ratingsToday": {"items": []},
+                                    "reports": [], "security": {"ipChangedAt": null}})"));
 
   json mine = body_of(me.client.get("/api/team/blocks"));
   EXPECT_GT(mine["limit"].get<int>(), 0);

@@ -371,6 +371,10 @@ TEST(WireAnswers, EveryModerationAnswerIsWhatTheServiceSends) {
   expect_wire("social_report", ann.client.post("/api/team/reports", report));
   expect_wire("social_report_pending", ann.client.post("/api/team/reports", report), 409);
   expect_wire("team_moderation_mine", ann.client.get("/api/team/moderation/mine"));
+  expect_wire("auth_overview", ann.client.get("/api/auth/overview"));
+  expect_wire("auth_sessions", ann.client.get("/api/auth/sessions"));
+  expect_wire("auth_password_code", ann.client.post("/api/auth/password/code", json::object()));
+  expect_wire("auth_revoke_others", ann.client.post("/api/auth/sessions/revoke-others", json::object()));
 
   expect_wire("team_block", ann.client.post("/api/team/blocks", {{"targetId", bob.id}}));
   expect_wire("team_blocks", ann.client.get("/api/team/blocks"));

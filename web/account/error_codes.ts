@@ -32,4 +32,14 @@ export const AUTH_ERRORS = {
   wrongCode: 'AUTH_WRONG_CODE',
   codeExpired: 'AUTH_CODE_EXPIRED',
   invalidCredentials: 'AUTH_INVALID_CREDENTIALS',
+  wrongPassword: 'AUTH_WRONG_PASSWORD',
+  sessionNotFound: 'AUTH_SESSION_NOT_FOUND',
+} as const
+
+// The moderation feature's codes (penalties and appeals), as service/moderation/errors.hpp
+// spells them.
+export const MODERATION_ERRORS = {
+  penaltyNotFound: 'MOD_PENALTY_NOT_FOUND',
+  appealExists: 'MOD_APPEAL_EXISTS',
+  appealClosed: 'MOD_APPEAL_CLOSED',
 } as const

@@ -53,9 +53,11 @@ describe('reset checks', () => {
     [{ code: '12345' }, '请输入邮箱和 6 位验证码'],
     [{ code: '1234567' }, '请输入邮箱和 6 位验证码'],
     [{ email: ' ' }, '请输入邮箱和 6 位验证码'],
-    [{ password: '12345', confirm: '12345' }, '新密码至少 6 位'],
-    [{ password: 'pass word 中文', confirm: 'pass word 中文' }, undefined],
-    [{ password: 'x'.repeat(300), confirm: 'x'.repeat(300) }, undefined],
+    [{ password: '12345', confirm: '12345' }, '新密码需为 6 到 128 位字母、数字或符号'],
+    [{ password: 'pass word', confirm: 'pass word' }, '新密码需为 6 到 128 位字母、数字或符号'],
+    [{ password: '密码密码密码', confirm: '密码密码密码' }, '新密码需为 6 到 128 位字母、数字或符号'],
+    [{ password: 'x'.repeat(129), confirm: 'x'.repeat(129) }, '新密码需为 6 到 128 位字母、数字或符号'],
+    [{ password: 'x'.repeat(128), confirm: 'x'.repeat(128) }, undefined],
     [{ code: ' 123456 ', password: 'secret', confirm: 'secreT' }, '两次输入的密码不一致'],
   ])('%j -> %j', (change, problem) => {
     expect(resetProblem({ ...form, password: 'secret', confirm: 'secret', ...change })).toBe(problem)

@@ -16,7 +16,8 @@ const CODE = /^[0-9]{6}$/
 const EMAIL = /^[^@\x00-\x20\x7f]+@[^@\x00-\x20\x7f]+$/
 
 export const isGameId = (text: string): boolean => GAME_ID.test(text)
-export const isRegistrationPassword = (text: string): boolean => PASSWORD.test(text)
+/** The one password rule of registration, reset and change, as the service enforces it. */
+export const isValidPassword = (text: string): boolean => PASSWORD.test(text)
 export const isEmailCode = (text: string): boolean => CODE.test(text)
 export const isEmailAddress = (text: string): boolean => EMAIL.test(text)
 
@@ -32,7 +33,7 @@ export function registerProblem(form: RegisterForm): string | undefined {
   if (!isGameId(form.username.trim())) return '游戏 ID 需以字母开头，3-16 位，仅支持字母、数字和下划线'
   if (form.email.trim() === '') return '请输入邮箱'
   if (!isEmailAddress(form.email.trim())) return '邮箱格式不正确'
-  if (!isRegistrationPassword(form.password)) return '密码需为 6 到 128 位字母、数字或符号'
+  if (!isValidPassword(form.password)) return '密码需为 6 到 128 位字母、数字或符号'
   if (form.password !== form.confirm) return '两次输入的密码不一致'
   return undefined
 }
@@ -46,7 +47,7 @@ export interface ResetForm {
 
 export function resetProblem(form: ResetForm): string | undefined {
   if (form.email.trim() === '' || !isEmailCode(form.code.trim())) return '请输入邮箱和 6 位验证码'
-  if (form.password.length < 6) return '新密码至少 6 位'
+  if (!isValidPassword(form.password)) return '新密码需为 6 到 128 位字母、数字或符号'
   if (form.password !== form.confirm) return '两次输入的密码不一致'
   return undefined
 }

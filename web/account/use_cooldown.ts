@@ -20,6 +20,11 @@ export function useCooldown() {
     }, 1000)
   }
 
+  function reset() {
+    stop()
+    seconds.value = 0
+  }
+
   onBeforeUnmount(stop)
-  return { seconds, start }
+  return { seconds, start, reset }
 }

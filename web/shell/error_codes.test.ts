@@ -1,13 +1,13 @@
 import { readFileSync } from 'node:fs'
 import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
-import { AUTH_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
+import { AUTH_ERRORS, MODERATION_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
 import { BUILD_ERRORS } from '../builds/error_codes'
 import { TITLE_ERRORS } from '../account/title_error_codes'
 import { INVENTORY_ERRORS } from '../inventory/error_codes'
 import { RELIC_ERRORS } from '../relics/error_codes'
 import { RIVEN_ERRORS } from '../riven/error_codes'
-import { SOCIAL_ERRORS } from '../social/error_codes'
+import { FEEDBACK_ERRORS, SOCIAL_ERRORS } from '../social/error_codes'
 import { TEAM_ERRORS } from '../team/error_codes'
 import { TRADE_ERRORS } from '../trade/error_codes'
 import { WORLD_ERRORS } from '../world/error_codes'
@@ -31,6 +31,8 @@ describe('service error codes', () => {
     ['service/builds/errors.hpp', BUILD_ERRORS],
     ['service/world/errors.hpp', WORLD_ERRORS],
     ['service/titles/errors.hpp', TITLE_ERRORS],
+    ['service/moderation/errors.hpp', MODERATION_ERRORS],
+    ['service/feedback/errors.hpp', FEEDBACK_ERRORS],
   ])('names the codes of %s', (header, codes) => {
     const defined = serviceCodes(header)
     expect(defined.length).toBeGreaterThan(0)

@@ -36,3 +36,8 @@ export const SOCIAL_ERRORS = {
   reportPending: 'REPORT_PENDING',
   notifyPrefsInvalid: 'NOTIFY_PREFS_INVALID',
 } as const
+
+// The feedback feature's codes, as service/feedback/errors.hpp spells them.
+export const FEEDBACK_ERRORS = {
+  badImage: 'FEEDBACK_BAD_IMAGE',
+} as const

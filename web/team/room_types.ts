@@ -131,9 +131,36 @@ export interface ChatPage {
   full?: boolean
 }
 
+export interface FiledReport {
+  id?: unknown
+  target_id?: unknown
+  target_name?: unknown
+  status?: unknown
+  created_at?: unknown
+}
+
+export interface LedgerEntry {
+  delta?: unknown
+  reason?: unknown
+  created_at?: unknown
+}
+
+export interface Penalty {
+  id?: unknown
+  action?: unknown
+  reason?: unknown
+  ends_at?: unknown
+}
+
+/** The own moderation record: credit, penalties in force, appeals, filed reports, ratings. */
 export interface ModerationRecord {
-  reports?: { target_id?: unknown; status?: unknown }[]
+  credit?: { score?: unknown; ledger?: LedgerEntry[] }
+  penalties?: Penalty[]
+  appeals?: { action_id?: unknown; status?: unknown }[]
+  reports?: FiledReport[]
+  ratings?: { plus?: unknown; minus?: unknown }
   ratingsToday?: { items?: { rated_id?: unknown; score?: unknown }[] }
+  security?: { ipChangedAt?: unknown }
 }
 
 export interface BlockedUser {

@@ -90,4 +90,5 @@ export const moderation = {
   report: (body: object) => api.post<{ endorsed?: boolean }>('/api/team/reports', body),
   /** The own moderation record. */
   mine: () => api.get<ModerationRecord>('/api/team/moderation/mine'),
+  appeal: (actionId: RecordId, reason: string) => api.post('/api/team/appeals', { actionId, reason }),
 }

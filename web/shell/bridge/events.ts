@@ -25,12 +25,15 @@ export const TRAY_PAGE_EVENTS = {
   trayRoom: 'app://tray-room',
   /** The tray's notification item: open the notification panel. */
   openNotifications: 'app://open-notifications',
+  /** The tray's settings item: open the settings dialog. */
+  openSettings: 'app://open-settings',
 } as const satisfies Record<keyof TrayPayloadByKey, string>
 
 interface TrayPayloadByKey {
   /** The room code, as the tray holds it. */
   trayRoom: string
   openNotifications: null
+  openSettings: null
 }
 
 export interface ChatSwitch {

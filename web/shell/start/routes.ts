@@ -32,7 +32,7 @@ export const routes: RouteRecordRaw[] = [
   { path: '/trade', name: 'trade', component: () => import('../../trade/TradePage.vue'), meta: open },
   { path: '/user/:ident', name: 'trader', component: () => import('../../trade/TraderProfile.vue'), meta: open },
   { path: '/hub', name: 'hub', component: () => import('../../world/HubShell.vue'), meta: open },
-  plannedPage('/account', 'account', '个人中心', '账号资料、密码与偏好。'),
+  { path: '/account', name: 'account', component: () => import('../../account/AccountPage.vue') },
   { path: '/friends', name: 'friends', component: () => import('../../social/FriendsPage.vue') },
   { path: '/subs', name: 'subs', component: () => import('../../world/SubsPage.vue') },
   { path: '/record', name: 'record', component: () => import('../../team/record/RecordPage.vue') },

@@ -1,0 +1,11 @@
+#pragma once
+// The moderation feature's error codes (mirrored in web/account/error_codes.ts).
+#include <string_view>
+
+namespace cv::service::moderation::errors {
+
+constexpr std::string_view penalty_not_found = "MOD_PENALTY_NOT_FOUND";
+constexpr std::string_view appeal_exists = "MOD_APPEAL_EXISTS";
+constexpr std::string_view appeal_closed = "MOD_APPEAL_CLOSED";
+
+}  // namespace cv::service::moderation::errors
