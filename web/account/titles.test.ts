@@ -43,7 +43,7 @@ it.each([
 
 describe('UserNameplate', () => {
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: { template: '<p />' } }] })
-  const plate = (props: Record<string, unknown>) => mount(UserNameplate, { props, global: { plugins: [router] } })
+  const plate = (props: InstanceType<typeof UserNameplate>['$props']) => mount(UserNameplate, { props, global: { plugins: [router] } })
 
   it.each([
     {

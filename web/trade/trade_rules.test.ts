@@ -167,7 +167,7 @@ describe('timers', () => {
       [false, true, false],
       'a fired key starts over',
     ],
-  ] as const)('two-click arming %#: %s', (clicks, results) => {
+  ] as const)('two-click arming %#: %s', (clicks, results, _case) => {
     let t = 0
     const arm = createArm(2500, () => t)
     const seen = clicks.map(([key, at]) => {
