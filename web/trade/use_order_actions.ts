@@ -7,7 +7,7 @@ import { useAuthStore } from '../account/auth'
 import { copyText } from '../shell/clipboard/clipboard'
 import { errorMessage } from '../shell/format/error_message'
 import { showToast } from '../shell/kit/toast'
-import type { ClaimActKind, OrderActKind } from './order_row_events'
+import type { ClaimActKind, OrderActKind, OrderRowHandlers } from './order_row_events'
 import { itemNameOf, type TradeCatalog } from './shared'
 import { trade } from './trade_api'
 import { bumpedQty } from './trade_rules'
@@ -96,7 +96,10 @@ export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknow
     }
   }
 
-  return { act, claimAct, copy, copyClaim, take, claiming, busy, confirmClaim, signInFirst }
-}
+  /** Listeners for a board's row events; `edit` stays the page's own, as each page opens its editor its own way. */
+  function rowHandlers(edit: (order: TradeOrder) => void): Omit<OrderRowHandlers, 'report'> {
+    return { take, edit, act, claimAct, copy, copyClaim }
+  }
 
-export type OrderActions = ReturnType<typeof useOrderActions>
+  return { act, claimAct, copy, copyClaim, take, claiming, busy, confirmClaim, signInFirst, rowHandlers }
+}
