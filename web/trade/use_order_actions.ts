@@ -7,6 +7,7 @@ import { useAuthStore } from '../account/auth'
 import { copyText } from '../shell/clipboard/clipboard'
 import { errorMessage } from '../shell/format/error_message'
 import { showToast } from '../shell/kit/toast'
+import type { ClaimActKind, OrderActKind, OrderRowHandlers } from './order_row_events'
 import { itemNameOf, type TradeCatalog } from './shared'
 import { trade } from './trade_api'
 import { bumpedQty } from './trade_rules'
@@ -30,7 +31,7 @@ export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknow
     await reload()
   }
 
-  function act(kind: 'bump' | 'visible' | 'cancel', order: TradeOrder) {
+  function act(kind: OrderActKind, order: TradeOrder) {
     if (kind === 'bump') {
       const qty = bumpedQty(order.qty)
       if (qty === null) return showToast('数量最多 99', 'error')
@@ -50,7 +51,7 @@ export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknow
     return run(() => trade.cancel(order.id), '挂单已撤销')
   }
 
-  function claimAct(kind: 'done' | 'release', order: TradeOrder, claim: TradeClaim) {
+  function claimAct(kind: ClaimActKind, order: TradeOrder, claim: TradeClaim) {
     if (kind === 'done') return run(() => trade.done(order.id, claim.id), options.live ? '已确认成交' : '已确认成交，计入本站行情')
     return run(() => trade.release(order.id, claim.id), '认领已解除，份额已退回')
   }
@@ -95,5 +96,10 @@ export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknow
     }
   }
 
-  return { act, claimAct, copy, copyClaim, take, claiming, busy, confirmClaim, signInFirst }
+  /** Listeners for a board's row events; `edit` stays the page's own, as each page opens its editor its own way. */
+  function rowHandlers(edit: (order: TradeOrder) => void): Omit<OrderRowHandlers, 'report'> {
+    return { take, edit, act, claimAct, copy, copyClaim }
+  }
+
+  return { act, claimAct, copy, copyClaim, take, claiming, busy, confirmClaim, signInFirst, rowHandlers }
 }
