@@ -32,7 +32,10 @@ it("opens the settings on the tray's 设置 item and switches start with the des
   await waitFor(() => (existsSync(entry) ? true : undefined), 'the autostart entry to be written')
   expect(readFileSync(entry, 'utf8')).toMatch(/^Exec=".*corvel-lab"$/m)
   await waitFor(
-    async () => ((await session.executeScript('return document.querySelector("[data-test=autostart]").getAttribute("aria-checked")')) === 'true' ? true : undefined),
+    async () =>
+      (await session.executeScript('return document.querySelector("[data-test=autostart]").getAttribute("aria-checked")')) === 'true'
+        ? true
+        : undefined,
     'the switch to show it on',
   )
 

@@ -227,15 +227,15 @@ TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
   ASSERT_TRUE(forgot);
   ASSERT_EQ(forgot->status, 200) << forgot->body;
   std::string code = mailed_code(app, "reset@example.com");
-  auto wrong = stranger.post(
-      "/api/auth/reset",
-      {{"email", "reset@example.com"}, {"code", code == "000000" ? "111111" : "000000"}, {"password", "new-password-123"}});
+  auto wrong = stranger.post("/api/auth/reset", {{"email", "reset@example.com"},
+                                                 {"code", code == "000000" ? "111111" : "000000"},
+                                                 {"password", "new-password-123"}});
   ASSERT_TRUE(wrong);
   EXPECT_EQ(wrong->status, 400);
   EXPECT_EQ(laptop.get("/api/auth/me")->status, 200) << "a wrong code changes nothing";
 
-  auto reset =
-      stranger.post("/api/auth/reset", {{"email", "reset@example.com"}, {"code", code}, {"password", "new-password-123"}});
+  auto reset = stranger.post("/api/auth/reset",
+                             {{"email", "reset@example.com"}, {"code", code}, {"password", "new-password-123"}});
   ASSERT_TRUE(reset);
   ASSERT_EQ(reset->status, 200) << reset->body;
   for (WebClient* ended : {&laptop, &desktop}) {
@@ -248,7 +248,8 @@ TEST_F(Accounts, ResetEndsEverySessionOfTheUser) {
 
   WebClient fresh(app);
   EXPECT_EQ(fresh.post("/api/auth/login", {{"email", "reset@example.com"}, {"password", "old-password"}})->status, 400);
-  EXPECT_EQ(fresh.post("/api/auth/login", {{"email", "reset@example.com"}, {"password", "new-password-123"}})->status, 200);
+  EXPECT_EQ(fresh.post("/api/auth/login", {{"email", "reset@example.com"}, {"password", "new-password-123"}})->status,
+            200);
 }
 
 TEST_F(Accounts, ACodeDiesAfterFiveWrongGuesses) {
