@@ -3,7 +3,7 @@
 // its edges; the title bar's close puts the window away to the tray.
 import { beforeAll, describe, expect, it } from 'vitest'
 import { alive, waitFor } from './support/processes'
-import { elementShown } from './support/page_probes'
+import { elementGone, elementShown } from './support/page_probes'
 import { deadPort } from './support/service'
 import { APP_PAGE, MAIN_TITLE, type RunningShell } from './support/shell'
 import { useStage } from './support/stage'
@@ -20,6 +20,8 @@ async function mainPage(): Promise<{ shell: RunningShell; window: string }> {
   const shell = await stage.launch({ mode: 'embed', env: { CV_WEB_URL: `${webUrl}/` }, page: APP_PAGE })
   const window = await waitFor(() => shownWindow(stage.display, MAIN_TITLE, shell.pid), 'the main window to show')
   await elementShown(shell.session, '.title-bar')
+  // The start-up splash covers the window for a moment and takes the first press to leave.
+  await elementGone(shell.session, '[data-test=splash]', 'the start-up splash to leave')
   return { shell, window }
 }
 

@@ -102,3 +102,11 @@ export function windowShowing(session: Session, url: string, what: string): Prom
     return undefined
   }, what)
 }
+
+/** Waits until the current page no longer holds an element matching `css`. */
+export async function elementGone(session: Session, css: string, what = `${css} to go`): Promise<void> {
+  await waitFor(
+    async () => (await session.executeScript<boolean>('return document.querySelector(arguments[0]) === null', css)) || undefined,
+    what,
+  )
+}
