@@ -5,7 +5,7 @@
 import { describe, expect, it } from 'vitest'
 import { createRoomThroughPage } from './support/main_page'
 import { otherPlayer } from './support/other_player'
-import { elementShown } from './support/page_probes'
+import { elementShown, textShown } from './support/page_probes'
 import { waitFor } from './support/processes'
 import { signedInShell } from './support/signed_in_shell'
 import { useStage } from './support/stage'
@@ -27,8 +27,8 @@ describe('main page signed in through the service', () => {
     await elementShown(session, '.notify__bell', 'the bell of a signed-in user')
 
     await tray.click('通知')
-    await elementShown(session, '.notify__panel', 'the notification panel')
-    expect(await session.text('.notify__head strong')).toBe('通知')
+    // The panel may open on the page still fading in after signing in.
+    await textShown(session, '.notify__head strong', '通知', 'the notification panel')
   })
 
   it("counts an incoming friend request on the tray's 通知 item", async () => {

@@ -59,6 +59,15 @@ export async function elementShown(session: Session, css: string, what = css): P
   )
 }
 
+/**
+ * Waits until the element matching `css` shows `text` as rendered: an element inside a page
+ * still fading in is present before it is seen, and the driver reads no text from it then.
+ */
+export async function textShown(session: Session, css: string, text: string, what = `${css} to show ${text}`): Promise<void> {
+  await elementShown(session, css, what)
+  await waitFor(async () => (await session.text(css)) === text || undefined, what)
+}
+
 const MARK_DOCUMENT = 'window.__e2eEarlierDocument = true'
 
 /** Marks the shown document, so that a test can tell it from the next one. */
