@@ -2,7 +2,7 @@
 
 #include "service/account/account_rules.hpp"
 #include "service/core/request.hpp"
-#include "service/core/sessions.hpp"
+#include "service/core/staff_roles.hpp"
 
 namespace cv::service::account {
 namespace {
@@ -39,7 +39,7 @@ json to_json(const User& user) {
           {"email", user.email},
           {"emailVerified", user.email_verified},
           {"role", user.role},
-          {"permissions", is_admin_role(user.role) ? json::array({"*"}) : json::array()},
+          {"permissions", role_permissions(user.role)},
           {"manualStatus", user.manual_status}};
 }
 

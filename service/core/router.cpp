@@ -2,6 +2,7 @@
 
 #include "service/core/capacity.hpp"
 #include "service/core/json_reply.hpp"
+#include "service/core/staff_roles.hpp"
 #include "service/core/write_guard.hpp"
 
 namespace cv::service {
@@ -23,8 +24,7 @@ cv::result<Admission> admitted(Sessions& sessions, const DecodedRequest& req, Ac
     if (!found) return cv::fail(found.error());
     caller = std::move(*found);
   }
-  if (access != Access::open && !caller) return Admission{Reply(status_refusal(401))};
-  if (access == Access::admin && !caller->is_admin()) return Admission{Reply(status_refusal(403))};
+  if (int status = access.refusal(caller)) return Admission{Reply(status_refusal(status))};
   return Admission{std::move(caller)};
 }
 
@@ -81,6 +81,14 @@ bool method_is(const std::string& sent, std::string_view expected) {
 }
 
 }  // namespace
+
+int Access::refusal(const std::optional<Caller>& caller) const {
+  if (level_ == Level::open) return 0;
+  if (!caller) return 401;
+  if (level_ == Level::admin && !caller->is_admin()) return 403;
+  if (level_ == Level::staff && !has_permission(caller->role, permission_)) return 403;
+  return 0;
+}
 
 void Router::add(Method method, const std::string& pattern, Access access, Bound handler) {
   auto route = answered(sessions_, access, std::move(handler));

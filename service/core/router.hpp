@@ -1,13 +1,14 @@
 #pragma once
 // Routes with access levels. Before a handler runs, the router looks up the session of the
 // request's cookie and refuses, in the error shape, a guest on a signed-in route (401) or a
-// non-admin on an admin route (403); a state-changing route first passes the write guard. A
-// handler is `on_x(State&, Call&) -> result<Reply>`, bound here to its feature's state; the
-// router answers what it returns, and a failure becomes the internal-error answer in this one
-// place. Path parameters are regex groups over the decoded path; the first route registered
-// that matches wins, and a path no route matches goes to the fallback (the web app's files).
+// caller without the role or the console permission a staff route asks for (403); a state-changing route first passes
+// the write guard. A handler is `on_x(State&, Call&) -> result<Reply>`, bound here to its feature's state; the router
+// answers what it returns, and a failure becomes the internal-error answer in this one place. Path parameters are regex
+// groups over the decoded path; the first route registered that matches wins, and a path no route matches goes to the
+// fallback (the web app's files).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -24,7 +25,29 @@
 
 namespace cv::service {
 
-enum class Access { open, user, admin };
+// Who may call a route: anyone, a signed-in user, an administrator, or staff holding one
+// permission of the administration console (administrators hold them all).
+class Access {
+ public:
+  static const Access open;
+  static const Access user;
+  static const Access admin;
+  static constexpr Access staff(std::string_view permission) { return Access(Level::staff, permission); }
+
+  // The status that refuses this caller (401 or 403), or 0 when the caller is admitted.
+  int refusal(const std::optional<Caller>& caller) const;
+
+ private:
+  enum class Level { open, user, admin, staff };
+  constexpr explicit Access(Level level, std::string_view permission = {}) : level_(level), permission_(permission) {}
+
+  Level level_;
+  std::string_view permission_;  // a literal, for a staff route
+};
+
+inline constexpr Access Access::open{Level::open};
+inline constexpr Access Access::user{Level::user};
+inline constexpr Access Access::admin{Level::admin};
 
 // A stream route answers a refusal or opens its stream.
 using StreamOpening = std::variant<Reply, EventStream>;

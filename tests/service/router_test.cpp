@@ -25,6 +25,7 @@ struct AccessStage {
     router.get("/t/open", Access::open, none, echo);
     router.get(R"(/t/user/([A-Z0-9]{6}))", Access::user, none, echo);
     router.post("/t/admin", Access::admin, none, echo);
+    router.get("/t/penalties", Access::staff("penalties.view"), none, echo);
     router.get("/t/fails", Access::open, none,
                [](int&, Call&) -> cv::result<Reply> { return cv::fail("disk on fire"); });
     router.get("/t/refuses", Access::open, none, [](int&, Call&) -> cv::result<Reply> {
@@ -62,10 +63,14 @@ TEST(Router, AccessLevelsAndPathParameters) {
   Sessions& sessions = owned->sessions;
   std::int64_t user_id = add_user(db, "Plain");
   std::int64_t admin_id = add_user(db, "Boss");
-  ASSERT_TRUE(
-      db.with([&](Connection& conn) { return conn.exec("UPDATE users SET role = 'owner' WHERE id = ?", admin_id); }));
+  std::int64_t moderator_id = add_user(db, "Warden");
+  ASSERT_TRUE(db.with([&](Connection& conn) {
+    return conn.exec("UPDATE users SET role = CASE id WHEN ? THEN 'owner' ELSE 'moderator' END WHERE id IN (?, ?)",
+                     admin_id, admin_id, moderator_id);
+  }));
   std::string user_token = *sessions.start(user_id);
   std::string admin_token = *sessions.start(admin_id);
+  std::string moderator_token = *sessions.start(moderator_id);
   std::string expired_token = random_token();
   ASSERT_TRUE(db.with([&](Connection& conn) {
     return conn.exec("INSERT INTO sessions (user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?)", admin_id,
@@ -81,13 +86,15 @@ TEST(Router, AccessLevelsAndPathParameters) {
                  {"unknown token", "cv_session=" + random_token(), 0},
                  {"expired", "cv_session=" + expired_token, 0},
                  {"user", "theme=dark; cv_session=" + user_token, user_id},
-                 {"admin", "cv_session=" + admin_token + "; theme=dark", admin_id}};
+                 {"admin", "cv_session=" + admin_token + "; theme=dark", admin_id},
+                 {"moderator", "cv_session=" + moderator_token, moderator_id}};
   for (const auto& c : callers) {
     httplib::Headers headers;
     if (!c.cookie.empty()) headers.emplace("Cookie", c.cookie);
     auto cli = server.client();
     bool signed_in = c.caller != 0;
     bool admin = c.caller == admin_id;
+    bool staff = admin || c.caller == moderator_id;
     struct {
       httplib::Result res;
       int status;
@@ -97,6 +104,9 @@ TEST(Router, AccessLevelsAndPathParameters) {
         {cli.Post("/t/admin", headers, "", "application/json"), admin       ? 200
                                                                 : signed_in ? 403
                                                                             : 401},
+        {cli.Get("/t/penalties", headers), staff       ? 200
+                                           : signed_in ? 403
+                                                       : 401},
     };
     for (auto& a : answers) {
       ASSERT_TRUE(a.res) << c.who;
