@@ -79,6 +79,11 @@ it('a sell order turns public, is claimed, confirmed and counted', async () => {
   await a.getByRole('tab', { name: '统计' }).click()
   await expect.poll(() => a.locator('.stats').innerText()).toContain('1单')
   await expect.poll(() => a.locator('.stats').innerText()).toContain('卖单成交')
+  // The one deal is charted in the middle of the plot, its price on the level line.
+  await expect.poll(() => a.locator('.price-chart figcaption').innerText()).toContain('成交价历史波动 (最近 1 笔)')
+  expect(
+    await a.locator('.price-chart circle').evaluateAll((dots) => dots.map((dot) => [dot.getAttribute('cx'), dot.getAttribute('cy')])),
+  ).toEqual([['280', '64']])
 
   await a.getByRole('button', { name: /我的交易/ }).click()
   await a.getByRole('button', { name: /成交记录/ }).click()
