@@ -79,6 +79,27 @@ std::string units(const Order& order, std::int64_t qty) {
   return "「" + order.slug + "」×" + std::to_string(qty);
 }
 
+// The end of one claim of an order: the claim the body names (the caller's own when it names
+// none) passes `check`, `settle` records what became of it and answers whether it was a deal,
+// and the claim leaves the order, whose status follows.
+template <class Check, class Settle>
+cv::result<Reply> end_claim(Market& market, Call& call, Check check, Settle settle) {
+  auto body = read_json_body(call);
+  if (!body) return Reply(bad_input(body.error()));
+  std::int64_t caller = call.user().user_id;
+  return change_order(market, call,
+                      [&](Connection& conn, Order& order, std::vector<Notice>& notices) -> cv::result<Verdict> {
+                        const Claim* claim = claim_named(order, caller, claim_id_in(*body));
+                        if (auto refused = check(order, caller, claim)) return refused;
+                        auto dealt = settle(conn, order, *claim, notices);
+                        if (!dealt) return cv::fail(dealt.error());
+                        if (auto removed = delete_claim(conn, claim->id); !removed) return cv::fail(removed.error());
+                        order.status = status_after(order.qty, order.claimed_qty() - claim->qty, *dealt);
+                        if (auto saved = save_order(conn, order); !saved) return cv::fail(saved.error());
+                        return Verdict{};
+                      });
+}
+
 }  // namespace
 
 cv::result<Reply> on_create(Market& market, Call& call) {
@@ -178,44 +199,31 @@ cv::result<Reply> on_claim(Market& market, Call& call) {
 }
 
 cv::result<Reply> on_release(Market& market, Call& call) {
-  auto body = read_json_body(call);
-  if (!body) return Reply(bad_input(body.error()));
   std::int64_t now = market.services.clock.now_ms();
   std::int64_t caller = call.user().user_id;
-  return change_order(
-      market, call, [&](Connection& conn, Order& order, std::vector<Notice>& notices) -> cv::result<Verdict> {
-        const Claim* claim = claim_named(order, caller, claim_id_in(*body));
-        if (auto refused = release_verdict(order, caller, claim)) return refused;
-        if (auto flaked = insert_flake(conn, order, *claim, now); !flaked) return cv::fail(flaked.error());
-        auto scored = credit::add_change(conn, claim->taker_id, flake_credit, "认领未成交：" + order.slug, now);
+  return end_claim(
+      market, call, release_verdict,
+      [&](Connection& conn, Order& order, const Claim& claim, std::vector<Notice>& notices) -> cv::result<bool> {
+        if (auto flaked = insert_flake(conn, order, claim, now); !flaked) return cv::fail(flaked.error());
+        auto scored = credit::add_change(conn, claim.taker_id, flake_credit, "认领未成交：" + order.slug, now);
         if (!scored) return cv::fail(scored.error());
-        if (auto removed = delete_claim(conn, claim->id); !removed) return cv::fail(removed.error());
-        order.qty += claim->qty;
-        order.status = status_after(order.qty, order.claimed_qty() - claim->qty, false);
-        if (auto saved = save_order(conn, order); !saved) return cv::fail(saved.error());
-        std::int64_t other = caller == order.owner.id ? claim->taker_id : order.owner.id;
-        notices.push_back(trade_notice(other, "认领已解除", units(order, claim->qty) + " 的认领已解除", order.slug));
-        return Verdict{};
+        order.qty += claim.qty;
+        std::int64_t other = caller == order.owner.id ? claim.taker_id : order.owner.id;
+        notices.push_back(trade_notice(other, "认领已解除", units(order, claim.qty) + " 的认领已解除", order.slug));
+        return false;
       });
 }
 
 cv::result<Reply> on_done(Market& market, Call& call) {
-  auto body = read_json_body(call);
-  if (!body) return Reply(bad_input(body.error()));
   std::int64_t now = market.services.clock.now_ms();
-  std::int64_t caller = call.user().user_id;
-  return change_order(
-      market, call, [&](Connection& conn, Order& order, std::vector<Notice>& notices) -> cv::result<Verdict> {
-        const Claim* claim = claim_named(order, caller, claim_id_in(*body));
-        if (auto refused = confirm_verdict(order, caller, claim)) return refused;
-        Deal deal = deal_of(order, *claim, now, price_on(market, conn));
+  return end_claim(
+      market, call, confirm_verdict,
+      [&](Connection& conn, Order& order, const Claim& claim, std::vector<Notice>& notices) -> cv::result<bool> {
+        Deal deal = deal_of(order, claim, now, price_on(market, conn));
         if (auto stored = insert_deal(conn, order.id, deal); !stored) return cv::fail(stored.error());
-        if (auto removed = delete_claim(conn, claim->id); !removed) return cv::fail(removed.error());
-        order.status = status_after(order.qty, order.claimed_qty() - claim->qty, true);
-        if (auto saved = save_order(conn, order); !saved) return cv::fail(saved.error());
         notices.push_back(
-            trade_notice(claim->taker_id, "交易已确认成交", units(order, claim->qty) + " 已确认成交", order.slug));
-        return Verdict{};
+            trade_notice(claim.taker_id, "交易已确认成交", units(order, claim.qty) + " 已确认成交", order.slug));
+        return true;
       });
 }
 

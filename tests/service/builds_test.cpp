@@ -26,12 +26,6 @@ const std::string flow = "/Lotus/Upgrades/Mods/Warframe/AvatarPowerMaxMod";
 const std::string vitality = "/Lotus/Upgrades/Mods/Warframe/AvatarHealthMaxMod";
 const std::string steel_charge = "/Lotus/Upgrades/Mods/Aura/PlayerMeleeAuraMod";
 
-Options with_catalogue() {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  return opts;
-}
-
 json slot(const std::string& key, const std::string& unique, int rank, const std::string& polarity = "") {
   return {{"key", key}, {"item_unique", unique}, {"rank", rank}, {"polarity", polarity}};
 }
@@ -67,7 +61,7 @@ class Builds : public ::testing::Test {
     ASSERT_TRUE(done) << done.error();
   }
 
-  RunningApp app{with_catalogue()};
+  RunningApp app{testing::with_relic_seed()};
   WebClient ash = signed_up(app, "Ash", "ash@example.com", "password1");
   WebClient mag = signed_up(app, "Mag", "mag@example.com", "password1");
   WebClient guest{app};

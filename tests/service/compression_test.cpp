@@ -100,8 +100,7 @@ TEST(WorthCompressing, TextLikeAnswersFromTheFloorUpAndNeverEventStreams) {
 class CompressedAnswers : public ::testing::Test {
  protected:
   static Options options(const cv_test::TempDir& dir) {
-    Options opts = testing::api_only();
-    opts.seed_path = CV_RELIC_SEED;
+    Options opts = testing::with_relic_seed();
     dir.write("web/index.html", "<!doctype html><title>app</title>");
     std::string module = "export const rows = [";
     for (int i = 0; i < 2000; ++i) module += "{ id: " + std::to_string(i) + ", label: 'row' },";

@@ -25,12 +25,6 @@ const std::string forma = "Forma 蓝图";
 const std::string saryn = "Saryn Prime 头部神经光元";
 const std::string catalogue_only = "耗弱链接";
 
-Options with_seed() {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  return opts;
-}
-
 std::string repeated(const std::string& piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
@@ -61,7 +55,7 @@ class Inventory : public ::testing::Test {
     return body_of(res);
   }
 
-  RunningApp app{with_seed()};
+  RunningApp app{testing::with_relic_seed()};
   WebClient ash = signed_up(app, "Ash", "ash@example.com", "password1");
 };
 

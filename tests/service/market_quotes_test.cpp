@@ -47,8 +47,7 @@ std::string joined(const std::vector<std::string>& slugs) {
 class MarketQuotes : public ::testing::Test {
  protected:
   static Options options(const cv_test::TempDir& dir) {
-    Options opts = testing::api_only();
-    opts.seed_path = CV_RELIC_SEED;
+    Options opts = testing::with_relic_seed();
     opts.admin_password_file = dir.write("admin-password", admin_password);
     return opts;
   }

@@ -21,12 +21,6 @@ using testing::WebClient;
 const std::string forma = "Forma 蓝图";                // 普通
 const std::string stiletto = "史提托双枪 Prime 蓝图";  // 稀有
 
-Options with_seed() {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  return opts;
-}
-
 json answer(const httplib::Result& res, int status = 200) {
   EXPECT_TRUE(res) << "no answer";
   if (!res) return json();
@@ -75,7 +69,7 @@ class RoundRecords : public ::testing::Test {
     return 0;
   }
 
-  RunningApp app{with_seed()};
+  RunningApp app{testing::with_relic_seed()};
   WebClient host = signed_up(app, "Host", "host@example.com", "password1");
   WebClient mate = signed_up(app, "Mate", "mate@example.com", "password1");
   std::string room_id;

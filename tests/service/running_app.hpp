@@ -91,6 +91,13 @@ inline Options api_only() {
   return opts;
 }
 
+// The service answering its API on the relic data the build generated.
+inline Options with_relic_seed() {
+  Options opts = api_only();
+  opts.seed_path = CV_RELIC_SEED;
+  return opts;
+}
+
 class RunningApp : public Running<App> {
  public:
   explicit RunningApp(Options opts) : Running(created_app(std::move(opts))) {}

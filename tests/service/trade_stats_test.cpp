@@ -18,12 +18,6 @@ using testing::WebClient;
 
 class TradeStats : public ::testing::Test {
  protected:
-  static Options options() {
-    Options opts = testing::api_only();
-    opts.seed_path = CV_RELIC_SEED;
-    return opts;
-  }
-
   // The first n catalogue slugs.
   std::vector<std::string> catalogue(std::size_t n) {
     std::vector<std::string> out;
@@ -41,7 +35,7 @@ class TradeStats : public ::testing::Test {
     return out;
   }
 
-  RunningApp app{options()};
+  RunningApp app{testing::with_relic_seed()};
 };
 
 TEST_F(TradeStats, KnownItemsHaveEmptyBooksAndUnknownOnesAreLeftOut) {

@@ -106,9 +106,7 @@ TEST(WireShapes, ShapeCheckSeesEveryKindOfDeparture) {
 }
 
 TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  testing::RunningApp app(opts);
+  testing::RunningApp app(testing::with_relic_seed());
   WebClient alice_client(app);
   expect_wire("auth_register",
               alice_client.post("/api/auth/register",
@@ -176,9 +174,7 @@ TEST(WireAnswers, EveryCapturedAnswerIsWhatTheServiceSends) {
 }
 
 TEST(WireAnswers, EveryInventoryAnswerIsWhatTheServiceSends) {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  testing::RunningApp app(opts);
+  testing::RunningApp app(testing::with_relic_seed());
   WebClient ash = testing::signed_up(app, "ash", "ash@example.org", "pass-1234");
   const std::string items = "/api/inventory/items";
   expect_wire("inventory_item", ash.post(items + "/adjust", {{"name", "Forma 蓝图"}, {"delta", 1}}));
@@ -194,9 +190,7 @@ TEST(WireAnswers, EveryInventoryAnswerIsWhatTheServiceSends) {
 }
 
 TEST(WireAnswers, EveryMarketAnswerIsWhatTheServiceSends) {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  testing::RunningApp app(opts);
+  testing::RunningApp app(testing::with_relic_seed());
   WebClient sam = testing::signed_up(app, "sam", "sam@example.org", "pass-1234");
   WebClient bea = testing::signed_up(app, "bea", "bea@example.org", "pass-1234");
   std::string sam_id = body_of(sam.get("/api/auth/me"))["user"]["id"];
@@ -217,9 +211,7 @@ TEST(WireAnswers, EveryMarketAnswerIsWhatTheServiceSends) {
 }
 
 TEST(WireAnswers, EveryRoundRecordAnswerIsWhatTheServiceSends) {
-  Options opts = testing::api_only();
-  opts.seed_path = CV_RELIC_SEED;
-  testing::RunningApp app(opts);
+  testing::RunningApp app(testing::with_relic_seed());
   WebClient alice = testing::signed_up(app, "alice", "alice@example.org", "pass-1234");
   WebClient bob = testing::signed_up(app, "bob", "bob@example.org", "pass-1234");
   auto created =
