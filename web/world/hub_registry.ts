@@ -1,5 +1,20 @@
 // The deck's thirteen modules in display order, their groups, heartbeats, line icons and
 // views, and the dots the status poll lights in the navigation.
+import {
+  CalendarDays,
+  Crosshair,
+  Mountain,
+  Radio,
+  Repeat2,
+  ScrollText,
+  ShieldHalf,
+  Skull,
+  Store,
+  SunMoon,
+  Swords,
+  Target,
+  Zap,
+} from 'lucide-vue-next'
 import type { Component } from 'vue'
 import { adversaryResponse } from './adversary'
 import { world, type WorldModuleKey, type WorldStatus } from './world_api'
@@ -18,8 +33,7 @@ export interface HubModule {
   key: string
   label: string
   group: HubGroupKey
-  /** Paths of a line icon in a 24 x 24 box. */
-  icon: readonly string[]
+  icon: Component
   load: () => Promise<unknown>
   view: () => Promise<{ default: Component }>
 }
@@ -31,7 +45,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'cycles',
     label: '世界周期',
     group: 'live',
-    icon: ['M12 3a9 9 0 1 0 9 9', 'M12 7v5l3 2', 'M17 3l4 4'],
+    icon: SunMoon,
     load: served('cycles'),
     view: () => import('./modules/CyclesMod.vue'),
   },
@@ -39,7 +53,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'fissures',
     label: '裂隙监视',
     group: 'live',
-    icon: ['M12 2l3 7-3 4 3 9', 'M9 4l-4 8 4 8'],
+    icon: Zap,
     load: served('fissures'),
     view: () => import('./modules/FissuresMod.vue'),
   },
@@ -47,7 +61,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'arbitration',
     label: '仲裁警报',
     group: 'live',
-    icon: ['M12 3l8 4v5c0 5-3.5 8-8 9-4.5-1-8-4-8-9V7z', 'M12 8v5', 'M12 16v.5'],
+    icon: ShieldHalf,
     load: served('arbitration'),
     view: () => import('./modules/ArbyMod.vue'),
   },
@@ -55,7 +69,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'invasions',
     label: '入侵战事',
     group: 'live',
-    icon: ['M4 20L20 4', 'M14 4h6v6', 'M4 4l6 6', 'M14 14l6 6'],
+    icon: Swords,
     load: served('invasions'),
     view: () => import('./modules/InvasionsMod.vue'),
   },
@@ -63,7 +77,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'bounties',
     label: '集团赏金',
     group: 'ops',
-    icon: ['M5 4h14v16H5z', 'M9 9h6', 'M9 13h6', 'M9 17h3'],
+    icon: ScrollText,
     load: served('bounties'),
     view: () => import('./modules/BountiesMod.vue'),
   },
@@ -71,7 +85,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'sortie',
     label: '突击执刑',
     group: 'ops',
-    icon: ['M12 3v18', 'M3 12h18', 'M12 12m-6 0a6 6 0 1 0 12 0a6 6 0 1 0-12 0'],
+    icon: Target,
     load: served('sortie'),
     view: () => import('./modules/SortieMod.vue'),
   },
@@ -79,7 +93,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'weekly',
     label: '每周攻坚',
     group: 'weekly',
-    icon: ['M4 20l6-16 4 10 2-4 4 10z'],
+    icon: Crosshair,
     load: served('weekly'),
     view: () => import('./modules/WeeklyMod.vue'),
   },
@@ -87,7 +101,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'circuit',
     label: '无尽回廊',
     group: 'weekly',
-    icon: ['M4 12a8 8 0 0 1 14-5', 'M20 12a8 8 0 0 1-14 5', 'M18 3v4h-4', 'M6 21v-4h4'],
+    icon: Repeat2,
     load: served('circuit'),
     view: () => import('./modules/CircuitMod.vue'),
   },
@@ -95,7 +109,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'calendar',
     label: '1999 日历',
     group: 'weekly',
-    icon: ['M4 6h16v14H4z', 'M4 10h16', 'M8 3v5', 'M16 3v5'],
+    icon: CalendarDays,
     load: served('calendar'),
     view: () => import('./modules/CalendarMod.vue'),
   },
@@ -103,7 +117,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'steel',
     label: '钢铁之路',
     group: 'weekly',
-    icon: ['M6 3h12l-2 8H8z', 'M8 11l4 10 4-10'],
+    icon: Mountain,
     load: served('steel'),
     view: () => import('./modules/SteelMod.vue'),
   },
@@ -111,7 +125,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'adversary',
     label: '信条/终幕',
     group: 'weekly',
-    icon: ['M5 19L19 5', 'M15 5h4v4', 'M5 5l4 4', 'M13 13l6 6'],
+    icon: Skull,
     load: async () => adversaryResponse(Date.now()),
     view: () => import('./modules/AdversaryMod.vue'),
   },
@@ -119,7 +133,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'nightwave',
     label: '午夜电波',
     group: 'event',
-    icon: ['M3 12h3l3-7 4 14 3-7h5'],
+    icon: Radio,
     load: served('nightwave'),
     view: () => import('./modules/NightwaveMod.vue'),
   },
@@ -127,7 +141,7 @@ export const HUB_MODULES: readonly HubModule[] = [
     key: 'baro',
     label: '虚空奸商',
     group: 'event',
-    icon: ['M5 8h14l-1 12H6z', 'M9 8a3 3 0 0 1 6 0'],
+    icon: Store,
     load: served('baro'),
     view: () => import('./modules/BaroMod.vue'),
   },
