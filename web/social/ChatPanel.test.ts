@@ -127,7 +127,7 @@ describe('ChatPanel', () => {
     expect(panel.service.callsTo('POST', '/api/team/reports').map((call) => call.body)).toEqual([
       { targetId: '7', category: 'other', detail: '发广告骗人', friendshipId: FID, chatMessageId: '1' },
     ])
-    expect(document.querySelector('[data-test=report-mask]')).toBeNull()
+    expect(document.querySelector('[role=dialog]')).toBeNull()
   })
 
   it('shows "已读" under the last own message only, when it was read', async () => {

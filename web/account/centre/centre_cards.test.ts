@@ -232,7 +232,7 @@ describe('CreditCard', () => {
     await flushPromises()
     button('查看全部 41 笔明细')!.click()
     await flushPromises()
-    const list = () => document.querySelector('[data-test=full-list]')!
+    const list = () => document.querySelector('[role=dialog]')!
     expect(list().textContent).toContain('共 41 条记录')
     expect(list().textContent).toContain('第 1 / 3 页')
     expect(list().querySelectorAll('[data-test=full-row]')).toHaveLength(20)
