@@ -83,7 +83,9 @@ it('a listed riven is claimed on the board, delivered and recorded for both play
   await expect.poll(() => toast(b)).toContainEqual('已认领「绝路 紫卡」——复制口令私聊 Sam_Riven 完成交易')
   await detail.getByRole('button', { name: '复制私聊口令', exact: true }).click()
   const whisper = await b.evaluate(() => navigator.clipboard.readText())
-  expect(whisper).toMatch(/^\/w Sam_Riven 你好！集市紫卡区：我认领了你的紫卡挂单：「Rubico 紫卡」\+.+ · 极性 纳拉蒙 · 共 180 白金；请问现在方便交易吗？\(.+\)$/)
+  expect(whisper).toMatch(
+    /^\/w Sam_Riven 你好！集市紫卡区：我认领了你的紫卡挂单：「Rubico 紫卡」\+.+ · 极性 纳拉蒙 · 共 180 白金；请问现在方便交易吗？\(.+\)$/,
+  )
   await expect.poll(() => card(b, id).locator('footer').innerText()).toBe('已被认领')
 
   // The seller opens the listing from its market link and confirms delivery.
