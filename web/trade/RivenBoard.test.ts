@@ -4,6 +4,12 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import AUTH_ME from '../../tests/wire/auth_me.json'
 import NOT_FOUND from '../../tests/wire/not_found.json'
+import CLAIMED from '../../tests/wire/riven_claim.json'
+import LISTING_GONE from '../../tests/wire/riven_listing_not_found.json'
+import ONE from '../../tests/wire/riven_listing_one.json'
+import TAKEN from '../../tests/wire/riven_listing_taken.json'
+import BOARD from '../../tests/wire/riven_listings.json'
+import MINE from '../../tests/wire/riven_my_listings.json'
 import { useAuthStore } from '../account/auth'
 import { estimateRivenPrice } from '../riven/riven_price'
 import { loadRivenMeta, loadRivenWeapons } from '../riven/riven_weapons'
@@ -77,6 +83,11 @@ async function openCard(id: string) {
 }
 
 describe('the public board', () => {
+  it("reads the service's board answer", async () => {
+    await showBoard({ 'GET /api/riven/listings': reply(BOARD) })
+    expect(cardIds()).toEqual(BOARD.items.map((listing) => listing.id))
+  })
+
   it('asks for the active listings and leaves done and withdrawn ones off the board', async () => {
     await showBoard({
       'GET /api/riven/listings': reply({
@@ -155,8 +166,10 @@ describe('the public board', () => {
 
 describe('the board in other modes', () => {
   it('shows my listings from my-listings with my own empty text', async () => {
-    await showBoard({ 'GET /api/riven/my-listings': reply({ items: [], deals: [], flakes: [] }) }, { mode: 'mine' })
+    await showBoard({ 'GET /api/riven/my-listings': reply(MINE) }, { mode: 'mine' })
     expect(service.sent()).toEqual(['GET /api/riven/my-listings'])
+    // The service's answer holds one done listing, which leaves the board.
+    expect(MINE.items.map((listing) => listing.status)).toEqual(['done'])
     expect(view.text()).toContain('你还没有紫卡挂单——去紫卡分析页点「一键上架集市」')
     expect(view.text()).not.toContain('紫卡市集')
   })
@@ -172,7 +185,8 @@ describe('the board in other modes', () => {
 
 describe('opening a listing by id', () => {
   it.each([
-    ['a 404', reply(NOT_FOUND, 404)],
+    ["the service's answer to an unknown id", reply(LISTING_GONE, 404)],
+    ['a 404 of any wording', reply(NOT_FOUND, 404)],
     ['no listing', reply({ listing: null })],
     ['an empty list', reply([])],
   ])('says the listing is gone on %s', async (_, answer) => {
@@ -188,6 +202,20 @@ describe('opening a listing by id', () => {
     await (view.vm as unknown as Board).openListing(ID)
     await flushPromises()
     expect(toast()).toBe('服务繁忙')
+  })
+
+  it("opens the service's answer and estimates it from the family, as it carries no band", async () => {
+    const id = ONE.listing.id
+    await showBoard({
+      'GET /api/riven/listings?status=active': reply([]),
+      'GET /api/riven/listings': reply([]),
+      [`GET /api/riven/listings/${id}`]: reply(ONE),
+    })
+    await (view.vm as unknown as Board).openListing(id)
+    await flushPromises()
+    expect(dialogText()).toContain('迅发电浆炮 紫卡')
+    expect(dialogText()).toContain('+病毒伤害 80% 拼接')
+    expect(service.sent()).toContain('GET /api/riven/listings?family=Acceltra&status=open')
   })
 
   it.each([
@@ -235,33 +263,37 @@ describe('the detail dialog', () => {
   })
 
   it('claims, then offers the whisper and the release, and tells the board', async () => {
-    const claimed = testListing({ id: ID, est_low: 1, est_high: 2, status: 'matched', claimer_id: ME, claimer_name: 'alice' })
+    // Signed in as the service's claimer (bea, id 2) of sam's listing.
+    const open = { ...ONE.listing, seller_presence: 'online' }
     await showBoard({
-      'GET /api/riven/listings': reply([testListing({ id: ID, est_low: 1, est_high: 2 })]),
-      [`POST /api/riven/listings/${ID}/claim`]: reply({ status: 'matched', listing: claimed }),
+      'GET /api/riven/listings?status=active': reply([open]),
+      'GET /api/riven/listings': reply([]),
+      [`POST /api/riven/listings/${open.id}/claim`]: reply(CLAIMED),
     })
-    await openCard(ID)
+    useAuthStore().user = { ...AUTH_ME.user, id: CLAIMED.listing.claimer_id, name: CLAIMED.listing.claimer_name }
+    await openCard(open.id)
     await click(button('认领这张卡（150p）'))
-    expect(toast()).toBe('已认领「迅发电浆炮 紫卡」——复制口令私聊 卖家甲 完成交易')
+    expect(toast()).toBe('已认领「迅发电浆炮 紫卡」——复制口令私聊 sam 完成交易')
     expect(view.emitted('changed')).toHaveLength(1)
-    expect(service.callsTo('GET', '/api/riven/listings')).toHaveLength(2)
+    expect(service.callsTo('GET', '/api/riven/listings')).toHaveLength(3)
     expect(dialogText()).toContain('已被认领')
-    expect(dialogText()).toContain('认领人alice')
+    expect(dialogText()).toContain('认领人bea')
+    expect(dialogText()).toContain('前·超时自动成交')
     const written = vi.spyOn(navigator.clipboard, 'writeText').mockResolvedValue(undefined)
     await click(button('复制私聊口令'))
-    expect(written.mock.calls[0][0]).toMatch(/^\/w 卖家甲 你好！集市紫卡区：我认领了你的紫卡挂单：「Acceltra 紫卡」/)
-    expect(toast()).toBe('口令已复制——私聊 卖家甲')
+    expect(written.mock.calls[0][0]).toMatch(/^\/w sam 你好！集市紫卡区：我认领了你的紫卡挂单：「Acceltra 紫卡」/)
+    expect(toast()).toBe('口令已复制——私聊 sam')
     expect(button('放弃认领')).toBeTruthy()
   })
 
   it('shows a refused claim inside the dialog, which stays open', async () => {
     await showBoard({
       'GET /api/riven/listings': reply([testListing({ id: ID, est_low: 1, est_high: 2 })]),
-      [`POST /api/riven/listings/${ID}/claim`]: reply({ error: '该紫卡已被认领', code: 'RIVEN_TAKEN' }, 409),
+      [`POST /api/riven/listings/${ID}/claim`]: reply(TAKEN, 409),
     })
     await openCard(ID)
     await click(button('认领这张卡（150p）'))
-    expect(document.body.querySelector('[role=alert]')?.textContent).toBe('该紫卡已被认领')
+    expect(document.body.querySelector('[role=alert]')?.textContent).toBe(TAKEN.error)
     expect(dialog()).not.toBeNull()
     expect(view.emitted('changed')).toBeUndefined()
   })
