@@ -1,6 +1,6 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import ALIASES from '../../tests/wire/aliases.json'
 import CATALOG from '../../tests/wire/market_catalog.json'
@@ -11,16 +11,19 @@ import MARKET from '../../tests/wire/trade_market.json'
 import AUTH_ME from '../../tests/wire/auth_me.json'
 import REPORTED from '../../tests/wire/social_report.json'
 import { useAuthStore } from '../account/auth'
-import { fakeService, reply, type FakeService } from '../shell/bridge/fake_service'
+import { loadRivenWeapons } from '../riven/riven_weapons'
+import { fakeService, reply, type FakeService, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { resetToast, useToastState } from '../shell/kit/toast'
+import { testListing } from './riven_test_listing'
 import TradePage from './TradePage.vue'
 
 let service: FakeService
 let view: VueWrapper
 let router: Router
 
-async function openTrade(path = '/trade') {
+async function openTrade(path = '/trade', routes: Record<string, ServiceAnswer> = {}) {
   service = fakeService({
+    ...routes,
     'GET /api/relics': reply(RELICS),
     'GET /api/aliases': reply(ALIASES),
     'GET /api/market/catalog': reply(CATALOG),
@@ -43,6 +46,9 @@ async function openTrade(path = '/trade') {
 
 const live = (slug: string) => window.dispatchEvent(new CustomEvent('app://trade-live', { detail: { slug } }))
 const marketLoads = () => service.callsTo('GET', '/api/trade/market').length
+
+// The riven board reads the weapon list first; it is loaded once for the whole file.
+beforeAll(() => loadRivenWeapons(), 60_000)
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] })
@@ -127,5 +133,44 @@ describe('the market page', () => {
       { targetId: '1', category: 'trade_scam', detail: '【集市挂单 1】adaptation ×3 · 付款后不发货' },
     ])
     expect(document.body.textContent).not.toContain('提交举报')
+  })
+
+  it('shows the riven board on "紫卡区" without the search and post buttons, and goes back on a second click', async () => {
+    await openTrade('/trade', { 'GET /api/riven/listings': reply([testListing()]) })
+    const rivenButton = view.findAll('button').find((button) => button.text() === '紫卡区')!
+    expect(rivenButton.attributes('title')).toBe('紫卡集市——卖单制，仅一口价（再点返回大盘）')
+    await rivenButton.trigger('click')
+    await flushPromises()
+    expect(view.text()).toContain('紫卡市集')
+    expect(view.findAll('[data-listing]')).toHaveLength(1)
+    expect(view.find('[aria-label=搜索交易物品]').exists()).toBe(false)
+    expect(view.findAll('button').some((button) => button.text() === '挂卖单')).toBe(false)
+    await rivenButton.trigger('click')
+    await flushPromises()
+    expect(view.text()).not.toContain('紫卡市集')
+  })
+
+  it.each([
+    ['0F0E0D0C-0B0A-4000-8000-00000000000A', true],
+    ['0f0e0d0c-0b0a-4000-8000-00000000000', false],
+    ['0f0e0d0c-0b0a-4000-8000-00000000000g', false],
+  ])('a riven query %s opens the riven view and that listing: %s', async (id, opens) => {
+    await openTrade(`/trade?riven=${id}`, {
+      'GET /api/riven/listings': reply([]),
+      [`GET /api/riven/listings/${id}`]: reply({ listing: testListing({ id, est_low: 1, est_high: 2 }) }),
+    })
+    expect(view.text().includes('紫卡市集')).toBe(opens)
+    expect(service.callsTo('GET', `/api/riven/listings/${id}`)).toHaveLength(opens ? 1 : 0)
+    expect(document.body.querySelector('[data-test=riven-detail]') !== null).toBe(opens)
+  })
+
+  it('reloads the riven board on live events while it is shown', async () => {
+    await openTrade('/trade?riven=0f0e0d0c-0b0a-4000-8000-00000000000a', { 'GET /api/riven/listings': reply([]) })
+    expect(useToastState().text).toBe('挂单不存在或已完结')
+    const before = service.callsTo('GET', '/api/riven/listings').length
+    live('')
+    vi.advanceTimersByTime(400)
+    await flushPromises()
+    expect(service.callsTo('GET', '/api/riven/listings')).toHaveLength(before + 1)
   })
 })
