@@ -1,10 +1,11 @@
 import { flushPromises, mount, type VueWrapper } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import AUTH_ME from '../../tests/wire/auth_me.json'
 import PROFILE from '../../tests/wire/trade_profile.json'
 import { useAuthStore } from '../account/auth'
+import { loadRivenWeapons } from '../riven/riven_weapons'
 import { fakeService, reply, type FakeService, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { resetToast, useToastState } from '../shell/kit/toast'
 import MyTrades from './MyTrades.vue'
@@ -86,6 +87,9 @@ async function openShelves(props: Record<string, unknown> = {}, routes: Record<s
 const tab = (key: string) => view.find(`[data-shelf=${key}]`)
 const button = (within: VueWrapper | ReturnType<VueWrapper['find']>, text: string) =>
   within.findAll('button').find((b) => b.text().includes(text))!
+
+// The riven cards read the weapon list; it is loaded once for the whole file.
+beforeAll(() => loadRivenWeapons(), 60_000)
 
 beforeEach(() => {
   setActivePinia(createPinia())
@@ -180,5 +184,20 @@ describe('my trades', () => {
     await openShelves()
     expect(view.text()).toBe('登录后查看你的个人挂单货架、认领中事务与历史成交记录')
     expect(service.calls).toEqual([])
+  })
+
+  it('shows the riven claims as cards under the order claims', async () => {
+    await openShelves()
+    await tab('claims').trigger('click')
+    expect(view.text()).toContain('紫卡认领 1')
+    expect(view.findAll('[data-listing]').map((card) => card.attributes('data-listing'))).toEqual(['c1'])
+  })
+
+  it('mounts the own riven board in the listings sub-tab, without finished listings', async () => {
+    await openShelves()
+    await tab('rivens').trigger('click')
+    await flushPromises()
+    expect(view.findAll('[data-listing]').map((card) => card.attributes('data-listing'))).toEqual([testListing().id, 'c1'])
+    expect(view.text()).toContain('我的挂单 · 点开管理')
   })
 })
