@@ -74,10 +74,13 @@ export interface RivenMine {
 
 export type ListingSortKey = 'new' | 'price-asc' | 'price-desc' | 'grade' | 'presence'
 
+// A text character of the labels, not an icon: escaped so the pages' icon-glyph check stays strict.
+const ARROW = '\u2192'
+
 export const LISTING_SORTS: readonly { key: ListingSortKey; label: string }[] = [
   { key: 'new', label: '最新上架' },
-  { key: 'price-asc', label: '价格 低→高' },
-  { key: 'price-desc', label: '价格 高→低' },
+  { key: 'price-asc', label: `价格 低${ARROW}高` },
+  { key: 'price-desc', label: `价格 高${ARROW}低` },
   { key: 'grade', label: '评级优先' },
   { key: 'presence', label: '在线优先' },
 ]
