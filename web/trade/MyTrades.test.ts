@@ -161,6 +161,8 @@ describe('my trades', () => {
     await view.find('[data-sub=flakes]').trigger('click')
     const row = view.find('[data-riven-flake]')
     expect(row.text()).toContain('卖家撤单')
+    expect(row.text()).toContain('紫卡 迅发电浆炮')
+    expect(row.find('[title^="认领 "]').attributes('title')).toMatch(/^认领 \S.* → 解除 \S.*$/)
     await button(row, '举报').trigger('click')
     expect(view.emitted('report')).toEqual([
       [{ id: testListing().id, slug: 'acceltra', qty: 1, owner: { id: '7', name: '卖家甲' }, context: '紫卡认领失约·卖家撤单' }],
