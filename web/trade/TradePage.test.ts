@@ -8,6 +8,9 @@ import QUOTES from '../../tests/wire/market_quotes.json'
 import RELICS from '../../tests/wire/relics.json'
 import BOOK from '../../tests/wire/trade_book.json'
 import MARKET from '../../tests/wire/trade_market.json'
+import AUTH_ME from '../../tests/wire/auth_me.json'
+import REPORTED from '../../tests/wire/social_report.json'
+import { useAuthStore } from '../account/auth'
 import { loadRivenWeapons } from '../riven/riven_weapons'
 import { fakeService, reply, type FakeService, type ServiceAnswer } from '../shell/bridge/fake_service'
 import { resetToast, useToastState } from '../shell/kit/toast'
@@ -28,6 +31,8 @@ async function openTrade(path = '/trade', routes: Record<string, ServiceAnswer> 
     'GET /api/trade/market': reply(MARKET),
     'GET /api/trade/book': reply(BOOK),
     'GET /api/trade/deals': reply({ deals: [] }),
+    'GET /api/trade/mine': reply({ orders: [], deals: [], flakes: [] }),
+    'POST /api/team/reports': reply(REPORTED),
   })
   vi.stubGlobal('fetch', service.fetch)
   router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: TradePage }] })
@@ -101,6 +106,33 @@ describe('the market page', () => {
     await flushPromises()
     expect(router.currentRoute.value.name).toBe('login')
     expect(router.currentRoute.value.query.next).toBe('/trade?item=adaptation')
+  })
+
+  it('sends a guest to sign in before reporting an order', async () => {
+    await openTrade()
+    await router.addRoute({ path: '/login', name: 'login', component: { template: '<i />' } })
+    await view.find('[data-side=sell] [title=举报此挂单]').trigger('click')
+    await flushPromises()
+    expect(useToastState().text).toBe('登录后才能举报')
+    expect(router.currentRoute.value.name).toBe('login')
+    expect(document.body.textContent).not.toContain('提交举报')
+  })
+
+  it('reports a feed order through the dialog with its context', async () => {
+    useAuthStore().user = { ...AUTH_ME.user, id: '2' }
+    await openTrade()
+    await view.find('[data-side=sell] [title=举报此挂单]').trigger('click')
+    await flushPromises()
+    expect(document.body.textContent).toContain('举报 · sam')
+    const text = document.querySelector('[data-test=trade-report-text]') as HTMLTextAreaElement
+    text.value = '付款后不发货'
+    text.dispatchEvent(new Event('input'))
+    ;(document.querySelector('[data-test=trade-report-submit]') as HTMLElement).click()
+    await flushPromises()
+    expect(service.callsTo('POST', '/api/team/reports').map((call) => call.body)).toEqual([
+      { targetId: '1', category: 'trade_scam', detail: '【集市挂单 1】adaptation ×3 · 付款后不发货' },
+    ])
+    expect(document.body.textContent).not.toContain('提交举报')
   })
 
   it('shows the riven board on "紫卡区" without the search and post buttons, and goes back on a second click', async () => {
