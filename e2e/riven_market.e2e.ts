@@ -47,8 +47,13 @@ async function listFromRivenPage(page: Page): Promise<string> {
   return ((await answer.json()) as { id: string }).id
 }
 
-async function myRivenDeals(page: Page) {
-  return page.evaluate(async () => ((await (await fetch('/api/riven/my-listings')).json()) as { deals: unknown[] }).deals)
+/** The riven deal rows of the player's own shelves: my trades, riven shelf, deals. */
+async function rivenDealRows(page: Page) {
+  await page.goto(`${stage.service.origin}/trade`)
+  await page.getByRole('button', { name: /我的交易/ }).click()
+  await page.locator('[data-shelf=rivens]').click()
+  await page.locator('[data-sub=deals]').click()
+  return page.locator('[data-deal=rubico]')
 }
 
 beforeAll(async () => {
@@ -96,6 +101,10 @@ it('a listed riven is claimed on the board, delivered and recorded for both play
   await expect.poll(() => toast(a)).toContainEqual('已确认交付——紫卡交易完成')
   await expect.poll(() => card(a, id).count()).toBe(0)
 
-  expect(await myRivenDeals(a)).toMatchObject([{ weaponFamily: 'Rubico', price: 180, role: 'sold', counterparty: 'Bea_Riven' }])
-  expect(await myRivenDeals(b)).toMatchObject([{ weaponFamily: 'Rubico', price: 180, role: 'bought', counterparty: 'Sam_Riven' }])
+  const sold = await rivenDealRows(a)
+  await expect.poll(() => sold.count()).toBe(1)
+  expect(await sold.innerText()).toMatch(/我卖出[\s\S]*绝路[\s\S]*180p[\s\S]*Bea_Riven/)
+  const bought = await rivenDealRows(b)
+  await expect.poll(() => bought.count()).toBe(1)
+  expect(await bought.innerText()).toMatch(/我买入[\s\S]*绝路[\s\S]*180p[\s\S]*Sam_Riven/)
 })
