@@ -1,7 +1,7 @@
 // Two players in two browsers against the real service, whose clock the test moves: one posts
 // a sell order, it turns public after its minute, the other claims two and copies the whisper,
 // the first confirms, and the deal shows in the item's statistics, the seller's records and
-// the seller's public page.
+// the seller's public page; then the buyer reports what is left of the order.
 import type { Page } from 'playwright-core'
 import { afterAll, beforeAll, expect, it } from 'vitest'
 import type { OpenBrowser } from './support/browser'
@@ -87,11 +87,28 @@ it('a sell order turns public, is claimed, confirmed and counted', async () => {
 
   await a.getByRole('button', { name: /我的交易/ }).click()
   await a.getByRole('button', { name: /成交记录/ }).click()
-  await expect.poll(() => a.locator('.mine__deal').first().innerText()).toMatch(/我卖出[\s\S]*×2[\s\S]*40p[\s\S]*Bea_Buyer/)
+  await expect.poll(() => a.locator('[data-deal]').first().innerText()).toMatch(/我卖出[\s\S]*×2[\s\S]*40p[\s\S]*Bea_Buyer/)
 
   const id = await a.evaluate(async () => ((await (await fetch('/api/auth/me')).json()) as { user: { id: string } }).user.id)
   await a.goto(`${stage.service.origin}/user/${id}`)
   await expect.poll(() => a.locator('.trader__figures').innerText()).toMatch(/成交\s*1\s*笔/)
   await a.getByRole('button', { name: /成交记录/ }).click()
-  await expect.poll(() => a.locator('.mine__deal').count()).toBe(1)
+  await expect.poll(() => a.locator('[data-deal]').count()).toBe(1)
+})
+
+it('the buyer reports the rest of the order, a long text cut so that the whole report fits', async () => {
+  const b = buyer.page
+  await onItem(b)
+  await rows(b).first().getByTitle('举报此挂单').click()
+  const dialog = b.getByRole('dialog')
+  await dialog.getByText('举报 · Sam_Seller').waitFor()
+  await dialog.getByPlaceholder('描述发生了什么——时间、约定内容、对方言行').fill('拖'.repeat(500))
+  await expect.poll(() => dialog.locator('[data-test=trade-report-room]').innerText()).toContain('提交时将截去')
+  await dialog.getByRole('button', { name: '提交举报' }).click()
+  await expect.poll(() => toast(b)).toContainEqual('举报已提交，管理员会尽快处理')
+  const filed = await b.evaluate(async () => {
+    const record = (await (await fetch('/api/team/moderation/mine')).json()) as { reports: { target_name: string }[] }
+    return record.reports.map((report) => report.target_name)
+  })
+  expect(filed).toEqual(['Sam_Seller'])
 })

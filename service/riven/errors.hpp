@@ -17,5 +17,13 @@ constexpr std::string_view listing_polarity = "RIVEN_LISTING_POLARITY";
 constexpr std::string_view listing_rank = "RIVEN_LISTING_RANK";
 constexpr std::string_view listing_rolls = "RIVEN_LISTING_ROLLS";
 constexpr std::string_view listing_price = "RIVEN_LISTING_PRICE";
+constexpr std::string_view bad_status = "RIVEN_BAD_STATUS";
+constexpr std::string_view listing_not_found = "RIVEN_LISTING_NOT_FOUND";
+constexpr std::string_view own_listing = "RIVEN_OWN_LISTING";
+constexpr std::string_view listing_taken = "RIVEN_LISTING_TAKEN";
+constexpr std::string_view listing_closed = "RIVEN_LISTING_CLOSED";
+constexpr std::string_view not_claimed = "RIVEN_NOT_CLAIMED";
+constexpr std::string_view not_seller = "RIVEN_NOT_SELLER";
+constexpr std::string_view not_party = "RIVEN_NOT_PARTY";
 
 }  // namespace cv::service::riven::errors

@@ -4,6 +4,7 @@
 
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
+#include "service/riven/claim_rules.hpp"
 #include "service/riven/stat_tags.hpp"
 
 namespace cv::service::riven {
@@ -70,7 +71,10 @@ json traits_json(const std::vector<ListedTrait>& traits) {
   return out;
 }
 
-json listing_json(const StoredListing& listing) {
+json listing_json(const StoredListing& listing, std::int64_t viewer, const std::string& seller_presence) {
+  bool party = viewer != 0 && (viewer == listing.seller_id || viewer == listing.claimer_id);
+  bool named = party && listing.claimer_id;
+  auto time_or_null = [](const std::optional<std::int64_t>& at) { return at ? json(iso_utc_millis(*at)) : json(); };
   return {{"id", listing.id},
           {"weaponSlug", listing.weapon_slug},
           {"weaponFamily", listing.weapon_family},
@@ -82,11 +86,12 @@ json listing_json(const StoredListing& listing) {
           {"price", listing.price},
           {"seller_id", std::to_string(listing.seller_id)},
           {"seller_name", listing.seller_name},
-          {"claimer_id", nullptr},
-          {"claimer_name", nullptr},
+          {"seller_presence", seller_presence},
+          {"claimer_id", named ? json(std::to_string(*listing.claimer_id)) : json()},
+          {"claimer_name", named ? json(listing.claimer_name) : json()},
           {"status", listing.status},
           {"created_at", iso_utc_millis(listing.created_at)},
-          {"matched_until", nullptr},
+          {"matched_until", is_claimed(listing.status) ? time_or_null(listing.matched_until) : json()},
           {"grade", nullptr},
           {"est_low", nullptr},
           {"est_high", nullptr}};

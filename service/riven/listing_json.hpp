@@ -5,32 +5,18 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "service/riven/listing_model.hpp"
 #include "service/riven/listing_rules.hpp"
 #include "src/common/result.hpp"
 
 namespace cv::service::riven {
 
-// A listing as stored, with its seller's name.
-struct StoredListing {
-  std::string id;
-  std::int64_t seller_id = 0;
-  std::string seller_name;
-  std::string weapon_slug;
-  std::string weapon_family;
-  nlohmann::json traits;
-  std::string polarity;
-  std::int64_t rank = 0;
-  std::int64_t max_rank = 0;
-  std::int64_t rolls = 0;
-  std::int64_t price = 0;
-  std::string status;
-  std::int64_t created_at = 0;
-};
-
 // {weaponSlug, weaponFamily, traits: [{tag, zh?, value, neg}], polarity, rank, maxRank, rolls, price}
 cv::result<ListingDraft> draft_from_json(const nlohmann::json& body);
 // The traits as listed: {tag, zh, value rounded to 0.01, neg} and `spliced` for splice results.
 nlohmann::json traits_json(const std::vector<ListedTrait>& traits);
-nlohmann::json listing_json(const StoredListing& listing);
+// The claimer is named to the two parties only, as the item market shows claims; the seller's
+// presence is how others see the seller now.
+nlohmann::json listing_json(const StoredListing& listing, std::int64_t viewer, const std::string& seller_presence);
 
 }  // namespace cv::service::riven

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "service/credit/credit_store.hpp"
+#include "service/riven/riven_market.hpp"
+#include "service/riven/trader_shelf.hpp"
 #include "service/trade/errors.hpp"
 #include "service/trade/market_store.hpp"
 
@@ -41,6 +43,7 @@ json ledger_json(const std::vector<credit::LedgerEntry>& ledger) {
 
 cv::result<Reply> on_trader(Market& market, Call& call) {
   if (auto settled = settle_due(market); !settled) return cv::fail(settled.error());
+  if (auto settled = riven::settle_due_rivens(market); !settled) return cv::fail(settled.error());
   std::int64_t viewer = call.caller() ? call.caller()->user_id : 0;
   std::int64_t now = market.services.clock.now_ms();
   return market.services.db.with([&](Connection& conn) -> cv::result<Reply> {
@@ -66,6 +69,8 @@ cv::result<Reply> on_trader(Market& market, Call& call) {
         conn.value<std::int64_t>("SELECT count(*) FROM trade_deals WHERE owner_id = ?1 OR taker_id = ?1", trader.id);
     auto flake_count = conn.value<std::int64_t>("SELECT count(*) FROM trade_flakes WHERE taker_id = ?", trader.id);
     if (!count || !flake_count) return cv::fail(count ? flake_count.error() : count.error());
+    auto rivens = riven::trader_rivens(market, conn, trader.id, viewer);
+    if (!rivens) return cv::fail(rivens.error());
 
     OrderView view = market.view_for(viewer);
     json order_list = json::array();
@@ -86,14 +91,17 @@ cv::result<Reply> on_trader(Market& market, Call& call) {
         {{"user", std::move(user)},
          {"credit",
           {{"score", trader.credit}, {"badge", credit::badge_of(trader.credit)}, {"ledger", ledger_json(*ledger)}}},
+         // The figures count the riven market's listings, deals and flakes with the item market's.
          {"stats",
-          {{"deals", count->value_or(0)}, {"openOrders", orders->size()}, {"flakes", flake_count->value_or(0)}}},
+          {{"deals", count->value_or(0) + rivens->deal_count},
+           {"openOrders", static_cast<std::int64_t>(orders->size() + rivens->rivens.size())},
+           {"flakes", flake_count->value_or(0) + rivens->flake_count}}},
          {"orders", std::move(order_list)},
          {"deals", std::move(deal_list)},
          {"flakes", std::move(flake_list)},
-         {"rivens", json::array()},
-         {"rivenDeals", json::array()},
-         {"rivenFlakes", json::array()}});
+         {"rivens", std::move(rivens->rivens)},
+         {"rivenDeals", std::move(rivens->deals)},
+         {"rivenFlakes", std::move(rivens->flakes)}});
   });
 }
 

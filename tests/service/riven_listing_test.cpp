@@ -5,33 +5,18 @@
 
 #include <string>
 
-#include "running_app.hpp"
-#include "web_client.hpp"
+#include "riven_support.hpp"
 
 namespace cv::service {
 namespace {
 
 using nlohmann::json;
 using testing::body_of;
+using testing::listings_path;
 using testing::RunningApp;
 using testing::signed_up;
+using testing::sound_draft;
 using testing::WebClient;
-
-constexpr const char* listings_path = "/api/riven/listings";
-
-json sound_draft() {
-  return {{"weaponSlug", "acceltra_prime"},
-          {"weaponFamily", "Acceltra"},
-          {"traits",
-           {{{"tag", "WeaponCritChanceMod"}, {"zh", "暴击几率"}, {"value", 120.456}, {"neg", false}},
-            {{"tag", "SplicedViral"}, {"zh", "病毒伤害"}, {"value", 80}, {"neg", false}},
-            {{"tag", "WeaponZoomFovMod"}, {"zh", "变焦"}, {"value", 30.1}, {"neg", true}}}},
-          {"polarity", "madurai"},
-          {"rank", 8},
-          {"maxRank", 8},
-          {"rolls", 3},
-          {"price", 150}};
-}
 
 class RivenListing : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "riven_card.hpp"
+#include "riven_support.hpp"
 #include "rooms_support.hpp"
 
 namespace cv::service {
@@ -243,6 +244,27 @@ TEST(WireAnswers, EveryRoundRecordAnswerIsWhatTheServiceSends) {
                        {{"roundNumber", 1}, {"itemName", "史提托双枪 Prime 蓝图"}, {"selected", true}}));
   expect_wire("team_stock", bob.post(history + "/stock-mine", json::object()));
   expect_wire("record_detail", bob.get(history));
+}
+
+// The riven market's board, detail dialog and the shelves of my trades read these.
+TEST(WireAnswers, EveryRivenMarketAnswerIsWhatTheServiceSends) {
+  testing::RunningApp app(testing::api_only());
+  WebClient sam = testing::signed_up(app, "sam", "sam@example.org", "pass-1234");
+  WebClient bea = testing::signed_up(app, "bea", "bea@example.org", "pass-1234");
+  const std::string listings = testing::listings_path;
+  auto listed = sam.post(listings, testing::sound_draft());
+  expect_wire("riven_listing", listed);
+  std::string sold = body_of(listed)["id"];
+  expect_wire("riven_listings", bea.get(listings + "?status=active"));
+  expect_wire("riven_listing_one", bea.get(listings + "/" + sold));
+  expect_wire("riven_listing_not_found", bea.get(listings + "/no-such-listing"), 404);
+  expect_wire("riven_claim", bea.post(listings + "/" + sold + "/claim", json::object()));
+  expect_wire("riven_listing_taken", bea.post(listings + "/" + sold + "/claim", json::object()), 409);
+  ASSERT_EQ(sam.post(listings + "/" + sold + "/done", json::object())->status, 200);
+  std::string flaked = body_of(sam.post(listings, testing::sound_draft()))["id"];
+  ASSERT_EQ(bea.post(listings + "/" + flaked + "/claim", json::object())->status, 200);
+  ASSERT_EQ(bea.post(listings + "/" + flaked + "/release", json::object())->status, 200);
+  expect_wire("riven_my_listings", sam.get("/api/riven/my-listings"));
 }
 
 // The riven page, the room's screenshot dialog and the adversary module all read these.

@@ -14,4 +14,12 @@ export const RIVEN_ERRORS = {
   listingRank: 'RIVEN_LISTING_RANK',
   listingRolls: 'RIVEN_LISTING_ROLLS',
   listingPrice: 'RIVEN_LISTING_PRICE',
+  badStatus: 'RIVEN_BAD_STATUS',
+  listingNotFound: 'RIVEN_LISTING_NOT_FOUND',
+  ownListing: 'RIVEN_OWN_LISTING',
+  listingTaken: 'RIVEN_LISTING_TAKEN',
+  listingClosed: 'RIVEN_LISTING_CLOSED',
+  notClaimed: 'RIVEN_NOT_CLAIMED',
+  notSeller: 'RIVEN_NOT_SELLER',
+  notParty: 'RIVEN_NOT_PARTY',
 } as const

@@ -10,6 +10,8 @@ export interface ComparedTrait {
 }
 
 export interface FamilyListing {
+  /** The listing's id as text, "" when the entry has none. */
+  id: string
   price: number | null
   traits: ComparedTrait[]
   estLow: number | null
@@ -49,7 +51,9 @@ function traitOf(entry: unknown): ComparedTrait | null {
 
 function listingOf(entry: Fields): FamilyListing | null {
   const traits = firstPresent(entry, ['traits', 'stats', 'lines', 'attrs'])
+  const id = entry.id
   const listing = {
+    id: typeof id === 'string' || typeof id === 'number' ? String(id) : '',
     price: numberOf(firstPresent(entry, ['price', 'plat', 'plat_eq', 'platEq', 'ask'])),
     traits: Array.isArray(traits) ? traits.flatMap((trait) => traitOf(trait) ?? []) : [],
     estLow: numberOf(firstPresent(entry, ['est_low', 'estLow']) ?? nested(entry, 'est', 'low')),
@@ -66,10 +70,12 @@ export function listingEntries(answer: unknown): unknown[] {
   return list ?? []
 }
 
-export async function fetchFamilyListings(family: string): Promise<FamilyListing[]> {
+/** The family's open listings, without the one being estimated (its own price must not anchor its estimate). */
+export async function fetchFamilyListings(family: string, exceptId = ''): Promise<FamilyListing[]> {
   try {
     const answer = await rivenApi.list({ family, status: 'open' })
-    return listingEntries(answer).flatMap((entry) => (isObject(entry) ? (listingOf(entry) ?? []) : []))
+    const listings = listingEntries(answer).flatMap((entry) => (isObject(entry) ? (listingOf(entry) ?? []) : []))
+    return exceptId ? listings.filter((listing) => listing.id !== exceptId) : listings
   } catch {
     return []
   }

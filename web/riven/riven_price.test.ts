@@ -103,6 +103,19 @@ describe('estimateRivenPrice', () => {
     expect(service.sent()).toEqual(['GET /api/riven/listings?family=Ack+%26+Brunt&status=open'])
   })
 
+  it('leaves the estimated listing out of its own family, so its asking price is no anchor', async () => {
+    const own = { id: 'own', price: 900, traits: [MS, CC] }
+    const other = { id: 'other', price: 100, traits: [ZOOM] }
+    listings(reply([own, other]))
+    const input = { weaponSlug: 'acceltra', traits: [trait(MS), trait(CC)] }
+    const alone = await estimateRivenPrice({ ...input, listingId: 'own' })
+    expect(alone.basis).toContain('族基准：同族在售 1 单 · 中位价 100p')
+    expect(alone.basis).toContain('同族挂单词条均不相似——不纳入可比锚')
+    const anchored = await estimateRivenPrice(input)
+    expect(anchored.basis).toContain('族基准：同族在售 2 单 · 中位价 500p')
+    expect(anchored.basis.some((text) => text.startsWith('站内可比：top1 相似单中位 900p'))).toBe(true)
+  })
+
   it('clamps a band below 1 platinum to 1 ~ 2', async () => {
     listings(reply([{ price: 1, traits: [MS, CC] }]))
     const estimate = await estimateRivenPrice({ weaponSlug: 'acceltra', traits: [trait(MS), trait(CC)] })
@@ -142,6 +155,7 @@ describe('fetchFamilyListings', () => {
     )
     expect(await fetchFamilyListings('Braton')).toEqual([
       {
+        id: '',
         price: 120,
         traits: [
           { tag: ZOOM, value: -5, neg: true },
@@ -151,6 +165,18 @@ describe('fetchFamilyListings', () => {
         estHigh: 150,
       },
     ])
+  })
+
+  it('keeps each listing id as text and leaves out the one asked', async () => {
+    listings(
+      reply([
+        { id: 'a', price: 100 },
+        { id: 7, price: 120 },
+        { id: 'b', price: 140 },
+      ]),
+    )
+    expect((await fetchFamilyListings('Braton')).map((listing) => listing.id)).toEqual(['a', '7', 'b'])
+    expect((await fetchFamilyListings('Braton', '7')).map((listing) => listing.id)).toEqual(['a', 'b'])
   })
 
   it.each([reply(null, 500), reply({ listings: 'none' }), reply(' ')])('answers no listings for a bad answer', async (answer) => {

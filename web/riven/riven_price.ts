@@ -25,6 +25,8 @@ export interface RivenEstimateInput {
   polarity?: string
   rolls?: number
   dispo?: number
+  /** The listing being estimated, left out of its family's listings. */
+  listingId?: string
 }
 
 export interface RivenPriceEstimate {
@@ -142,7 +144,7 @@ export async function estimateRivenPrice(input: RivenEstimateInput): Promise<Riv
   const grading = gradePart(input, weapon, lines, meta)
   basis.push(grading.text)
 
-  const listings = family ? await fetchFamilyListings(family) : []
+  const listings = family ? await fetchFamilyListings(family, input.listingId) : []
   const familyPrices = listings.flatMap((listing) => ((listing.price ?? 0) > 0 ? [listing.price!] : []))
   const comparables = comparablesOf(listings, mine)
   const similarity = mean(comparables.map((entry) => entry.similarity))

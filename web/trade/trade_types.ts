@@ -4,6 +4,7 @@ export type Presence = 'online' | 'busy' | 'away' | 'offline'
 export type Direction = 'sell' | 'buy'
 
 import type { WornTitle } from '../account/titles'
+import type { RivenDeal, RivenFlake, RivenListing } from './riven_estimate'
 
 export type NameplateTitle = WornTitle
 
@@ -157,7 +158,7 @@ export interface TraderProfileInfo {
   orders: TradeOrder[]
   deals: TradeDeal[]
   flakes: TradeFlake[]
-  rivens: unknown[]
-  rivenDeals: unknown[]
-  rivenFlakes: unknown[]
+  rivens: RivenListing[]
+  rivenDeals: RivenDeal[]
+  rivenFlakes: RivenFlake[]
 }

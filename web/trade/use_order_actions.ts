@@ -14,7 +14,10 @@ import { bumpedQty } from './trade_rules'
 import type { TradeClaim, TradeOrder } from './trade_types'
 import { orderWhisperText } from './whisper'
 
-export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknown, options: { live?: boolean } = {}) {
+/** Where the rows stand: the live board and the personal shelves word some toasts their own way. */
+export type RowWording = 'item' | 'live' | 'shelf'
+
+export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknown, wording: RowWording = 'item') {
   const auth = useAuthStore()
   const router = useRouter()
   const route = useRoute()
@@ -39,27 +42,35 @@ export function useOrderActions(catalog: Ref<TradeCatalog>, reload: () => unknow
     }
     if (kind === 'visible') {
       const hiding = order.visible
-      const text = options.live
-        ? hiding
-          ? '挂单已隐藏'
-          : '挂单已显示'
-        : hiding
-          ? '已隐藏——重新上架需重新排队约 1 分钟'
-          : '已显示——约 1 分钟后公开可见'
+      const text =
+        wording === 'live'
+          ? hiding
+            ? '挂单已隐藏'
+            : '挂单已显示'
+          : hiding
+            ? '已隐藏——重新上架需重新排队约 1 分钟'
+            : '已显示——约 1 分钟后公开可见'
       return run(() => trade.update(order.id, { visible: !hiding }), text)
     }
     return run(() => trade.cancel(order.id), '挂单已撤销')
   }
 
+  function doneText(claim: TradeClaim): string {
+    if (wording === 'live') return '已确认成交'
+    if (wording === 'shelf') return `已确认成交（${claim.takerName} ×${claim.qty}）`
+    return '已确认成交，计入本站行情'
+  }
+
   function claimAct(kind: ClaimActKind, order: TradeOrder, claim: TradeClaim) {
-    if (kind === 'done') return run(() => trade.done(order.id, claim.id), options.live ? '已确认成交' : '已确认成交，计入本站行情')
+    if (kind === 'done') return run(() => trade.done(order.id, claim.id), doneText(claim))
     return run(() => trade.release(order.id, claim.id), '认领已解除，份额已退回')
   }
 
   async function copy(order: TradeOrder) {
     if (!order.viewerRole) return
     const ok = await copyText(orderWhisperText(catalog.value, order, order.viewerRole, order.claims?.[0]))
-    showToast(ok ? '口令已复制——到游戏里粘贴私聊对方' : '复制失败，请手动联系', ok ? 'success' : 'error')
+    const failed = wording === 'shelf' ? '复制失败' : '复制失败，请手动联系'
+    showToast(ok ? '口令已复制——到游戏里粘贴私聊对方' : failed, ok ? 'success' : 'error')
   }
 
   async function copyClaim(order: TradeOrder, claim: TradeClaim) {

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest'
 import { testCatalog, testOrder } from './trade_test_catalog'
 import type { TradeClaim } from './trade_types'
-import { orderWhisperText } from './whisper'
+import { testListing } from './riven_test_listing'
+import { orderWhisperText, rivenWhisperText } from './whisper'
 
 const catalog = testCatalog()
 const SITE = 'corvel.lab'
@@ -73,5 +74,31 @@ describe('item-order whisper', () => {
     expect(orderWhisperText(catalog, held, 'owner', undefined, SITE)).toContain('/w 丙 你好！')
     expect(orderWhisperText(catalog, held, 'owner', undefined, SITE)).toContain('x3，')
     expect(orderWhisperText(catalog, testOrder(), 'owner', undefined, SITE)).toMatch(/^\/w  你好！.*x5，单价值 15 白金，共 75 白金/)
+  })
+})
+
+describe('riven whisper', () => {
+  const body =
+    '「Acceltra 紫卡」+暴击几率 120.5% +多重射击 60% \u2212变焦 30% · 极性 纳拉蒙 · 共 150 白金；请问现在方便交易吗？(corvel.lab)'
+
+  it.each([
+    ['seller', testListing({ claimer_name: '买家乙' }), `/w 买家乙 你好！集市紫卡区：你认领了我的紫卡挂单：${body}`],
+    ['claimer', testListing({ claimer_name: '买家乙' }), `/w 卖家甲 你好！集市紫卡区：我认领了你的紫卡挂单：${body}`],
+    [null, testListing(), `/w 卖家甲 你好！集市紫卡区：我认领了你的紫卡挂单：${body}`],
+    ['seller', testListing({ claimer_name: null }), `/w  你好！集市紫卡区：你认领了我的紫卡挂单：${body}`],
+  ] as const)('for the %s', (role, listing, text) => {
+    expect(rivenWhisperText(listing, role, SITE)).toBe(text)
+  })
+
+  it.each([
+    ['zenurik', ' · 极性 zenurik · '],
+    ['', ' · 极性 — · '],
+  ])('names polarity %j by its key, else a dash', (polarity, part) => {
+    expect(rivenWhisperText(testListing({ polarity }), 'claimer', SITE)).toContain(part)
+  })
+
+  it('writes the stored Chinese names, not the melee ones', () => {
+    const listing = testListing({ traits: [{ tag: 'WeaponFireRateMod', zh: '攻击速度', value: 30, neg: false }] })
+    expect(rivenWhisperText(listing, 'claimer', SITE)).toContain('」+攻击速度 30% · ')
   })
 })

@@ -1,4 +1,5 @@
-// The in-game whisper text of an item order, ready to paste into the game's chat.
+// The in-game whisper texts of an item order and of a riven listing, ready to paste into the game's chat.
+import { rivenPolarity, traitText, type ListingRole, type RivenListing } from './riven_estimate'
 import { itemNameOf, maxRankOf, type TradeCatalog } from './shared'
 import type { TradeClaim, TradeOrder } from './trade_types'
 
@@ -55,4 +56,15 @@ export function orderWhisperText(
   const verb = role === 'taker' ? '认领了你的挂单' : '的挂单被你认领'
   const ask = price === '免费送' ? '感谢大佬的馈赠什么时候可以交易？' : '请问现在方便交易吗？'
   return `/w ${addressee} 你好！我在集市${verb}：「${itemText(catalog, order)}」x${q}，${price}；${ask}(${site})`
+}
+
+/** The riven whisper for the seller, or for the claimer (any other role). */
+export function rivenWhisperText(listing: RivenListing, role: ListingRole | null, site = SITE_ADDRESS): string {
+  const seller = role === 'seller'
+  const addressee = seller ? (listing.claimer_name ?? '') : listing.seller_name
+  const traits = (listing.traits ?? []).map((trait) => traitText(trait, null)).join(' ')
+  const polarity = rivenPolarity(listing.polarity)?.label ?? (listing.polarity || '—')
+  const body = `「${listing.weaponFamily} 紫卡」${traits} · 极性 ${polarity} · 共 ${listing.price} 白金`
+  const verb = seller ? '你认领了我的紫卡挂单' : '我认领了你的紫卡挂单'
+  return `/w ${addressee} 你好！集市紫卡区：${verb}：${body}；请问现在方便交易吗？(${site})`
 }
