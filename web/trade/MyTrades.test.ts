@@ -3,6 +3,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import AUTH_ME from '../../tests/wire/auth_me.json'
+import MY_RIVENS from '../../tests/wire/riven_my_listings.json'
 import PROFILE from '../../tests/wire/trade_profile.json'
 import { useAuthStore } from '../account/auth'
 import { loadRivenWeapons } from '../riven/riven_weapons'
@@ -201,5 +202,28 @@ describe('my trades', () => {
     await flushPromises()
     expect(view.findAll('[data-listing]').map((card) => card.attributes('data-listing'))).toEqual([testListing().id, 'c1'])
     expect(view.text()).toContain('我的挂单 · 点开管理')
+  })
+
+  it('reads the service answer of my riven listings: a done listing out of the count, the claimer who released reported', async () => {
+    useAuthStore().user = { ...AUTH_ME.user, id: '1' }
+    await openShelves({}, { 'GET /api/riven/my-listings': reply(MY_RIVENS) })
+    expect(tab('rivens').text()).toBe('紫卡事务 0')
+    expect(tab('deals').text()).toBe(`成交记录 ${MINE.deals.length + MY_RIVENS.deals.length}`)
+    await tab('rivens').trigger('click')
+    await view.find('[data-sub=flakes]').trigger('click')
+    const row = view.find('[data-riven-flake]')
+    expect(row.text()).toContain('认领解除')
+    await button(row, '举报').trigger('click')
+    expect(view.emitted('report')).toEqual([
+      [
+        {
+          id: MY_RIVENS.flakes[0].listingId,
+          slug: 'acceltra_prime',
+          qty: 1,
+          owner: { id: '2', name: 'bea' },
+          context: '紫卡认领失约·买家解除',
+        },
+      ],
+    ])
   })
 })
