@@ -170,7 +170,7 @@ cv::result<Reply> on_mine(Market& market, Call& call) {
     if (!orders) return cv::fail(orders.error());
     auto deals = deals_of_user(conn, me, own_history);
     if (!deals) return cv::fail(deals.error());
-    auto flakes = flakes_of_user(conn, me, own_history);
+    auto flakes = flakes_involving(conn, me, own_history);
     if (!flakes) return cv::fail(flakes.error());
     json deal_list = json::array();
     for (const auto& deal : *deals) deal_list.push_back(deal_json(deal, me));

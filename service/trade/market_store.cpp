@@ -201,6 +201,21 @@ Deal deal_row(const Statement& s) {
   return deal;
 }
 
+cv::result<std::vector<Flake>> flakes_where(Connection& conn, std::string_view condition, std::int64_t user,
+                                            std::int64_t limit) {
+  return conn.mapped(
+      "SELECT f.id, f.order_id, f.slug, f.direction, f.qty, f.opt, f.taker_id, u.name, f.matched_at, f.at"
+      " FROM trade_flakes f JOIN users u ON u.id = f.taker_id WHERE " +
+          std::string(condition) + " ORDER BY f.at DESC, f.id DESC LIMIT ?2",
+      [](const Statement& s) {
+        return Flake{s.column<std::int64_t>(0), s.column<std::int64_t>(1), s.column<std::string>(2),
+                     s.column<std::string>(3),  s.column<std::int64_t>(4), s.column<std::optional<std::string>>(5),
+                     s.column<std::int64_t>(6), s.column<std::string>(7),  s.column<std::int64_t>(8),
+                     s.column<std::int64_t>(9)};
+      },
+      user, limit);
+}
+
 }  // namespace
 
 cv::result<std::vector<Deal>> deals_of_slug(Connection& conn, const std::string& slug, std::int64_t since) {
@@ -214,18 +229,12 @@ cv::result<std::vector<Deal>> deals_of_user(Connection& conn, std::int64_t user,
       deal_row, user, limit);
 }
 
-cv::result<std::vector<Flake>> flakes_of_user(Connection& conn, std::int64_t user, std::int64_t limit) {
-  return conn.mapped(
-      "SELECT f.id, f.order_id, f.slug, f.direction, f.qty, f.opt, f.taker_id, u.name, f.matched_at, f.at"
-      " FROM trade_flakes f JOIN users u ON u.id = f.taker_id WHERE f.taker_id = ? ORDER BY f.at DESC, f.id DESC"
-      " LIMIT ?",
-      [](const Statement& s) {
-        return Flake{s.column<std::int64_t>(0), s.column<std::int64_t>(1), s.column<std::string>(2),
-                     s.column<std::string>(3),  s.column<std::int64_t>(4), s.column<std::optional<std::string>>(5),
-                     s.column<std::int64_t>(6), s.column<std::string>(7),  s.column<std::int64_t>(8),
-                     s.column<std::int64_t>(9)};
-      },
-      user, limit);
+cv::result<std::vector<Flake>> flakes_involving(Connection& conn, std::int64_t user, std::int64_t limit) {
+  return flakes_where(conn, "f.owner_id = ?1 OR f.taker_id = ?1", user, limit);
+}
+
+cv::result<std::vector<Flake>> flakes_caused_by(Connection& conn, std::int64_t user, std::int64_t limit) {
+  return flakes_where(conn, "f.taker_id = ?1", user, limit);
 }
 
 cv::result<std::optional<Trader>> trader_by_id(Connection& conn, std::int64_t id) {

@@ -37,7 +37,10 @@ cv::result<std::vector<Order>> take_unannounced(Connection& conn, std::int64_t n
 
 cv::result<std::vector<Deal>> deals_of_slug(Connection& conn, const std::string& slug, std::int64_t since);
 cv::result<std::vector<Deal>> deals_of_user(Connection& conn, std::int64_t user, std::int64_t limit);
-cv::result<std::vector<Flake>> flakes_of_user(Connection& conn, std::int64_t user, std::int64_t limit);
+// Claims released without a deal on the user's orders or by the user, newest first.
+cv::result<std::vector<Flake>> flakes_involving(Connection& conn, std::int64_t user, std::int64_t limit);
+// Claims the user released without a deal, newest first: their record as a trader.
+cv::result<std::vector<Flake>> flakes_caused_by(Connection& conn, std::int64_t user, std::int64_t limit);
 
 cv::result<std::optional<Trader>> trader_by_id(Connection& conn, std::int64_t id);
 cv::result<std::optional<Trader>> trader_by_username(Connection& conn, const std::string& username);

@@ -63,7 +63,7 @@ cv::result<Reply> on_trader(Market& market, Call& call) {
     if (!orders) return cv::fail(orders.error());
     auto deals = deals_of_user(conn, trader.id, shelf_length);
     if (!deals) return cv::fail(deals.error());
-    auto flakes = flakes_of_user(conn, trader.id, shelf_length);
+    auto flakes = flakes_caused_by(conn, trader.id, shelf_length);
     if (!flakes) return cv::fail(flakes.error());
     auto count =
         conn.value<std::int64_t>("SELECT count(*) FROM trade_deals WHERE owner_id = ?1 OR taker_id = ?1", trader.id);

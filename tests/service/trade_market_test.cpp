@@ -243,7 +243,15 @@ TEST_F(TradeMarket, AReleasedClaimIsAFlakeOnTheTakersCredit) {
   EXPECT_EQ(profile["credit"]["ledger"][0]["after"], 90);
   EXPECT_EQ(profile["stats"]["flakes"], 2);
   EXPECT_EQ(profile["flakes"][0]["taker"]["name"], "taker");
-  EXPECT_EQ(body_of(WebClient(app).get("/api/user/" + owner.id))["credit"]["score"], 100);
+  json owner_profile = body_of(WebClient(app).get("/api/user/" + owner.id));
+  EXPECT_EQ(owner_profile["credit"]["score"], 100);
+  EXPECT_TRUE(owner_profile["flakes"].empty()) << "a trader's record holds only the flakes they caused";
+  // Both shelves list them: the owner's with the claimer to report, the taker's as their own.
+  for (Player* shelf : {&owner, &taker}) {
+    json mine = body_of(shelf->client.get("/api/trade/mine"));
+    ASSERT_EQ(mine["flakes"].size(), 2u);
+    EXPECT_EQ(mine["flakes"][0]["taker"]["id"], taker.id);
+  }
   // The badge travels with the order rows too.
   for (int i = 0; i < 7; ++i) {
     ASSERT_EQ(status_of(claim(taker, id, 1)), 200);
