@@ -16,13 +16,13 @@ constexpr int ledger_entries = 200;
 constexpr int listed_rows = 200;
 
 constexpr std::array<Field, 11> user_fields = {{{"id", Column::id},
-                                                {"uid", Column::id},
+                                                {"uid", Column::number},
                                                 {"username", Column::text},
                                                 {"email", Column::text},
                                                 {"role", Column::text},
                                                 {"created_at", Column::text},
                                                 {"disabled_at", Column::time},
-                                                {"credit", Column::number},
+                                                {"creditScore", Column::number},
                                                 {"title_name", Column::text},
                                                 {"title_color", Column::text},
                                                 {"title_key", Column::id}}};
@@ -187,7 +187,7 @@ cv::result<std::optional<json>> user_profile(Connection& conn, std::int64_t user
   json user = with_title(std::move((*rows)[0]));
   json profile = {{"title", user["title"]}};
   user.erase("title");
-  user.erase("credit");
+  user.erase("creditScore");
   profile["user"] = std::move(user);
   const std::int64_t since = now - thirty_days_ms;
   std::optional<std::string> failure;

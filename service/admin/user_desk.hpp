@@ -10,7 +10,7 @@
 namespace cv::service::admin {
 
 // {items, total}: users whose name or address holds `keyword` (any user when empty), the newest
-// first; each {id, uid, username, email, role, created_at, disabled_at, credit, title}.
+// first; each {id, uid, username, email, role, created_at, disabled_at, creditScore, title}.
 cv::result<nlohmann::json> user_page(Connection& conn, const std::string& keyword, int page, int page_size,
                                      std::int64_t now);
 // The user's whole file as the profile drawer reads it; nothing when there is no such user.
