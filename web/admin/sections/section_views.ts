@@ -1,4 +1,6 @@
 // Each section's view, by the section's name; one line a section.
-import type { Component } from 'vue'
+import { defineAsyncComponent, type Component } from 'vue'
 
-export const SECTION_VIEWS: Record<string, Component> = {}
+export const SECTION_VIEWS: Record<string, Component> = {
+  overview: defineAsyncComponent(() => import('./OverviewSection.vue')),
+}
