@@ -3,4 +3,5 @@ import { defineAsyncComponent, type Component } from 'vue'
 
 export const SECTION_VIEWS: Record<string, Component> = {
   overview: defineAsyncComponent(() => import('./OverviewSection.vue')),
+  moderation: defineAsyncComponent(() => import('./ModerationSection.vue')),
 }
