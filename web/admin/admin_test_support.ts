@@ -53,8 +53,7 @@ export async function openConsole(user: AuthUser, hash: string, answers: Record<
       attachTo: document.body,
     },
   )
-  await flushPromises()
-  await flushPromises()
+  await settled()
   return { service, view }
 }
 
@@ -62,6 +61,12 @@ export async function openConsole(user: AuthUser, hash: string, answers: Record<
 export async function goHash(hash: string): Promise<void> {
   window.location.hash = hash
   window.dispatchEvent(new HashChangeEvent('hashchange'))
+  await settled()
+}
+
+/** Sections load on first visit: wait for their modules, then for what they asked the service. */
+async function settled(): Promise<void> {
   await flushPromises()
+  await vi.dynamicImportSettled()
   await flushPromises()
 }
