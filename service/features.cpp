@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/admin/feature.hpp"
 #include "service/builds/feature.hpp"
 #include "service/announce/feature.hpp"
 #include "service/credit/feature.hpp"
@@ -35,6 +36,7 @@ constexpr Feature in_dependency_order[] = {
     {overview::schema, overview::register_routes, nullptr},
     {feedback::schema, feedback::register_routes, nullptr},
     {announce::schema, announce::register_routes, nullptr},
+    {admin::schema, admin::register_routes, nullptr},
 };
 
 }  // namespace

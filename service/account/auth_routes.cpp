@@ -9,6 +9,7 @@
 #include "service/core/passwords.hpp"
 #include "service/core/request.hpp"
 #include "service/core/secrets.hpp"
+#include "service/moderation/restriction.hpp"
 
 namespace cv::service::account {
 namespace {
@@ -45,6 +46,10 @@ Refusal already_verified() {
 }
 
 cv::result<Reply> signed_in(Account& account, const Call& call, const User& user) {
+  auto barred = moderation::check_not_barred(account.services.db, user.id, account.services.clock.now_ms(),
+                                             moderation::Activity::sign_in);
+  if (!barred) return cv::fail(barred.error());
+  if (*barred) return Reply(**barred);
   auto token = account.services.sessions.start(user.id, {call.header("User-Agent"), call.client_address()});
   if (!token) return cv::fail(token.error());
   return Reply({{"user", to_json(user)}}).with_header("Set-Cookie", session_cookie(*token));

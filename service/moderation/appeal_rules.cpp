@@ -5,15 +5,12 @@
 #include "service/moderation/errors.hpp"
 
 namespace cv::service::moderation {
-namespace {
 
 std::size_t utf8_characters(std::string_view text) {
   // Continuation bytes (10xxxxxx) do not start a character.
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
-
-}  // namespace
 
 std::optional<std::string> appeal_reason_problem(std::string_view reason) {
   const std::size_t characters = utf8_characters(reason);

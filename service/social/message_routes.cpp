@@ -1,6 +1,7 @@
 #include "service/social/message_routes.hpp"
 
 #include "service/core/request.hpp"
+#include "service/moderation/restriction.hpp"
 #include "service/social/errors.hpp"
 #include "service/social/social_json.hpp"
 #include "service/social/social_rules.hpp"
@@ -56,6 +57,10 @@ cv::result<Reply> on_send(Social& social, Call& call) {
   if (!talk) return cv::fail(talk.error());
   if (talk->refusal) return Reply(*talk->refusal);
   const Conversation& c = talk->conversation;
+  auto barred = moderation::check_not_barred(social.services.db, c.me, social.services.clock.now_ms(),
+                                             moderation::Activity::direct_message);
+  if (!barred) return cv::fail(barred.error());
+  if (*barred) return Reply(**barred);
   if (auto refused = take_turn(social, social.messages_sent, std::to_string(c.me))) return Reply(*refused);
   auto me = social.friends.person(c.me);
   if (!me) return cv::fail(me.error());

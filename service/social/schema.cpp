@@ -97,6 +97,11 @@ constexpr Migration steps[] = {
       );
       CREATE INDEX reports_by_target ON reports (target_id, status);
     )sql"},
+    // Who decided a report, and when (Unix ms).
+    {2, R"sql(
+      ALTER TABLE reports ADD COLUMN decided_at INTEGER;
+      ALTER TABLE reports ADD COLUMN decided_by INTEGER REFERENCES users (id) ON DELETE SET NULL;
+    )sql"},
 };
 
 }  // namespace

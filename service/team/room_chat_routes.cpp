@@ -1,6 +1,7 @@
 #include "service/team/room_chat_routes.hpp"
 
 #include "service/core/request.hpp"
+#include "service/moderation/restriction.hpp"
 #include "service/team/room_events.hpp"
 #include "service/team/room_json.hpp"
 
@@ -41,6 +42,10 @@ cv::result<Reply> on_send(Rooms& rooms, Call& call) {
   if (seen->refusal) return Reply(*seen->refusal);
   const Caller& caller = call.user();
   if (auto refused = may_speak(*seen->room, caller.user_id, caller.is_admin())) return Reply(*refused);
+  auto barred = moderation::check_not_barred(rooms.services.db, caller.user_id, rooms.services.clock.now_ms(),
+                                             moderation::Activity::room_message);
+  if (!barred) return cv::fail(barred.error());
+  if (*barred) return Reply(**barred);
   std::string key = std::to_string(caller.user_id);
   std::int64_t now = rooms.services.clock.now_seconds();
   if (auto wait = rooms.chat_sends.wait(key, now)) return Reply(retry_after(wait));

@@ -3,6 +3,7 @@
 #include "service/core/clock.hpp"
 #include "service/core/passwords.hpp"
 #include "service/core/request.hpp"
+#include "service/moderation/restriction.hpp"
 #include "service/team/errors.hpp"
 #include "service/team/room_events.hpp"
 #include "service/team/room_json.hpp"
@@ -51,12 +52,15 @@ cv::result<Reply> on_create(Rooms& rooms, Call& call) {
   auto current = rooms.store.code_of_member(user);
   if (!current) return cv::fail(current.error());
   if (*current) return Reply(already_in_room(**current));
+  std::int64_t now = rooms.services.clock.now_ms();
+  auto barred = moderation::check_not_barred(rooms.services.db, user, now, moderation::Activity::create_room);
+  if (!barred) return cv::fail(barred.error());
+  if (*barred) return Reply(**barred);
   if (form->password) {
     auto hash = hash_password(room_password_key(*form->password), room_password_cost);
     if (!hash) return cv::fail(hash.error());
     form->room.password_hash = std::move(*hash);
   }
-  std::int64_t now = rooms.services.clock.now_ms();
   form->room.host_user_id = user;
   form->room.created_at = now;
   auto host = rooms.store.newcomer(user, now);
@@ -122,6 +126,10 @@ cv::result<Reply> on_join(Rooms& rooms, Call& call) {
   auto current = rooms.store.code_of_member(user);
   if (!current) return cv::fail(current.error());
   if (*current) return Reply(already_in_room(**current));
+  auto barred = moderation::check_not_barred(rooms.services.db, user, rooms.services.clock.now_ms(),
+                                             moderation::Activity::join_room);
+  if (!barred) return cv::fail(barred.error());
+  if (*barred) return Reply(**barred);
   std::string key = lock_key(call, form->code);
   if (auto locked = rooms.wrong_passwords.wait(key, now)) return Reply(password_locked(rooms, locked));
   RoomSnapshot probe = **loaded;

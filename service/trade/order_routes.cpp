@@ -4,6 +4,7 @@
 
 #include "service/core/request.hpp"
 #include "service/credit/credit_store.hpp"
+#include "service/moderation/restriction.hpp"
 #include "service/trade/errors.hpp"
 #include "service/trade/market_store.hpp"
 
@@ -90,7 +91,9 @@ cv::result<Reply> on_create(Market& market, Call& call) {
   std::int64_t id = 0;
   auto done = market.services.db.with([&](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
-      refusal = order_input_verdict(*input, lookup_on(conn));
+      auto barred = moderation::check_not_barred(conn, call.user().user_id, now, moderation::Activity::trade);
+      if (!barred) return cv::fail(barred.error());
+      refusal = *barred ? *barred : order_input_verdict(*input, lookup_on(conn));
       if (refusal) return cv::fail("refused");
       auto created =
           insert_order(conn, call.user().user_id, *input, plat_eq_of(input->terms, price_on(market, conn)), now);
@@ -152,6 +155,9 @@ cv::result<Reply> on_claim(Market& market, Call& call) {
   }
   std::int64_t now = market.services.clock.now_ms();
   const Caller& caller = call.user();
+  auto barred = moderation::check_not_barred(market.services.db, caller.user_id, now, moderation::Activity::trade);
+  if (!barred) return cv::fail(barred.error());
+  if (*barred) return Reply(**barred);
   return change_order(market, call,
                       [&](Connection& conn, Order& order, std::vector<Notice>& notices) -> cv::result<Verdict> {
                         if (auto refused = claim_verdict(order, caller.user_id, qty, opt, now)) return refused;

@@ -421,5 +421,36 @@ TEST(WireAnswers, EveryWorldAnswerAndFrameIsWhatTheServiceSends) {
   expect_wire("world_adv_stock", ann.client.get("/api/adv/stock?vendor=tenet"));
 }
 
+TEST(WireAnswers, EveryStaffAnswerIsWhatTheServiceSends) {
+  cv_test::TempDir dir;
+  testing::RunningApp app(testing::api_with_admin(dir));
+  WebClient admin(app);
+  admin.post("/api/auth/login",
+             {{"email", std::string(account::seeded_admin_email)}, {"password", testing::admin_password}});
+  WebClient ash = testing::signed_up(app, "ash", "ash@example.org", "pass-1234");
+  WebClient bolt = testing::signed_up(app, "bolt", "bolt@example.org", "pass-1234");
+  std::string ash_id = body_of(ash.get("/api/auth/me"))["user"]["id"];
+  bolt.post("/api/team/reports", {{"targetId", ash_id}, {"category", "afk"}, {"detail", "一直挂机不动"}});
+  admin.post("/api/admin/penalties", {{"targetId", ash_id},
+                                      {"action", "room_create_ban"},
+                                      {"days", "3"},
+                                      {"reason", "扰乱组队"},
+                                      {"reportIds", json::array()}});
+  json penalty = body_of(ash.get("/api/team/moderation/mine"))["penalties"][0];
+  ash.post("/api/team/appeals", {{"actionId", penalty["id"]}, {"reason", "我当时掉线了，没有挂机"}});
+
+  expect_wire("admin_overview", admin.get("/api/admin/overview?days=7"));
+  expect_wire("admin_users", admin.get("/api/admin/users/list?page=1&pageSize=9"));
+  expect_wire("admin_user_profile", admin.get("/api/admin/users/" + ash_id + "/profile"));
+  auto reports = admin.get("/api/admin/reports?status=pending&category=&page=1&pageSize=16");
+  expect_wire("admin_reports", reports);
+  std::string report_id = body_of(reports)["items"][0]["id"];
+  expect_wire("admin_report_thread", admin.get("/api/admin/reports/" + report_id + "/thread"));
+  expect_wire("admin_penalties", admin.get("/api/admin/penalties?active=1&page=1&pageSize=16"));
+  expect_wire("admin_appeals", admin.get("/api/admin/appeals?status=pending"));
+  expect_wire("admin_refusal", admin.post("/api/admin/appeals/decide", {{"appealId", "99999"}, {"decision", "upheld"}}),
+              404);
+}
+
 }  // namespace
 }  // namespace cv::service

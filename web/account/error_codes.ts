@@ -42,4 +42,5 @@ export const MODERATION_ERRORS = {
   penaltyNotFound: 'MOD_PENALTY_NOT_FOUND',
   appealExists: 'MOD_APPEAL_EXISTS',
   appealClosed: 'MOD_APPEAL_CLOSED',
+  penaltyActive: 'PENALTY_ACTIVE',
 } as const
