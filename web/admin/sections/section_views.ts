@@ -1,4 +1,7 @@
 // Each section's view, by the section's name; one line a section.
 import type { Component } from 'vue'
+import AnnouncesSection from './AnnouncesSection.vue'
 
-export const SECTION_VIEWS: Record<string, Component> = {}
+export const SECTION_VIEWS: Record<string, Component> = {
+  announces: AnnouncesSection,
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { toDatetimeLocal } from '../shell/format/format'
+import { toDatetimeLocal } from '../../shell/format/format'
 import {
   announceRecord,
   announcementCountdown,

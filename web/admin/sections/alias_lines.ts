@@ -1,9 +1,5 @@
 // The part-name alias dictionary as the settings page edits it: one "别名 = 规范名片段" a line.
-
-export interface AliasEntry {
-  alias: string
-  target: string
-}
+import type { AliasEntry } from '../admin_types'
 
 export function aliasText(entries: AliasEntry[]): string {
   return entries.map((entry) => `${entry.alias} = ${entry.target}`).join('\n')

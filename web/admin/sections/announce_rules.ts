@@ -1,11 +1,11 @@
 // Announcements as the console manages them: their state and countdown, the list's filters and
 // meta line, and the editor's form with its hint, its record for the service and its texts.
-import { durationText, TIGHT_MS } from '../shell/announce/announcements'
-import { formatShortDateTime, toDatetimeLocal } from '../shell/format/format'
+import { durationText, TIGHT_MS } from '../../shell/announce/announcements'
+import { formatShortDateTime, toDatetimeLocal } from '../../shell/format/format'
+import type { BadgeColor } from '../admin_rules'
 
 export type AnnounceKind = 'notice' | 'event' | 'punishment' | 'rule' | 'urgent'
 export type AnnounceState = 'live' | 'scheduled' | 'draft' | 'expired'
-export type BadgeColor = 'ok' | 'gold' | 'neutral' | 'info' | 'danger'
 
 /** What the rules read of an announcement as the console lists it. */
 export interface AnnouncementFields {

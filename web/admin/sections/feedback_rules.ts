@@ -1,9 +1,9 @@
 // The feedback inbox: kinds and statuses with their labels, the filters and counts the page
 // shows, and the screenshot, shown only when it is an image carried in the item itself.
+import type { BadgeColor } from '../admin_rules'
 
 export type FeedbackKind = 'bug' | 'idea' | 'other'
 export type FeedbackStatus = 'new' | 'resolved' | 'invalid'
-type BadgeColor = 'danger' | 'gold' | 'neutral' | 'ok'
 
 export interface FeedbackFields {
   kind: string
