@@ -1,11 +1,9 @@
 // Each section's view, by the section's name; one line a section.
-import type { Component } from 'vue'
-import AnnouncesSection from './AnnouncesSection.vue'
-import FeedbackSection from './FeedbackSection.vue'
-import SettingsSection from './SettingsSection.vue'
+import { defineAsyncComponent, type Component } from 'vue'
 
 export const SECTION_VIEWS: Record<string, Component> = {
-  feedback: FeedbackSection,
-  announces: AnnouncesSection,
-  settings: SettingsSection,
+  overview: defineAsyncComponent(() => import('./OverviewSection.vue')),
+  feedback: defineAsyncComponent(() => import('./FeedbackSection.vue')),
+  announces: defineAsyncComponent(() => import('./AnnouncesSection.vue')),
+  settings: defineAsyncComponent(() => import('./SettingsSection.vue')),
 }
