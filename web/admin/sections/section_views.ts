@@ -5,5 +5,6 @@ export const SECTION_VIEWS: Record<string, Component> = {
   overview: defineAsyncComponent(() => import('./OverviewSection.vue')),
   feedback: defineAsyncComponent(() => import('./FeedbackSection.vue')),
   announces: defineAsyncComponent(() => import('./AnnouncesSection.vue')),
+  titles: defineAsyncComponent(() => import('./TitlesSection.vue')),
   settings: defineAsyncComponent(() => import('./SettingsSection.vue')),
 }
