@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { AdminPenalty, AdminReport } from '../admin_types'
-import { profileOf } from './profile_fixture'
+import { profileOf } from './users_test_support'
 import { creditBand, detailOf, emptyUsersText, fineQuestion, recordBoxes, riskFigures, usersLine } from './users_rules'
 
 const NOW = Date.parse('2026-12-18T00:00:00Z')
