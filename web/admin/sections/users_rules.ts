@@ -2,7 +2,7 @@
 // profile's risk figures and record boxes with their detail lines, and the penalty form's question.
 import { formatDateTime } from '../../shell/format/format'
 import { penaltyKind, penaltyStatus, PENALTY_STATE_LABELS, reportReason, reviewStatus } from '../admin_rules'
-import type { AdminUserProfile } from '../admin_types'
+import type { AdminUser, AdminUserProfile } from '../admin_types'
 
 export const USERS_PAGE_SIZE = 9
 export const PROFILE_LIST_PAGE_SIZE = 10
@@ -13,6 +13,12 @@ export function creditBand(score: number): CreditBand {
   if (score >= 80) return 'good'
   if (score >= 60) return 'warning'
   return 'bad'
+}
+
+/** The directory's score of a user, under either name the service may use; none when it sends neither. */
+export function userCredit(user: AdminUser): number | null {
+  const score = user.credit ?? user.creditScore
+  return typeof score === 'number' ? score : null
 }
 
 export function pageCount(total: number, pageSize: number): number {
