@@ -46,10 +46,11 @@ describe('the console route', () => {
     expect(parseAdminHash(hash)).toEqual(route)
   })
 
-  it('writes a place that reads back the same, leaving empty values out', () => {
-    const hash = adminHash('users', { kw: 'a&b=c 张', id: 7, page: '' })
-    expect(hash).toBe('#/users?kw=a%26b%3Dc%20%E5%BC%A0&id=7')
-    expect(parseAdminHash(hash)).toEqual({ name: 'users', query: { kw: 'a&b=c 张', id: '7' } })
+  it('writes a place that reads back the same, leaving undefined values out', () => {
+    const hash = adminHash('moderation', { kw: 'a&b=c 张', id: 7, status: '', category: undefined })
+    expect(hash).toBe('#/moderation?kw=a%26b%3Dc%20%E5%BC%A0&id=7&status=')
+    expect(parseAdminHash(hash)).toEqual({ name: 'moderation', query: { kw: 'a&b=c 张', id: '7', status: '' } })
+    expect(adminHash('overview')).toBe('#/overview')
   })
 })
 

@@ -82,10 +82,10 @@ export function parseAdminHash(hash: string): AdminRoute {
   return { name: name || 'overview', query }
 }
 
-/** The hash of a place; empty query values are left out. */
+/** The hash of a place; undefined query values are left out, empty ones kept ("status=" means all). */
 export function adminHash(name: string, query: Record<string, string | number | undefined> = {}): string {
   const pairs = Object.entries(query)
-    .filter((pair): pair is [string, string | number] => pair[1] !== undefined && pair[1] !== '')
+    .filter((pair): pair is [string, string | number] => pair[1] !== undefined)
     .map(([key, value]) => `${encodeURIComponent(key)}=${encodeURIComponent(value)}`)
   return `#/${name}${pairs.length > 0 ? `?${pairs.join('&')}` : ''}`
 }
