@@ -73,7 +73,7 @@ describe('the directory', () => {
   it('lists users as links to their profile and searches with the keyword in the hash', async () => {
     const { service, view } = await openSection('#/users', ['users.view'])
     expect(view.get('[data-test=users-line]').text()).toBe('共 2 人 · 按注册时间倒序')
-    expect(view.findAll('[data-test=user-card]').map((card) => card.attributes('href'))).toEqual(['#/users?id=u1', '#/users?id=u2'])
+    expect(view.findAll('[data-test=user-card]').map((card) => card.attributes('href'))).toEqual(['#/users?id=u1&kw=', '#/users?id=u2&kw='])
     expect(view.get('[data-test=user-card]').text()).toContain('70分')
     service.routes['GET /api/admin/users/list'] = reply({ items: [], total: 0, pageSize: 9 })
     await view.get('[data-test=users-search]').setValue(' 小 明 ')
