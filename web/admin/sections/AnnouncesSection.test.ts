@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
 import { resetConfirm, settleConfirm, useConfirmState } from '../../shell/kit/confirm'
+import { staffUser } from '../admin_test_support'
 import { resetAdminToast, useAdminToastState } from '../admin_toast'
 import type { AdminAnnouncement } from '../admin_types'
 import { DRAFT_KEY } from './announce_draft'
@@ -37,17 +38,7 @@ async function openSection(permissions: string[], answers: Record<string, Servic
     ...answers,
   })
   vi.stubGlobal('fetch', service.fetch)
-  useAuthStore().user = {
-    id: 's',
-    uid: 9,
-    username: 'staff',
-    name: 'staff',
-    email: '',
-    emailVerified: true,
-    role: 'announcer',
-    permissions,
-    manualStatus: '',
-  }
+  useAuthStore().user = staffUser('announcer', permissions)
   const view = mount(AnnouncesSection, { global: { stubs: { teleport: true } }, attachTo: document.body })
   await flushPromises()
   const cards = () => view.findAll('[data-test=announce-card]')

@@ -3,6 +3,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
+import { staffUser } from '../admin_test_support'
 import { resetAdminToast, useAdminToastState } from '../admin_toast'
 import type { FeedbackItem } from '../admin_types'
 import FeedbackSection from './FeedbackSection.vue'
@@ -32,17 +33,7 @@ async function openSection(answers: Record<string, ServiceAnswer> = {}) {
     ...answers,
   })
   vi.stubGlobal('fetch', service.fetch)
-  useAuthStore().user = {
-    id: 's',
-    uid: 9,
-    username: '审核员乙',
-    name: '',
-    email: '',
-    emailVerified: true,
-    role: 'support',
-    permissions: ['review.view'],
-    manualStatus: '',
-  }
+  useAuthStore().user = { ...staffUser('support', ['review.view']), username: '审核员乙' }
   const view = mount(FeedbackSection, { attachTo: document.body })
   await flushPromises()
   return { service, view, cards: () => view.findAll('[data-test=feedback-card]') }

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
 import { resetConfirm, settleConfirm, useConfirmState } from '../../shell/kit/confirm'
+import { staffUser } from '../admin_test_support'
 import { resetAdminToast, useAdminToastState } from '../admin_toast'
 import type { AdminUser } from '../admin_types'
 import TitlesSection from './TitlesSection.vue'
@@ -24,17 +25,7 @@ async function openSection(permissions: string[], answers: Record<string, Servic
     ...answers,
   })
   vi.stubGlobal('fetch', service.fetch)
-  useAuthStore().user = {
-    id: 's',
-    uid: 9,
-    username: 'staff',
-    name: '',
-    email: '',
-    emailVerified: true,
-    role: 'support',
-    permissions,
-    manualStatus: '',
-  }
+  useAuthStore().user = staffUser('support', permissions)
   const view = mount(TitlesSection, { global: { stubs: { teleport: true } }, attachTo: document.body })
   await flushPromises()
   const button = (card: number, label: string) =>

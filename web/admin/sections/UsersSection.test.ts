@@ -5,6 +5,7 @@ import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
 import { resetConfirm, settleConfirm, useConfirmState } from '../../shell/kit/confirm'
 import { resetAdminConfirm, settleAdminConfirm, useAdminConfirmState } from '../admin_confirm'
+import { staffUser } from '../admin_test_support'
 import { resetAdminToast, useAdminToastState } from '../admin_toast'
 import type { AdminPenalty, AdminUser } from '../admin_types'
 import UsersSection from './UsersSection.vue'
@@ -44,17 +45,7 @@ async function openSection(hash: string, permissions: string[], answers: Record<
     ...answers,
   })
   vi.stubGlobal('fetch', service.fetch)
-  useAuthStore().user = {
-    id: 'me',
-    uid: 1,
-    username: '站长',
-    name: '',
-    email: '',
-    emailVerified: true,
-    role: 'moderator',
-    permissions,
-    manualStatus: '',
-  }
+  useAuthStore().user = staffUser('moderator', permissions)
   const view = mount(UsersSection, { global: { stubs: { teleport: true } }, attachTo: document.body })
   await flushPromises()
   return { service, view }
