@@ -139,6 +139,8 @@ export interface AdminUser {
   role?: string
   title?: UserTitleTag | string | null
   creditScore?: number
+  /** The credit score as the directory lists it. */
+  credit?: number
   disabled_at?: Time
   created_at?: Time
 }

@@ -4,4 +4,9 @@ import { defineAsyncComponent, type Component } from 'vue'
 export const SECTION_VIEWS: Record<string, Component> = {
   overview: defineAsyncComponent(() => import('./OverviewSection.vue')),
   moderation: defineAsyncComponent(() => import('./ModerationSection.vue')),
+  users: defineAsyncComponent(() => import('./UsersSection.vue')),
+  feedback: defineAsyncComponent(() => import('./FeedbackSection.vue')),
+  announces: defineAsyncComponent(() => import('./AnnouncesSection.vue')),
+  titles: defineAsyncComponent(() => import('./TitlesSection.vue')),
+  settings: defineAsyncComponent(() => import('./SettingsSection.vue')),
 }
