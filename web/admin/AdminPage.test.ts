@@ -6,6 +6,10 @@ import { resetConfirm } from '../shell/kit/confirm'
 import { adminConfirm, resetAdminConfirm, useAdminConfirmState } from './admin_confirm'
 import { EMPTY_OVERVIEW, goHash, MODERATOR_PERMISSIONS, openConsole, staffUser } from './admin_test_support'
 import { ADMIN_TOAST_MS, adminToast, resetAdminToast, useAdminToastState } from './admin_toast'
+// The sections these cases open, transformed once before any case rather than inside the first one.
+import './sections/AnnouncesSection.vue'
+import './sections/OverviewSection.vue'
+import './sections/UsersSection.vue'
 
 enableAutoUnmount(afterEach)
 beforeEach(() => {

@@ -7,6 +7,8 @@ import { resetAdminConfirm } from '../admin_confirm'
 import { MODERATOR_PERMISSIONS, openConsole, staffUser } from '../admin_test_support'
 import { resetAdminToast, useAdminToastState } from '../admin_toast'
 import type { AdminAppeal, AdminPenalty, AdminReport } from '../admin_types'
+// The section's modules, transformed once before any case rather than inside the first one.
+import './ModerationSection.vue'
 
 enableAutoUnmount(afterEach)
 beforeEach(() => {

@@ -4,6 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { reply } from '../../shell/bridge/fake_service'
 import { EMPTY_OVERVIEW, goHash, openConsole, staffUser } from '../admin_test_support'
 import { resetAdminToast, useAdminToastState } from '../admin_toast'
+// The section's modules, transformed once before any case rather than inside the first one.
+import './OverviewSection.vue'
 
 enableAutoUnmount(afterEach)
 beforeEach(() => {
