@@ -1,19 +1,9 @@
 import { describe, expect, it } from 'vitest'
-import { appealDecisionRefusal, liftConfirmText, penaltyConfirmText, penaltyRefusal } from './penalty_rules'
+import { appealDecisionRefusal, liftConfirmText, penaltyRefusal } from './penalty_rules'
 
-describe('penalty confirms', () => {
-  it.each([
-    ['小明', 'room_create_ban', '7', '确定对「小明」执行「禁建房 7 天」吗？'],
-    ['小明', 'account_ban', ' 30 ', '确定对「小明」执行「封号 30 天」吗？'],
-    ['小明', 'match_ban', '', '确定对「小明」执行「禁赛（永久）」吗？'],
-    ['小明', 'warn', '  ', '确定对「小明」执行「警告（永久）」吗？'],
-    ['<img src=x onerror=alert(1)>', 'warn', '3', '确定对「<img src=x onerror=alert(1)>」执行「警告 3 天」吗？'],
-  ])('%s, %s, days "%s"', (name, action, days, text) => {
-    expect(penaltyConfirmText(name, action, days)).toBe(text)
-  })
-
-  it('asks before lifting, naming the user', () => {
-    expect(liftConfirmText('小明')).toBe('解除对「小明」的处罚吗？')
+describe('the lift confirm', () => {
+  it('names the user as plain text', () => {
+    expect(liftConfirmText('<img src=x onerror=alert(1)>')).toBe('解除对「<img src=x onerror=alert(1)>」的处罚吗？')
   })
 })
 

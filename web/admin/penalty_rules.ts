@@ -1,13 +1,6 @@
 // Penalty decisions as the console words and checks them before anything is sent.
-import { penaltyKind } from './admin_rules'
 
-/** The question before a penalty is applied to one user; plain text, shown as text. */
-export function penaltyConfirmText(name: string, action: string, days: string): string {
-  const label = penaltyKind(action).label
-  const term = days.trim() === '' ? `${label}（永久）` : `${label} ${days.trim()} 天`
-  return `确定对「${name}」执行「${term}」吗？`
-}
-
+/** The question before a penalty is lifted; plain text, shown as text. */
 export function liftConfirmText(name: string): string {
   return `解除对「${name}」的处罚吗？`
 }
