@@ -62,7 +62,7 @@ TEST_F(Penalties, EachKindBarsWhatItSaysUntilItEnds) {
         {{"name", "车"}, {"kind", "starchart"}, {"era", "古纪"}, {"isPublic", true}, {"lockJoin", false}});
     EXPECT_EQ(status_of(created), c.create);
     if (c.create == 200) {
-      ASSERT_EQ(status_of(act(who, body_of(created)["room"]["code"], "disband")), 200);
+      ASSERT_EQ(status_of(act(who, body_of(created)["room"]["code"].get<std::string>(), "disband")), 200);
     } else {
       EXPECT_EQ(code_of(created), "PENALTY_ACTIVE");
       EXPECT_EQ(body_of(created)["penalty"]["action"], c.action);
@@ -195,7 +195,9 @@ TEST_F(Penalties, AppealsAreUpheldReducedOrRevoked) {
   EXPECT_EQ(code_of(twice), "ADMIN_APPEAL_DECIDED");
   days_pass(7);
   create_room(ash);
-  ASSERT_EQ(status_of(act(ash, body_of(ash.client.get("/api/team/lobby"))["myRoom"]["code"], "disband")), 200);
+  ASSERT_EQ(
+      status_of(act(ash, body_of(ash.client.get("/api/team/lobby"))["myRoom"]["code"].get<std::string>(), "disband")),
+      200);
 
   ASSERT_EQ(status_of(penalise(admin, ash, "room_create_ban", "")), 200);
   json permanent = penalties_of(admin, ash)[0];

@@ -51,7 +51,9 @@ TEST_F(Admin, EveryRouteRefusesWhoLacksItsPermission) {
     } else {
       EXPECT_EQ(by_moderator, 403) << "outside the moderator's permissions";
     }
-    if (route.path != "/api/admin/overview?days=7") EXPECT_EQ(status_of(call(announcer.client, route)), 403);
+    if (route.path != "/api/admin/overview?days=7") {
+      EXPECT_EQ(status_of(call(announcer.client, route)), 403) << "an announcer holds the overview alone here";
+    }
     EXPECT_NE(status_of(call(admin.client, route)), 403) << "an administrator holds every permission";
   }
 }
@@ -121,8 +123,12 @@ TEST_F(Admin, AProfileHoldsTheUsersRecord) {
   Player ash = player("Ashen");
   Player bolt = player("Bolt");
   ASSERT_EQ(status_of(report(bolt, ash)), 200);
-  ASSERT_EQ(status_of(penalise(admin, ash, "account_ban", "3")), 200);
   json profile = body_of(admin.client.get("/api/admin/users/" + ash.id + "/profile"));
+  EXPECT_EQ(profile["alt"]["shared"].size(), 2u) << "every account here signed in from the same address";
+  EXPECT_EQ(profile["user"]["disabled_at"], nullptr);
+
+  ASSERT_EQ(status_of(penalise(admin, ash, "account_ban", "3")), 200);
+  profile = body_of(admin.client.get("/api/admin/users/" + ash.id + "/profile"));
   EXPECT_EQ(profile["user"]["username"], "Ashen");
   EXPECT_EQ(profile["credit"]["score"], 100);
   ASSERT_EQ(profile["penalties"].size(), 1u);
@@ -132,7 +138,6 @@ TEST_F(Admin, AProfileHoldsTheUsersRecord) {
   EXPECT_EQ(profile["reportsAgainst"].size(), 1u);
   EXPECT_EQ(profile["reportStats"], json({{"filed30d", 1}, {"supporters30d", 1}, {"pending", 1}, {"actioned30d", 0}}));
   EXPECT_EQ(profile["reportsFiled"], json::array());
-  EXPECT_EQ(profile["alt"]["shared"].size(), 2u) << "every account here signed in from the same address";
   days_pass(4);
   profile = body_of(admin.client.get("/api/admin/users/" + ash.id + "/profile"));
   EXPECT_EQ(profile["user"]["disabled_at"], nullptr) << "the ban is over";
