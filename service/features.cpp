@@ -1,6 +1,7 @@
 #include "service/features.hpp"
 
 #include "service/account/feature.hpp"
+#include "service/admin/content_feature.hpp"
 #include "service/admin/feature.hpp"
 #include "service/builds/feature.hpp"
 #include "service/announce/feature.hpp"
@@ -37,6 +38,7 @@ constexpr Feature in_dependency_order[] = {
     {feedback::schema, feedback::register_routes, nullptr},
     {announce::schema, announce::register_routes, nullptr},
     {admin::schema, admin::register_routes, nullptr},
+    {admin::content_schema, admin::register_content_routes, nullptr},
 };
 
 }  // namespace

@@ -18,6 +18,10 @@ std::uint64_t mixed(std::uint64_t hash, std::int64_t value) {
 
 }  // namespace
 
+bool is_live(const Announcement& item, std::int64_t now) {
+  return item.published && item.starts_at.value_or(item.created_at) <= now && (!item.ends_at || *item.ends_at > now);
+}
+
 std::int64_t list_version(const std::vector<Announcement>& live) {
   std::uint64_t hash = fnv_offset;
   for (const auto& item : live) hash = mixed(mixed(hash, item.id), item.updated_at);

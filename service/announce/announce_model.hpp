@@ -12,10 +12,15 @@ struct Announcement {
   std::string title;
   std::string body;
   bool pinned = false;
-  std::int64_t created_at = 0;          // Unix ms
-  std::optional<std::int64_t> ends_at;  // Unix ms
-  std::int64_t updated_at = 0;          // Unix ms
+  std::int64_t created_at = 0;              // Unix ms
+  std::optional<std::int64_t> ends_at;      // Unix ms
+  std::int64_t updated_at = 0;              // Unix ms
+  bool published = true;                    // a draft is never shown
+  std::optional<std::int64_t> starts_at{};  // Unix ms; live from created_at when absent
 };
+
+// Whether the bar shows it at `now`.
+bool is_live(const Announcement& item, std::int64_t now);
 
 struct AnnouncementList {
   std::vector<Announcement> live;     // pinned first, then the newest

@@ -8,8 +8,21 @@
 
 namespace cv::service::announce {
 
-// Adds an announcement (for the administration console); returns its id.
+// An announcement as the administration console lists it: with how many users have seen it.
+struct ReadAnnouncement {
+  Announcement item;
+  std::int64_t reads = 0;
+};
+
+// The console's changes, each on the caller's connection so that it commits with its record.
+// Adds an announcement, published or a draft; returns its id.
 cv::result<std::int64_t> publish(Connection& conn, const Announcement& item);
+cv::result<std::optional<Announcement>> find_announcement(Connection& conn, std::int64_t id);
+// Writes every field but the id and the creation time.
+cv::status rewrite_announcement(Connection& conn, const Announcement& item);
+cv::status delete_announcement(Connection& conn, std::int64_t id);
+// Every announcement, drafts and ended ones included, the newest first.
+cv::result<std::vector<ReadAnnouncement>> all_announcements(Connection& conn);
 
 class AnnounceStore {
  public:

@@ -23,6 +23,12 @@ constexpr Migration steps[] = {
         PRIMARY KEY (user_id, announcement_id)
       ) WITHOUT ROWID;
     )sql"},
+    {2, R"sql(
+      -- Written in the administration console: a draft is not shown, and an announcement may be
+      -- set to go live later than it was written.
+      ALTER TABLE announcements ADD COLUMN published INTEGER NOT NULL DEFAULT 1 CHECK (published IN (0, 1));
+      ALTER TABLE announcements ADD COLUMN starts_at INTEGER;  -- Unix ms; live from then, or from created_at
+    )sql"},
 };
 
 }  // namespace

@@ -32,5 +32,9 @@ class Clock {
 std::string iso_utc_millis(std::int64_t unix_ms);
 // Reads that form back (the fraction and the "Z" may be absent); nothing for other text.
 std::optional<std::int64_t> parse_iso_utc_millis(std::string_view text);
+// A time a person chose in their own zone, which must say the zone: "Z" or an offset such as
+// "+08:00" after the seconds (the seconds and the fraction may be absent). Nothing for
+// zone-less text, whose instant depends on where it was typed.
+std::optional<std::int64_t> parse_iso_zoned_millis(std::string_view text);
 
 }  // namespace cv::service

@@ -1,5 +1,6 @@
 #include "service/core/text_controls.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace cv::service {
@@ -46,6 +47,12 @@ std::string without_controls(std::string_view text) {
     at += control;
   }
   return kept;
+}
+
+std::size_t characters_in(std::string_view text) {
+  // Continuation bytes (10xxxxxx) do not start a character.
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace cv::service

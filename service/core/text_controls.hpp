@@ -11,4 +11,7 @@ bool has_controls(std::string_view text);
 // For messages: the text without them, line breaks kept ("\r\n" and "\r" become "\n").
 std::string without_controls(std::string_view text);
 
+// How many characters (code points) the UTF-8 text holds, as the pages count a length.
+std::size_t characters_in(std::string_view text);
+
 }  // namespace cv::service

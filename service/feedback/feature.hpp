@@ -1,6 +1,6 @@
 #pragma once
 // Feedback from the players: a kind, a text and an optional JPEG screenshot, kept for the
-// administrators. Stored only; nothing here serves it back.
+// administrators, who read and mark it in the console (feedback_store.hpp).
 #include "service/core/migrations.hpp"
 #include "service/core/router.hpp"
 #include "service/core/services.hpp"

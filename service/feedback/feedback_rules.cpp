@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "service/core/text_controls.hpp"
+
 namespace cv::service::feedback {
 namespace {
 
@@ -19,10 +21,12 @@ bool valid_kind(std::string_view kind) {
   return kind == "bug" || kind == "idea" || kind == "other";
 }
 
+bool valid_status(std::string_view status) {
+  return status == "new" || status == "resolved" || status == "invalid";
+}
+
 bool valid_content(std::string_view content) {
-  // Continuation bytes (10xxxxxx) do not start a character.
-  const auto characters = static_cast<std::size_t>(std::count_if(
-      content.begin(), content.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  const auto characters = characters_in(content);
   return characters >= min_content_characters && characters <= max_content_characters;
 }
 

@@ -12,6 +12,8 @@ constexpr std::size_t min_content_characters = 5;
 constexpr std::size_t max_content_characters = 500;
 
 bool valid_kind(std::string_view kind);
+// new, resolved or invalid: how the staff marked an item.
+bool valid_status(std::string_view status);
 // 5 to 500 characters (the text already trimmed).
 bool valid_content(std::string_view content);
 // "data:image/jpeg;base64," then base64 whose bytes begin as a JPEG file does.

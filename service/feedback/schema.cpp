@@ -14,6 +14,13 @@ constexpr Migration steps[] = {
         created_at INTEGER NOT NULL  -- Unix ms
       );
     )sql"},
+    {2, R"sql(
+      -- How the staff marked it; the mark is internal, the sender is never told.
+      ALTER TABLE feedback ADD COLUMN status TEXT NOT NULL DEFAULT 'new'
+        CHECK (status IN ('new', 'resolved', 'invalid'));
+      ALTER TABLE feedback ADD COLUMN handled_by INTEGER REFERENCES users (id) ON DELETE SET NULL;
+      ALTER TABLE feedback ADD COLUMN handled_at INTEGER;  -- Unix ms
+    )sql"},
 };
 
 }  // namespace

@@ -34,7 +34,12 @@ cv::status insert_rows(Connection& conn, const Seed& seed) {
                            position++, item.ducats, item.body);
     if (!added) return cv::fail(item.slug + ": " + added.error());
   }
-  for (const auto& alias : seed.aliases) {
+  return cv::ok();
+}
+
+cv::status insert_aliases(Connection& conn, const std::vector<Alias>& aliases) {
+  if (auto cleared = conn.exec_script("DELETE FROM relic_aliases"); !cleared) return cleared;
+  for (const auto& alias : aliases) {
     // A nickname listed twice keeps its last target.
     auto added =
         conn.exec("INSERT OR REPLACE INTO relic_aliases (alias, target) VALUES (?, ?)", alias.alias, alias.target);
@@ -43,7 +48,26 @@ cv::status insert_rows(Connection& conn, const Seed& seed) {
   return cv::ok();
 }
 
+cv::result<bool> aliases_edited(Connection& conn) {
+  auto found = conn.value<bool>("SELECT 1 FROM relic_alias_edits WHERE id = 1");
+  if (!found) return cv::fail(found.error());
+  return found->value_or(false);
+}
+
 }  // namespace
+
+cv::status replace_aliases(Connection& conn, const std::vector<Alias>& aliases, std::int64_t now) {
+  if (auto written = insert_aliases(conn, aliases); !written) return written;
+  return conn.exec("INSERT OR REPLACE INTO relic_alias_edits (id, edited_at) VALUES (1, ?)", now);
+}
+
+cv::result<std::vector<Alias>> aliases_of(Connection& conn) {
+  auto rows = conn.rows<std::tuple<std::string, std::string>>("SELECT alias, target FROM relic_aliases ORDER BY alias");
+  if (!rows) return cv::fail(rows.error());
+  std::vector<Alias> out;
+  for (auto& [alias, target] : *rows) out.push_back({std::move(alias), std::move(target)});
+  return out;
+}
 
 cv::result<std::optional<SeedStamp>> RelicStore::stamp() {
   auto found = db_.with([](Connection& conn) {
@@ -58,10 +82,15 @@ cv::result<std::optional<SeedStamp>> RelicStore::stamp() {
 cv::status RelicStore::replace(const Seed& seed) {
   return db_.with([&](Connection& conn) {
     return conn.transaction([&]() -> cv::status {
-      for (auto table : {"relic_rewards", "relics", "market_items", "relic_aliases"}) {
+      for (auto table : {"relic_rewards", "relics", "market_items"}) {
         if (auto cleared = conn.exec_script(std::string("DELETE FROM ") + table); !cleared) return cleared;
       }
       if (auto inserted = insert_rows(conn, seed); !inserted) return inserted;
+      auto edited = aliases_edited(conn);
+      if (!edited) return cv::fail(edited.error());
+      if (!*edited) {
+        if (auto written = insert_aliases(conn, seed.aliases); !written) return written;
+      }
       return conn.exec(
           "INSERT OR REPLACE INTO relic_seed (id, version, loaded_at)"
           " VALUES (1, ?, strftime('%Y-%m-%dT%H:%M:%fZ', 'now'))",
@@ -101,13 +130,7 @@ cv::result<std::vector<std::string>> RelicStore::catalog() {
 }
 
 cv::result<std::vector<Alias>> RelicStore::aliases() {
-  auto rows = db_.with([](Connection& conn) {
-    return conn.rows<std::tuple<std::string, std::string>>("SELECT alias, target FROM relic_aliases ORDER BY alias");
-  });
-  if (!rows) return cv::fail(rows.error());
-  std::vector<Alias> out;
-  for (auto& [alias, target] : *rows) out.push_back({std::move(alias), std::move(target)});
-  return out;
+  return db_.with([](Connection& conn) { return aliases_of(conn); });
 }
 
 }  // namespace cv::service::relics

@@ -15,12 +15,18 @@ struct SeedStamp {
   std::string loaded_at;
 };
 
+// Replaces the whole nickname dictionary as staff wrote it, on the caller's connection so that
+// it commits with its record; a later seed keeps it. A nickname listed twice keeps its last target.
+cv::status replace_aliases(Connection& conn, const std::vector<Alias>& aliases, std::int64_t now);
+cv::result<std::vector<Alias>> aliases_of(Connection& conn);
+
 class RelicStore {
  public:
   explicit RelicStore(Database& db) : db_(db) {}
 
   cv::result<std::optional<SeedStamp>> stamp();
-  // Replaces every seed table's rows in one transaction and stamps the new version.
+  // Replaces every seed table's rows in one transaction and stamps the new version; the
+  // nicknames only while staff have not written their own.
   cv::status replace(const Seed& seed);
 
   // In seed order; a relic without reward lines is left out.

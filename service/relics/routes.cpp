@@ -13,7 +13,7 @@ void register_routes(Router& router, Services& services) {
     return std::make_shared<KeptTable>(relic_store, build);
   };
   router.get("/api/relics", Access::open, kept(relic_table_text), on_kept_table);
-  router.get("/api/aliases", Access::open, kept(aliases_text), on_kept_table);
+  router.get("/api/aliases", Access::open, relic_store, on_aliases);
   router.get("/api/market/catalog", Access::open, kept(catalog_text), on_kept_table);
 
   auto market = std::make_shared<Market>(services);

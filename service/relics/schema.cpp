@@ -61,6 +61,14 @@ constexpr Migration steps[] = {
         PRIMARY KEY (user_id, key)
       ) WITHOUT ROWID;
     )sql"},
+    {2, R"sql(
+      -- When staff last wrote the nickname dictionary: from then on it is theirs, and a new seed
+      -- no longer replaces it. One row at most.
+      CREATE TABLE relic_alias_edits (
+        id        INTEGER PRIMARY KEY CHECK (id = 1),
+        edited_at INTEGER NOT NULL  -- Unix ms
+      );
+    )sql"},
 };
 
 }  // namespace

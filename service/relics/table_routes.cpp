@@ -50,18 +50,18 @@ cv::result<std::string> catalog_text(RelicStore& store) {
                     {"items", std::move(items)}});
 }
 
-cv::result<std::string> aliases_text(RelicStore& store) {
-  auto aliases = store.aliases();
-  if (!aliases) return cv::fail(aliases.error());
-  json list = json::array();
-  for (const auto& alias : *aliases) list.push_back(to_json(alias));
-  return json_text({{"aliases", std::move(list)}});
-}
-
 cv::result<Reply> on_kept_table(KeptTable& table, Call& call) {
   auto kept = table.cache.get(call.accepted_coding(), [&] { return table.build(*table.store); });
   if (!kept) return cv::fail(kept.error());
   return Reply::kept(kept->text, std::string(coding_name(kept->coding)));
+}
+
+cv::result<Reply> on_aliases(RelicStore& store, Call&) {
+  auto aliases = store.aliases();
+  if (!aliases) return cv::fail(aliases.error());
+  json list = json::array();
+  for (const auto& alias : *aliases) list.push_back(to_json(alias));
+  return Reply({{"aliases", std::move(list)}});
 }
 
 }  // namespace cv::service::relics

@@ -1,6 +1,6 @@
 #pragma once
-// The drop table, the nicknames and the market catalogue: answers built from the seed's tables
-// once and kept (see answer_cache.hpp).
+// The drop table and the market catalogue: answers built from the seed's tables once and kept
+// (see answer_cache.hpp); and the nicknames, which staff may change at any time, read afresh.
 #include <memory>
 
 #include "service/core/call.hpp"
@@ -23,9 +23,8 @@ struct KeptTable {
 cv::result<std::string> relic_table_text(RelicStore& store);
 // {count, status, fetchedAt, error, items}
 cv::result<std::string> catalog_text(RelicStore& store);
-// {aliases: [{alias, target}]}
-cv::result<std::string> aliases_text(RelicStore& store);
-
 cv::result<Reply> on_kept_table(KeptTable& table, Call& call);
+// {aliases: [{alias, target}]}
+cv::result<Reply> on_aliases(RelicStore& store, Call& call);
 
 }  // namespace cv::service::relics

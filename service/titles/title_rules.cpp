@@ -9,7 +9,8 @@
 namespace cv::service::titles {
 namespace {
 
-constexpr std::size_t max_name_bytes = 48;
+// As many as the console's editor lets a name hold.
+constexpr std::size_t max_name_characters = 24;
 
 }  // namespace
 
@@ -19,7 +20,7 @@ bool is_title_color(std::string_view color) {
 }
 
 Verdict check_new_title(std::string_view display_name, std::string_view color) {
-  if (display_name.empty() || display_name.size() > max_name_bytes || has_controls(display_name))
+  if (display_name.empty() || characters_in(display_name) > max_name_characters || has_controls(display_name))
     return Refusal{400, std::string(errors::bad_name), "称号名称无效"};
   if (!is_title_color(color))
     return Refusal{400, std::string(errors::bad_color), "颜色须为 # 加 3 至 8 位十六进制数字"};

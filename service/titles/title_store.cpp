@@ -23,6 +23,67 @@ cv::status grant_title(Connection& conn, std::int64_t user_id, std::int64_t titl
       user_id, title_id, now);
 }
 
+namespace {
+
+constexpr std::string_view held_columns =
+    "SELECT t.id, t.display_name, t.color, (SELECT count(*) FROM user_titles h WHERE h.title_id = t.id) FROM titles t";
+
+HeldTitle read_held(const Statement& row) {
+  return {{row.column<std::int64_t>(0), row.text(1), row.text(2)}, row.column<std::int64_t>(3)};
+}
+
+// no_user or no_title when either is missing, else nothing.
+cv::result<std::optional<Holding>> missing_side(Connection& conn, std::int64_t user_id, std::int64_t title_id) {
+  auto found = conn.row<std::tuple<bool, bool>>(
+      "SELECT EXISTS (SELECT 1 FROM users WHERE id = ?), EXISTS (SELECT 1 FROM titles WHERE id = ?)", user_id,
+      title_id);
+  if (!found) return cv::fail(found.error());
+  auto [user, title] = found->value_or(std::tuple{false, false});
+  if (!user) return std::optional(Holding::no_user);
+  if (!title) return std::optional(Holding::no_title);
+  return std::optional<Holding>{};
+}
+
+}  // namespace
+
+cv::result<std::vector<HeldTitle>> held_titles(Connection& conn) {
+  return conn.mapped(std::string(held_columns) + " ORDER BY t.id", read_held);
+}
+
+cv::result<std::optional<HeldTitle>> find_held_title(Connection& conn, std::int64_t title_id) {
+  auto found = conn.mapped(std::string(held_columns) + " WHERE t.id = ?", read_held, title_id);
+  if (!found) return cv::fail(found.error());
+  if (found->empty()) return std::optional<HeldTitle>{};
+  return std::optional<HeldTitle>{std::move(found->front())};
+}
+
+cv::status rewrite_title(Connection& conn, const Title& title) {
+  if (auto refused = check_new_title(title.display_name, title.color)) return cv::fail(refused->text);
+  return conn.exec("UPDATE titles SET display_name = ?, color = ? WHERE id = ?", title.display_name, title.color,
+                   title.id);
+}
+
+cv::status delete_title(Connection& conn, std::int64_t title_id) {
+  return conn.exec("DELETE FROM titles WHERE id = ?", title_id);
+}
+
+cv::result<Holding> give_title(Connection& conn, std::int64_t user_id, std::int64_t title_id, std::int64_t now) {
+  auto missing = missing_side(conn, user_id, title_id);
+  if (!missing) return cv::fail(missing.error());
+  if (*missing) return **missing;
+  if (auto given = grant_title(conn, user_id, title_id, now); !given) return cv::fail(given.error());
+  return conn.changes() > 0 ? Holding::changed : Holding::unchanged;
+}
+
+cv::result<Holding> take_title(Connection& conn, std::int64_t user_id, std::int64_t title_id) {
+  auto missing = missing_side(conn, user_id, title_id);
+  if (!missing) return cv::fail(missing.error());
+  if (*missing) return **missing;
+  auto taken = conn.exec("DELETE FROM user_titles WHERE user_id = ? AND title_id = ?", user_id, title_id);
+  if (!taken) return cv::fail(taken.error());
+  return conn.changes() > 0 ? Holding::changed : Holding::unchanged;
+}
+
 cv::result<std::vector<Title>> TitleStore::catalogue() {
   auto rows = db_.with([](Connection& conn) {
     return conn.rows<std::tuple<std::int64_t, std::string, std::string>>(

@@ -28,6 +28,26 @@ cv::result<std::int64_t> add_title(Connection& conn, std::string_view display_na
 // Gives a user a title; giving it twice changes nothing.
 cv::status grant_title(Connection& conn, std::int64_t user_id, std::int64_t title_id, std::int64_t now);
 
+// The administration console's changes, on the caller's connection so that each commits with
+// its record of who made it.
+struct HeldTitle {
+  Title title;
+  std::int64_t members = 0;  // how many users hold it
+};
+
+enum class Holding { changed, unchanged, no_user, no_title };
+
+cv::result<std::vector<HeldTitle>> held_titles(Connection& conn);
+cv::result<std::optional<HeldTitle>> find_held_title(Connection& conn, std::int64_t title_id);
+// Fails for a name or colour the rules refuse.
+cv::status rewrite_title(Connection& conn, const Title& title);
+// The caller makes sure nobody holds it.
+cv::status delete_title(Connection& conn, std::int64_t title_id);
+// unchanged: the user held it already.
+cv::result<Holding> give_title(Connection& conn, std::int64_t user_id, std::int64_t title_id, std::int64_t now);
+// unchanged: the user did not hold it. A worn title comes off with it.
+cv::result<Holding> take_title(Connection& conn, std::int64_t user_id, std::int64_t title_id);
+
 class TitleStore {
  public:
   explicit TitleStore(Database& db) : db_(db) {}

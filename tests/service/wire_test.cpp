@@ -452,5 +452,52 @@ TEST(WireAnswers, EveryStaffAnswerIsWhatTheServiceSends) {
               404);
 }
 
+// The console's content and settings, as its sections read them.
+TEST(WireAnswers, EveryAdminContentAnswerIsWhatTheServiceSends) {
+  cv_test::TempDir dir;
+  testing::RunningApp app(testing::api_with_admin(dir));
+  WebClient admin(app);
+  admin.post("/api/auth/login",
+             {{"email", std::string(account::seeded_admin_email)}, {"password", testing::admin_password}});
+  WebClient ann = testing::signed_up(app, "ann", "ann@example.org", "pass-1234");
+  std::string ann_id = body_of(ann.get("/api/auth/me"))["user"]["id"];
+
+  ann.post("/api/feedback", {{"kind", "bug"},
+                             {"content", "组队房间里截图识别总是漏掉第四个人"},
+                             {"image", "data:image/jpeg;base64,/9j/4AAQ"}});
+  std::string feedback = body_of(admin.get("/api/admin/feedback"))["items"][0]["id"];
+  admin.post("/api/admin/feedback/status", {{"id", feedback}, {"status", "resolved"}});
+  expect_wire("admin_feedback", admin.get("/api/admin/feedback"));
+
+  admin.post("/api/admin/announcements", {{"title", "周末双倍掉落"},
+                                          {"body", "**周六 20:00** 开始"},
+                                          {"type", "event"},
+                                          {"pinned", true},
+                                          {"published", true},
+                                          {"startsAt", "2026-12-19T20:00+08:00"},
+                                          {"endsAt", "2026-12-21T20:00+08:00"}});
+  expect_wire("admin_announcements", admin.get("/api/admin/announcements"));
+
+  json title = body_of(admin.post("/api/admin/titles", {{"displayName", "老司机"}, {"color", "#ff8800"}}));
+  admin.post("/api/admin/users/titles", {{"targetUserId", ann_id}, {"titleId", title["id"]}});
+  expect_wire("admin_titles", admin.get("/api/admin/titles"));
+  expect_wire("admin_title_held", admin.del("/api/admin/titles", {{"id", title["id"]}}), 409);
+
+  expect_wire("admin_sync", admin.post("/api/admin/warframes/sync", json::object()));
+  admin.put("/api/admin/settings", {{"smtpHost", "smtp.example.org"},
+                                    {"smtpPort", 465},
+                                    {"smtpUser", "bot@example.org"},
+                                    {"smtpPass", "secret"},
+                                    {"smtpFrom", "开核桃 <bot@example.org>"},
+                                    {"warframeSyncUrl", "https://wiki.warframe.com/w/Warframes"}});
+  expect_wire("admin_settings", admin.get("/api/admin/settings"));
+  expect_wire("admin_sync_unreachable", admin.post("/api/admin/warframes/sync", json::object()), 503);
+
+  json aliases = {{{"alias", "土豆"}, {"target", "orokin reactor"}}, {{"alias", "电池"}, {"target", "orokin cell"}}};
+  expect_wire("admin_aliases_saved", admin.put("/api/admin/aliases", {{"aliases", aliases}}));
+  expect_wire("admin_aliases", admin.get("/api/admin/aliases"));
+  expect_wire("aliases", ann.get("/api/aliases"));
+}
+
 }  // namespace
 }  // namespace cv::service

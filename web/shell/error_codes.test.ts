@@ -3,6 +3,7 @@ import { resolve } from 'node:path'
 import { describe, expect, it } from 'vitest'
 import { AUTH_ERRORS, MODERATION_ERRORS, SERVICE_ERRORS } from '../account/error_codes'
 import { ADMIN_ERRORS } from '../admin/error_codes'
+import { ADMIN_CONTENT_ERRORS } from '../admin/content_error_codes'
 import { BUILD_ERRORS } from '../builds/error_codes'
 import { TITLE_ERRORS } from '../account/title_error_codes'
 import { INVENTORY_ERRORS } from '../inventory/error_codes'
@@ -35,6 +36,7 @@ describe('service error codes', () => {
     ['service/moderation/errors.hpp', MODERATION_ERRORS],
     ['service/feedback/errors.hpp', FEEDBACK_ERRORS],
     ['service/admin/errors.hpp', ADMIN_ERRORS],
+    ['service/admin/content_errors.hpp', ADMIN_CONTENT_ERRORS],
   ])('names the codes of %s', (header, codes) => {
     const defined = serviceCodes(header)
     expect(defined.length).toBeGreaterThan(0)
