@@ -69,7 +69,9 @@ TEST_F(Penalties, EachKindBarsWhatItSaysUntilItEnds) {
     }
     auto joined = join(who, code);
     EXPECT_EQ(status_of(joined), c.join);
-    if (c.join == 200) ASSERT_EQ(status_of(act(who, code, "leave")), 200);
+    if (c.join == 200) {
+      ASSERT_EQ(status_of(act(who, code, "leave")), 200);
+    }
     EXPECT_EQ(status_of(post_order(who)), c.order);
     json mine = body_of(who.client.get("/api/team/moderation/mine"))["penalties"];
     ASSERT_EQ(mine.size(), 1u) << "the account page lists the penalty";

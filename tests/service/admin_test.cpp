@@ -16,21 +16,33 @@ struct StaffRoute {
   std::string method;
   std::string path;
   bool moderator;  // whether a moderator holds its permission
+  bool announcer;  // whether an announcer does
 };
 
-// Every console route of the staff service, with whether a moderator may call it.
+// Every console route of the staff service, moderation and content, with who may call it.
 const std::vector<StaffRoute> staff_routes = {
-    {"GET", "/api/admin/overview?days=7", true},    {"GET", "/api/admin/users/list", true},
-    {"GET", "/api/admin/users/search?kw=a", true},  {"GET", "/api/admin/users/1/profile", true},
-    {"POST", "/api/admin/users/role", false},       {"GET", "/api/admin/reports?status=pending", true},
-    {"GET", "/api/admin/reports/1/thread", true},   {"POST", "/api/admin/reports/review", true},
-    {"GET", "/api/admin/penalties?active=1", true}, {"POST", "/api/admin/penalties", true},
-    {"POST", "/api/admin/penalties/lift", true},    {"GET", "/api/admin/appeals", true},
-    {"POST", "/api/admin/appeals/decide", true},
+    {"GET", "/api/admin/overview?days=7", true, true},     {"GET", "/api/admin/users/list", true, false},
+    {"GET", "/api/admin/users/search?kw=a", true, false},  {"GET", "/api/admin/users/1/profile", true, false},
+    {"POST", "/api/admin/users/role", false, false},       {"GET", "/api/admin/reports?status=pending", true, false},
+    {"GET", "/api/admin/reports/1/thread", true, false},   {"POST", "/api/admin/reports/review", true, false},
+    {"GET", "/api/admin/penalties?active=1", true, false}, {"POST", "/api/admin/penalties", true, false},
+    {"POST", "/api/admin/penalties/lift", true, false},    {"GET", "/api/admin/appeals", true, false},
+    {"POST", "/api/admin/appeals/decide", true, false},    {"GET", "/api/admin/feedback", true, false},
+    {"POST", "/api/admin/feedback/status", true, false},   {"GET", "/api/admin/announcements", false, true},
+    {"POST", "/api/admin/announcements", false, true},     {"PUT", "/api/admin/announcements/1", false, true},
+    {"DELETE", "/api/admin/announcements/1", false, true}, {"GET", "/api/admin/titles", false, false},
+    {"POST", "/api/admin/titles", false, false},           {"PUT", "/api/admin/titles", false, false},
+    {"DELETE", "/api/admin/titles", false, false},         {"POST", "/api/admin/users/titles", false, false},
+    {"DELETE", "/api/admin/users/titles", false, false},   {"GET", "/api/admin/settings", false, false},
+    {"PUT", "/api/admin/settings", false, false},          {"POST", "/api/admin/warframes/sync", false, false},
+    {"GET", "/api/admin/aliases", false, false},           {"PUT", "/api/admin/aliases", false, false},
 };
 
 httplib::Result call(WebClient& client, const StaffRoute& route) {
-  return route.method == "GET" ? client.get(route.path) : client.post(route.path, json::object());
+  if (route.method == "GET") return client.get(route.path);
+  if (route.method == "PUT") return client.put(route.path, json::object());
+  if (route.method == "DELETE") return client.del(route.path, json::object());
+  return client.post(route.path, json::object());
 }
 
 class Admin : public AdminTest {};
@@ -45,14 +57,13 @@ TEST_F(Admin, EveryRouteRefusesWhoLacksItsPermission) {
     SCOPED_TRACE(route.method + " " + route.path);
     EXPECT_EQ(status_of(call(guest, route)), 401);
     EXPECT_EQ(status_of(call(plain.client, route)), 403) << "a plain user is never staff";
-    int by_moderator = status_of(call(moderator.client, route));
-    if (route.moderator) {
-      EXPECT_NE(by_moderator, 403) << "within the moderator's permissions";
-    } else {
-      EXPECT_EQ(by_moderator, 403) << "outside the moderator's permissions";
-    }
-    if (route.path != "/api/admin/overview?days=7") {
-      EXPECT_EQ(status_of(call(announcer.client, route)), 403) << "an announcer holds the overview alone here";
+    for (auto [who, admitted] : {std::pair{&moderator, route.moderator}, std::pair{&announcer, route.announcer}}) {
+      int status = status_of(call(who->client, route));
+      if (admitted) {
+        EXPECT_NE(status, 403) << who->id << ": within the role's permissions";
+      } else {
+        EXPECT_EQ(status, 403) << who->id << ": outside the role's permissions";
+      }
     }
     EXPECT_NE(status_of(call(admin.client, route)), 403) << "an administrator holds every permission";
   }
