@@ -26,6 +26,8 @@ export interface StageOptions {
   service?: boolean
   /** The file's service accepts moves of its clock (test_clock.ts). */
   testClock?: boolean
+  /** The file's service seeds the administrator account (admin@corvel.local) with this password. */
+  adminPassword?: string
   /** One shell for the whole file; `env` may use what the stage started before it. */
   shell?: Omit<ShellLaunch, 'env'> & { env?: (stage: Stage) => Record<string, string> }
 }
@@ -66,8 +68,8 @@ export function useStage(options: StageOptions = {}): Stage {
     return shell
   }
 
-  async function serviceOn(stops: Stop[], listen?: string, testClock = false): Promise<RunningService> {
-    const service = await startService({ listen, network: stage.network, testClock })
+  async function serviceOn(stops: Stop[], listen?: string, testClock = false, adminPassword?: string): Promise<RunningService> {
+    const service = await startService({ listen, network: stage.network, testClock, adminPassword })
     stops.push(service.stop)
     return service
   }
@@ -88,7 +90,7 @@ export function useStage(options: StageOptions = {}): Stage {
       stage.display = await startDisplay()
       forFile.push(stage.display.stop)
     }
-    if (options.service) stage.service = await serviceOn(forFile, undefined, options.testClock)
+    if (options.service) stage.service = await serviceOn(forFile, undefined, options.testClock, options.adminPassword)
     if (options.shell) {
       const { env, ...launch } = options.shell
       stage.shell = await shellOn(forFile, { ...launch, env: env?.(stage) })

@@ -435,18 +435,12 @@ TEST(WireAnswers, EveryWorldAnswerAndFrameIsWhatTheServiceSends) {
   expect_wire("world_adv_stock", ann.client.get("/api/adv/stock?vendor=tenet"));
 }
 
-<<<<<<< HEAD
 TEST(WireAnswers, EveryStaffAnswerIsWhatTheServiceSends) {
-=======
-// The console's content and settings, as its sections read them.
-TEST(WireAnswers, EveryAdminContentAnswerIsWhatTheServiceSends) {
->>>>>>> admincontent
   cv_test::TempDir dir;
   testing::RunningApp app(testing::api_with_admin(dir));
   WebClient admin(app);
   admin.post("/api/auth/login",
              {{"email", std::string(account::seeded_admin_email)}, {"password", testing::admin_password}});
-<<<<<<< HEAD
   WebClient ash = testing::signed_up(app, "ash", "ash@example.org", "pass-1234");
   WebClient bolt = testing::signed_up(app, "bolt", "bolt@example.org", "pass-1234");
   std::string ash_id = body_of(ash.get("/api/auth/me"))["user"]["id"];
@@ -470,7 +464,15 @@ TEST(WireAnswers, EveryAdminContentAnswerIsWhatTheServiceSends) {
   expect_wire("admin_appeals", admin.get("/api/admin/appeals?status=pending"));
   expect_wire("admin_refusal", admin.post("/api/admin/appeals/decide", {{"appealId", "99999"}, {"decision", "upheld"}}),
               404);
-=======
+}
+
+// The console's content and settings, as its sections read them.
+TEST(WireAnswers, EveryAdminContentAnswerIsWhatTheServiceSends) {
+  cv_test::TempDir dir;
+  testing::RunningApp app(testing::api_with_admin(dir));
+  WebClient admin(app);
+  admin.post("/api/auth/login",
+             {{"email", std::string(account::seeded_admin_email)}, {"password", testing::admin_password}});
   WebClient ann = testing::signed_up(app, "ann", "ann@example.org", "pass-1234");
   std::string ann_id = body_of(ann.get("/api/auth/me"))["user"]["id"];
 
@@ -509,7 +511,6 @@ TEST(WireAnswers, EveryAdminContentAnswerIsWhatTheServiceSends) {
   expect_wire("admin_aliases_saved", admin.put("/api/admin/aliases", {{"aliases", aliases}}));
   expect_wire("admin_aliases", admin.get("/api/admin/aliases"));
   expect_wire("aliases", ann.get("/api/aliases"));
->>>>>>> admincontent
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ export const useAuthStore = defineStore('auth', () => {
 
   const isLoggedIn = computed(() => user.value !== null)
   const isAdmin = computed(() => ADMIN_ROLES.includes(user.value?.role ?? ''))
+  // Staff reach the console: a full role, or any permission a role gives.
+  const isStaff = computed(() => isAdmin.value || (user.value?.permissions?.length ?? 0) > 0)
   const can = (permission: string): boolean => {
     const held = user.value?.permissions ?? []
     return user.value !== null && (held.includes('*') || held.includes(permission))
@@ -60,5 +62,5 @@ export const useAuthStore = defineStore('auth', () => {
     markSessionActive(false)
   }
 
-  return { user, loaded, inGame, isLoggedIn, isAdmin, can, fetch, login, logout }
+  return { user, loaded, inGame, isLoggedIn, isAdmin, isStaff, can, fetch, login, logout }
 })

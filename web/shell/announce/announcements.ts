@@ -73,7 +73,17 @@ export function tickerSeconds(copyWidthPx: number): number {
 }
 
 const MINUTE_MS = 60_000
-const TIGHT_MS = 21_600_000
+
+/** Less time than this left before going offline is shown as tight. */
+export const TIGHT_MS = 21_600_000
+
+/** A span in whole minutes: "<d>天<h>时" from a day up, "<h>时<m>分" from an hour up, else "<m>分". */
+export function durationText(ms: number): string {
+  const m = Math.floor(ms / MINUTE_MS)
+  if (m >= 1440) return `${Math.floor(m / 1440)}天${Math.floor((m % 1440) / 60)}时`
+  if (m >= 60) return `${Math.floor(m / 60)}时${m % 60}分`
+  return `${m}分`
+}
 
 export interface TimeLeft {
   text: string
@@ -87,10 +97,5 @@ export function timeLeft(endsAt: string | null | undefined, now: number): TimeLe
   if (Number.isNaN(end)) return null
   const left = end - now
   if (left <= 0) return { text: '即将下线', tight: true }
-  const m = Math.floor(left / MINUTE_MS)
-  let text: string
-  if (m >= 1440) text = `距下线 ${Math.floor(m / 1440)}天${Math.floor((m % 1440) / 60)}时`
-  else if (m >= 60) text = `距下线 ${Math.floor(m / 60)}时${m % 60}分`
-  else text = `距下线 ${m}分`
-  return { text, tight: left < TIGHT_MS }
+  return { text: `距下线 ${durationText(left)}`, tight: left < TIGHT_MS }
 }

@@ -53,10 +53,11 @@ describe('navigation bar', () => {
   })
 
   it.each([
-    ['user', false],
-    ['owner', true],
-  ])('the account menu of a %s lists the console: %s', async (role, listed) => {
-    const { bar } = await nav('/trade', { ...pilot, role })
+    ['user', [], false],
+    ['owner', [], true],
+    ['moderator', ['overview.view', 'review.view'], true],
+  ])('the account menu of a %s holding %j lists the console: %s', async (role, permissions, listed) => {
+    const { bar } = await nav('/trade', { ...pilot, role, permissions })
     await bar.get('.account__button').trigger('click')
     expect(bar.findAll('[role="menuitem"]').some((item) => item.text() === '后台管理')).toBe(listed)
   })

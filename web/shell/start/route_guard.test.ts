@@ -20,7 +20,7 @@ describe('route guard', () => {
     ],
     ['signed out on /admin', route('admin', '/admin', { admin: true }), false, false, { name: 'login', query: { next: '/admin' } }],
     ['non-admin on /admin', route('admin', '/admin', { admin: true }), true, false, { name: 'home' }],
-    ['admin on /admin', route('admin', '/admin', { admin: true }), true, true, true],
+    ['staff on /admin', route('admin', '/admin', { admin: true }), true, true, true],
     ['signed in on a sign-in route', route('friends', '/friends', {}), true, false, true],
     ['signed out on a public route', route('trade', '/trade', { public: true }), false, false, true],
     ['unknown path', route('not-found', '/nowhere', { public: true }), false, false, true],

@@ -1,20 +1,14 @@
 // The route table of the main page, in declaration order. Every page module loads on first
-// visit. Pages whose features are still to come render a placeholder saying what they will hold.
+// visit.
 import type { RouteRecordRaw } from 'vue-router'
 
 declare module 'vue-router' {
   interface RouteMeta {
     /** Reachable without signing in. */
     public?: boolean
-    /** Only for administrators. */
+    /** Only for staff: administrators, or users whose role gives any permission of the console. */
     admin?: boolean
   }
-}
-
-const planned = () => import('../pages/PlannedPage.vue')
-
-function plannedPage(path: string, name: string, title: string, coming: string, meta: RouteRecordRaw['meta'] = {}): RouteRecordRaw {
-  return { path, name, component: planned, props: { title, coming }, meta }
 }
 
 const open = { public: true }
@@ -41,6 +35,6 @@ export const routes: RouteRecordRaw[] = [
   { path: '/builds/:code/edit', name: 'build-edit', component: () => import('../../builds/BuildEditor.vue') },
   { path: '/build/:code', name: 'build-detail', component: () => import('../../builds/BuildDetail.vue'), meta: open },
   { path: '/titles', name: 'titles', component: () => import('../../account/TitlesPage.vue') },
-  plannedPage('/admin', 'admin', '后台管理', '管理员控制台。', { admin: true }),
+  { path: '/admin', name: 'admin', component: () => import('../../admin/AdminPage.vue'), meta: { admin: true } },
   { path: '/:pathMatch(.*)*', name: 'not-found', component: () => import('../pages/NotFound.vue'), meta: open },
 ]
