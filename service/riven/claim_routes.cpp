@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "service/credit/credit_store.hpp"
+#include "service/moderation/restriction.hpp"
 #include "service/riven/claim_rules.hpp"
 #include "service/riven/errors.hpp"
 #include "service/riven/listing_store.hpp"
@@ -77,6 +78,8 @@ cv::result<Reply> on_claim(trade::Market& market, Call& call) {
   return change_listing(
       market, call, [&](Connection& conn, StoredListing& listing, auto& notices) -> cv::result<Verdict> {
         if (auto refused = claim_verdict(listing, caller)) return refused;
+        auto barred = moderation::check_not_barred(conn, caller, now, moderation::Activity::trade);
+        if (!barred || *barred) return barred;
         auto name = conn.value<std::string>("SELECT name FROM users WHERE id = ?", caller);
         if (!name) return cv::fail(name.error());
         listing.status = "matched";

@@ -47,7 +47,8 @@ TEST_F(Penalties, EachKindBarsWhatItSaysUntilItEnds) {
     std::string action;
     int create, join, order;
   };
-  // An unknown item is refused (400) after the penalty check, so 400 means "not barred".
+  // An unknown item or an empty riven listing is refused (400) after the penalty check, so 400
+  // means "not barred".
   const std::vector<Case> cases = {
       {"warn", 200, 200, 400},
       {"room_create_ban", 403, 200, 400},
@@ -73,6 +74,7 @@ TEST_F(Penalties, EachKindBarsWhatItSaysUntilItEnds) {
       ASSERT_EQ(status_of(act(who, code, "leave")), 200);
     }
     EXPECT_EQ(status_of(post_order(who)), c.order);
+    EXPECT_EQ(status_of(who.client.post("/api/riven/listings", json::object())), c.order);
     json mine = body_of(who.client.get("/api/team/moderation/mine"))["penalties"];
     ASSERT_EQ(mine.size(), 1u) << "the account page lists the penalty";
     EXPECT_EQ(mine[0]["action"], c.action);

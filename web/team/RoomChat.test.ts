@@ -1,5 +1,5 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import { describe, expect, it, vi } from 'vitest'
+import { beforeAll, describe, expect, it, vi } from 'vitest'
 import { defineComponent, h, provide, ref } from 'vue'
 import { reply } from '../shell/bridge/fake_service'
 import BLOCKED from '../../tests/wire/team_block.json'
@@ -64,6 +64,12 @@ function layOut(list: HTMLElement, scrollTop: number) {
 const dialogText = () => document.querySelector('.wf-dialog')?.textContent ?? ''
 
 useRoomPageCases()
+
+// Each case imports the chat afresh; the first import of all compiles it, once, here rather
+// than inside the first case's time.
+beforeAll(async () => {
+  await Promise.all([import('./RoomChat.vue'), import('./RoomReportDialog.vue'), import('./RoomBlockDialog.vue'), import('./room_page')])
+}, 60_000)
 
 describe('the room chat', () => {
   it('shows "1 条新消息" when a message comes 100 px above the end, and drops it back at the end', async () => {

@@ -2,13 +2,10 @@ import { describe, expect, it } from 'vitest'
 import { ApiError } from '../api_error'
 import {
   BAND_TEXTS,
-  clampPage,
   cooldownAfterSend,
   creditBand,
   creditDescription,
   gaugeOffset,
-  pageCount,
-  pageOf,
   passwordProblem,
   penaltyLabel,
   playerIdOf,
@@ -88,24 +85,6 @@ describe('credit bands', () => {
     [-5, 314.2],
   ])('a score of %i leaves %d of the ring', (score, offset) => {
     expect(gaugeOffset(score)).toBe(offset)
-  })
-})
-
-describe('paging', () => {
-  it.each([
-    [0, 5, 1],
-    [5, 5, 1],
-    [11, 5, 3],
-    [41, 20, 3],
-  ])('%i rows in pages of %i make %i pages', (count, size, pages) => {
-    expect(pageCount(count, size)).toBe(pages)
-  })
-
-  it('revoking the last row of page 3 of eleven moves to page 2', () => {
-    const rows = Array.from({ length: 11 }, (_, i) => i)
-    expect(pageOf(rows, 3, 5)).toEqual([10])
-    expect(clampPage(3, 10, 5)).toBe(2)
-    expect(pageOf(rows.slice(0, 10), 3, 5)).toEqual([5, 6, 7, 8, 9])
   })
 })
 

@@ -67,21 +67,6 @@ export function gaugeOffset(score: number): number {
 
 export const easeOutCubic = (t: number): number => 1 - (1 - t) ** 3
 
-/** How many pages `count` rows make, at least one. */
-export function pageCount(count: number, size: number): number {
-  return Math.max(1, Math.ceil(count / size))
-}
-
-/** The page held within 1..pages. */
-export function clampPage(page: number, count: number, size: number): number {
-  return Math.min(Math.max(1, page), pageCount(count, size))
-}
-
-export function pageOf<T>(rows: readonly T[], page: number, size: number): T[] {
-  const start = (clampPage(page, rows.length, size) - 1) * size
-  return rows.slice(start, start + size)
-}
-
 /** A running number as two digits. */
 export const twoDigits = (n: number): string => String(n).padStart(2, '0')
 

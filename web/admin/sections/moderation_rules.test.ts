@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { contextText, evidenceHistory, historyLine, pageCount, parseEvidence, reportText, termText } from './moderation_rules'
+import { contextText, evidenceHistory, historyLine, parseEvidence, reportText, termText } from './moderation_rules'
 
 const chat = { chatMessage: { body: '出货是假的', author: 'A', context: [{ author: 'B', body: '真的吗' }] } }
 
@@ -75,15 +75,6 @@ describe('report evidence', () => {
 })
 
 describe('pages and terms', () => {
-  it.each([
-    [0, 1],
-    [16, 1],
-    [17, 2],
-    [33, 3],
-  ])('%i items make %i pages', (total, pages) => {
-    expect(pageCount(total)).toBe(pages)
-  })
-
   it.each([
     ['1/1', '1/8', '1/1 ～ 1/8'],
     ['1/1', '', '1/1 起永久有效'],

@@ -36,10 +36,6 @@ export function contextText(context: { author: string; body: string }[] | undefi
   return (context ?? []).map((line) => `${line.author}：${line.body}`).join(' ｜ ')
 }
 
-export function pageCount(total: number, pageSize = MODERATION_PAGE_SIZE): number {
-  return Math.max(1, Math.ceil(total / pageSize))
-}
-
 export const REPORT_STATUS_CHIPS = [
   { value: 'pending', label: '待审' },
   { value: 'dismissed', label: '已驳回' },

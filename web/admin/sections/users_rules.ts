@@ -21,10 +21,6 @@ export function userCredit(user: AdminUser): number | null {
   return typeof score === 'number' ? score : null
 }
 
-export function pageCount(total: number, pageSize: number): number {
-  return Math.max(1, Math.ceil(total / Math.max(1, pageSize)))
-}
-
 export function usersLine(total: number, kw: string): string {
   return `共 ${total} 人 · ${kw ? `关键词“${kw}”` : '按注册时间倒序'}`
 }

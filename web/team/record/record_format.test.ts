@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { DropSelection } from './record_types'
-import { barWidth, clockTime, dropRate, pageCount, pageOf, rarityShare, relicEra, roomTime, stockList } from './record_format'
+import { barWidth, clockTime, dropRate, rarityShare, relicEra, roomTime, stockList } from './record_format'
 
 describe('the run record figures', () => {
   it.each([
@@ -55,19 +55,6 @@ describe('the one-click list', () => {
 })
 
 describe('pages and times', () => {
-  it.each([
-    { items: 0, size: 16, pages: 1 },
-    { items: 16, size: 16, pages: 1 },
-    { items: 17, size: 16, pages: 2 },
-    { items: 21, size: 10, pages: 3 },
-  ])('$items items in pages of $size make $pages', ({ items, size, pages }) => {
-    expect(pageCount(items, size)).toBe(pages)
-  })
-
-  it('slices a page', () => {
-    expect(pageOf([1, 2, 3, 4, 5], 2, 2)).toEqual([3, 4])
-  })
-
   it.each([
     // Local times, whatever the machine's zone.
     { value: new Date(2026, 11, 17, 8, 5).toISOString(), clock: '08:05', room: '12/17 08:05' },

@@ -54,11 +54,3 @@ export function stockList(selections: readonly DropSelection[]): string {
     .join('、')
   return selections.length > STOCK_LIST_SHOWN ? `${shown}（等 ${selections.length} 件）` : shown
 }
-
-export function pageCount(items: number, size: number): number {
-  return Math.max(1, Math.ceil(items / size))
-}
-
-export function pageOf<T>(items: readonly T[], page: number, size: number): T[] {
-  return items.slice((page - 1) * size, page * size)
-}

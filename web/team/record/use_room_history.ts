@@ -7,7 +7,7 @@ import { errorMessage } from '../../shell/format/error_message'
 import type { useRoomStore } from '../room_store'
 import { team } from '../team_api'
 import type { DropSelection, RoomHistory, RoundDrop } from './record_types'
-import { pageCount, pageOf } from './record_format'
+import { pageCount, pageOf } from '../../shell/format/paging'
 import { selectionState } from './selection'
 
 export const ROUNDS_PER_PAGE = 16
