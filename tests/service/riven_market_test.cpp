@@ -171,7 +171,7 @@ TEST_F(RivenMarket, TheSellersPresenceSetsTheDeadline) {
   Player taker = trader("taker");
   auto offline = listing(taker, list(seller));
   EXPECT_EQ(offline["seller_presence"], "offline");
-  json claimed = body_of(act(taker, offline["id"], "claim"))["listing"];
+  json claimed = body_of(act(taker, offline["id"].get<std::string>(), "claim"))["listing"];
   auto until = parse_iso_utc_millis(claimed["matched_until"].get<std::string>());
   ASSERT_TRUE(until);
   EXPECT_NEAR(static_cast<double>(*until - app.clock().now_ms()), 2.0 * 3600 * 1000, 5000) << "offline";
