@@ -15,6 +15,7 @@ namespace {
 
 using nlohmann::json;
 using testing::body_of;
+using testing::code_of;
 using testing::mailed_code;
 using testing::RunningApp;
 using testing::signed_up;
@@ -25,11 +26,6 @@ constexpr const char* password = "first-pass";
 
 int status_of(const httplib::Result& res) {
   return res ? res->status : 0;
-}
-
-std::string code_of(const httplib::Result& res) {
-  json body = body_of(res);
-  return body.is_object() && body.contains("code") ? body["code"].get<std::string>() : "";
 }
 
 class AccountSecurity : public ::testing::Test {

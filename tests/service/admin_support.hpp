@@ -11,11 +11,6 @@
 
 namespace cv::service::testing {
 
-inline std::string code_of(const httplib::Result& res) {
-  nlohmann::json body = body_of(res);
-  return body.is_object() && body.contains("code") ? body["code"].get<std::string>() : "";
-}
-
 class AdminTest : public RoomsTest {
  protected:
   // A signed-up player given `role` directly, as an owner would.

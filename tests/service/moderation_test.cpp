@@ -12,11 +12,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string code_of(const httplib::Result& res) {
-  json body = body_of(res);
-  return body.is_object() && body.contains("code") ? body["code"].get<std::string>() : "";
-}
-
 class Moderation : public RoomsTest {
  protected:
   // The room's first round, run and settled with both drops in.

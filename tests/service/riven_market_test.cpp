@@ -17,6 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using testing::body_of;
+using testing::code_of;
 using testing::listings_path;
 using testing::Player;
 using testing::sound_draft;
@@ -24,10 +25,6 @@ using testing::status_of;
 using testing::WebClient;
 
 class RivenMarket : public testing::RivenMarketTest {};
-
-std::string code_of(const httplib::Result& res) {
-  return res ? json::parse(res->body, nullptr, false).value("code", "") : "";
-}
 
 TEST_F(RivenMarket, EveryRuleIsRefusedWithItsCode) {
   Player seller = trader("seller");

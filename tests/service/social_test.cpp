@@ -12,15 +12,11 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using testing::body_of;
+using testing::code_of;
 using testing::Player;
 using testing::status_of;
 
 using Social = testing::SocialTest;
-
-std::string code_of(const httplib::Result& res) {
-  json body = body_of(res);
-  return body.is_object() && body.contains("code") ? body["code"].get<std::string>() : "";
-}
 
 std::string repeat(const std::string& unit, int times) {
   std::string out;

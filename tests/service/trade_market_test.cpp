@@ -16,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using testing::body_of;
+using testing::code_of;
 using testing::plain_item;
 using testing::Player;
 using testing::ranked_item;
@@ -23,10 +24,6 @@ using testing::status_of;
 using testing::WebClient;
 
 class TradeMarket : public testing::TradeTest {};
-
-std::string code_of(const httplib::Result& res) {
-  return res ? json::parse(res->body, nullptr, false).value("code", "") : "";
-}
 
 TEST_F(TradeMarket, ANewOrderIsPendingForAMinuteThenPublic) {
   Player seller = trader("seller");

@@ -105,4 +105,10 @@ inline nlohmann::json body_of(const httplib::Result& res) {
   return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
 }
 
+// The error code of a refusal, or "" for an answer without one.
+inline std::string code_of(const httplib::Result& res) {
+  nlohmann::json body = body_of(res);
+  return body.is_object() && body.contains("code") ? body["code"].get<std::string>() : "";
+}
+
 }  // namespace cv::service::testing

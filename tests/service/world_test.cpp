@@ -11,6 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 using nlohmann::json;
 using testing::body_of;
+using testing::code_of;
 using testing::Player;
 using testing::status_of;
 using testing::WebClient;
@@ -22,10 +23,6 @@ const char* const module_keys[] = {"status", "cycles",  "fissures", "arbitration
 
 std::int64_t now_of(testing::RunningApp& app) {
   return app.clock().now_ms();
-}
-
-std::string code_of(const httplib::Result& res) {
-  return res ? body_of(res).value("code", "") : "";
 }
 
 TEST_F(WorldTest, EveryModuleAnswersFreshDataForEveryone) {
