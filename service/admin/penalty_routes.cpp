@@ -7,6 +7,7 @@
 #include "service/admin/decision.hpp"
 #include "service/admin/errors.hpp"
 #include "service/admin/penalty_desk.hpp"
+#include "service/admin/penalty_notice.hpp"
 #include "service/admin/record_rows.hpp"
 #include "service/admin/staff_refusals.hpp"
 #include "service/core/clock.hpp"
@@ -109,7 +110,7 @@ cv::result<Reply> on_apply_penalty(Services& services, Call& call) {
   const std::int64_t staff = call.user().user_id;
   if (form->target_id == staff) return Reply(conflict(errors::own_account, "不能处罚自己"));
   const std::int64_t now = services.clock.now_ms();
-  return decision_reply(decide(services.db, [&](Connection& conn) -> cv::result<Verdict> {
+  auto decided = decide(services.db, [&](Connection& conn) -> cv::result<Verdict> {
     auto known = count_of(conn, "SELECT count(*) FROM users WHERE id = ?", form->target_id);
     if (!known) return cv::fail(known.error());
     if (*known == 0) return Verdict{not_found(errors::user_not_found, "用户不存在")};
@@ -123,7 +124,9 @@ cv::result<Reply> on_apply_penalty(Services& services, Call& call) {
         record_decision(conn, staff, "penalty.apply", "user:" + std::to_string(form->target_id), detail.dump(), now);
     if (!recorded) return cv::fail(recorded.error());
     return Verdict{};
-  }));
+  });
+  if (decided && !*decided) tell_penalised(services, form->target_id, form->terms);
+  return decision_reply(decided);
 }
 
 // {actionId}: lifts a penalty in force.

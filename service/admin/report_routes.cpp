@@ -6,6 +6,7 @@
 #include "service/admin/decision.hpp"
 #include "service/admin/errors.hpp"
 #include "service/admin/penalty_desk.hpp"
+#include "service/admin/penalty_notice.hpp"
 #include "service/admin/report_desk.hpp"
 #include "service/admin/staff_refusals.hpp"
 #include "service/core/clock.hpp"
@@ -49,7 +50,9 @@ cv::result<Review> review_from_json(const json& body) {
   return Review{*report, false, std::nullopt, penalize};
 }
 
-cv::result<Verdict> review(Connection& conn, const Review& form, std::int64_t staff, std::int64_t now) {
+// `penalised` names the reported user when the report ends in a penalty.
+cv::result<Verdict> review(Connection& conn, const Review& form, std::int64_t staff, std::int64_t now,
+                           std::optional<std::int64_t>& penalised) {
   auto report = report_state(conn, form.report_id);
   if (!report) return cv::fail(report.error());
   if (!*report) return Verdict{not_found(errors::report_not_found, "举报不存在")};
@@ -60,6 +63,7 @@ cv::result<Verdict> review(Connection& conn, const Review& form, std::int64_t st
     if ((*report)->target_id == staff) return Verdict{conflict(errors::own_account, "不能处罚自己")};
     auto penalty = impose(conn, (*report)->target_id, *form.terms, {form.report_id}, staff, now);
     if (!penalty) return cv::fail(penalty.error());
+    penalised = (*report)->target_id;
     detail = {{"penaltyId", std::to_string(*penalty)},
               {"action", form.terms->action},
               {"days", form.terms->days ? json(*form.terms->days) : json(nullptr)},
@@ -117,7 +121,10 @@ cv::result<Reply> on_review_report(Services& services, Call& call) {
   if (form->actioned && !has_permission(call.user().role, "penalties.manage")) return Reply(status_refusal(403));
   const std::int64_t staff = call.user().user_id;
   const std::int64_t now = services.clock.now_ms();
-  return decision_reply(decide(services.db, [&](Connection& conn) { return review(conn, *form, staff, now); }));
+  std::optional<std::int64_t> penalised;
+  auto decided = decide(services.db, [&](Connection& conn) { return review(conn, *form, staff, now, penalised); });
+  if (decided && !*decided && penalised) tell_penalised(services, *penalised, *form->terms);
+  return decision_reply(decided);
 }
 
 }  // namespace cv::service::admin

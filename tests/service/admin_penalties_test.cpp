@@ -6,6 +6,7 @@
 
 #include "admin_support.hpp"
 #include "service/admin/audit_store.hpp"
+#include "service/admin/penalty_notice.hpp"
 
 namespace cv::service::testing {
 namespace {
@@ -257,6 +258,11 @@ TEST_F(Penalties, ReportsAreDismissedOrActionedAndEveryDecisionIsRecorded) {
             200);
   EXPECT_EQ(body_of(admin.client.get("/api/admin/reports?status=actioned"))["total"], 1);
   EXPECT_EQ(penalties_of(admin, ash)[0]["action"], "match_ban");
+  json told = body_of(ash.client.get("/api/team/notifications"))["items"];
+  ASSERT_EQ(told.size(), 1u) << "the penalised player is told, the dismissed report told nobody";
+  EXPECT_EQ(told[0]["kind"], "penalty");
+  EXPECT_EQ(told[0]["body"], "禁赛（7 天）：捣乱");
+  EXPECT_EQ(told[0]["link"], "/account");
 
   for (const auto& subject :
        {"report:" + first["id"].get<std::string>(), "report:" + second["id"].get<std::string>()}) {
@@ -294,6 +300,18 @@ TEST_F(Penalties, TheThreadShowsTheRoomChat) {
   EXPECT_EQ(thread["room"][0]["from"], mate.id);
   EXPECT_EQ(thread["dm"], json::array());
   EXPECT_EQ(status_of(admin.client.get("/api/admin/reports/424242/thread")), 404);
+}
+
+TEST(PenaltyNotice, NamesTheKindAndItsTerm) {
+  struct {
+    admin::PenaltyTerms terms;
+    const char* text;
+  } cases[] = {
+      {{"warn", std::nullopt, "刷屏"}, "警告：刷屏"},
+      {{"room_create_ban", 3, "挂机"}, "禁建房（3 天）：挂机"},
+      {{"account_ban", std::nullopt, "作弊"}, "封号（永久）：作弊"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(admin::penalty_notice_text(c.terms), c.text);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "service/admin/penalty_notice.hpp"
+
+#include "service/core/user_topic.hpp"
+#include "service/social/social_json.hpp"
+#include "service/team/notification_store.hpp"
+
+namespace cv::service::admin {
+namespace {
+
+std::string kind_label(const std::string& action) {
+  if (action == "account_ban") return "封号";
+  if (action == "match_ban") return "禁赛";
+  if (action == "room_create_ban") return "禁建房";
+  return "警告";
+}
+
+}  // namespace
+
+std::string penalty_notice_text(const PenaltyTerms& terms) {
+  std::string term = terms.days ? std::to_string(*terms.days) + " 天" : "永久";
+  if (terms.action == "warn") return kind_label(terms.action) + "：" + terms.reason;
+  return kind_label(terms.action) + "（" + term + "）：" + terms.reason;
+}
+
+void tell_penalised(Services& services, std::int64_t user_id, const PenaltyTerms& terms) {
+  team::NotificationStore store(services.db);
+  team::NewNotification item{"penalty", "你收到一张罚单", penalty_notice_text(terms), "/account"};
+  auto stored = store.add(user_id, item, services.clock.now_ms());
+  if (!stored) return;
+  services.hub.publish(user_topic(user_id), {"notification", social::notification_frame(*stored, false).dump()});
+}
+
+}  // namespace cv::service::admin
