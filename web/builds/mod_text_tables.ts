@@ -246,7 +246,6 @@ export const TRIGGER_PHRASES: readonly Row[] = [
   ['on jump', '跳跃时'],
   ['on spawn', '生成时'],
   ['on rank up', '升级时'],
-  ['the colon stays)', 'that word + 异常时'],
   ['while sliding or aim gliding', '滑行或飞身瞄准时'],
   ['while invisible', '隐身时'],
   ['while overshield(s)[ are] active', '过载护盾存在时'],
