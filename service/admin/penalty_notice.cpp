@@ -1,25 +1,15 @@
 #include "service/admin/penalty_notice.hpp"
 
 #include "service/core/user_topic.hpp"
+#include "service/moderation/restriction.hpp"
 #include "service/social/social_json.hpp"
 #include "service/team/notification_store.hpp"
 
 namespace cv::service::admin {
-namespace {
-
-std::string kind_label(const std::string& action) {
-  if (action == "account_ban") return "封号";
-  if (action == "match_ban") return "禁赛";
-  if (action == "room_create_ban") return "禁建房";
-  return "警告";
-}
-
-}  // namespace
-
 std::string penalty_notice_text(const PenaltyTerms& terms) {
   std::string term = terms.days ? std::to_string(*terms.days) + " 天" : "永久";
-  if (terms.action == "warn") return kind_label(terms.action) + "：" + terms.reason;
-  return kind_label(terms.action) + "（" + term + "）：" + terms.reason;
+  if (terms.action == "warn") return moderation::penalty_label(terms.action) + "：" + terms.reason;
+  return moderation::penalty_label(terms.action) + "（" + term + "）：" + terms.reason;
 }
 
 void tell_penalised(Services& services, std::int64_t user_id, const PenaltyTerms& terms) {

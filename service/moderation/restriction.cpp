@@ -15,12 +15,6 @@ bool bars(std::string_view action, Activity what) {
   return false;
 }
 
-std::string label_of(std::string_view action) {
-  if (action == "account_ban") return "封号";
-  if (action == "match_ban") return "禁赛";
-  return "禁建房";
-}
-
 // "2026-12-25 08:00 UTC": the minute the penalty ends, readable in a message line.
 std::string end_text(std::int64_t ends_at) {
   std::string iso = iso_utc_millis(ends_at);
@@ -29,7 +23,7 @@ std::string end_text(std::int64_t ends_at) {
 
 Refusal refusal_for(const Restriction& restriction, Activity what) {
   std::string text =
-      what == Activity::sign_in ? "账号已被封禁" : "你正处于「" + label_of(restriction.action) + "」处罚中";
+      what == Activity::sign_in ? "账号已被封禁" : "你正处于「" + penalty_label(restriction.action) + "」处罚中";
   text += restriction.ends_at ? "，" + end_text(*restriction.ends_at) + " 解除" : "（永久）";
   nlohmann::json penalty = {{"action", restriction.action},
                             {"ends_at", restriction.ends_at ? nlohmann::json(iso_utc_millis(*restriction.ends_at))
@@ -39,6 +33,13 @@ Refusal refusal_for(const Restriction& restriction, Activity what) {
 }
 
 }  // namespace
+
+std::string penalty_label(std::string_view action) {
+  if (action == "account_ban") return "封号";
+  if (action == "match_ban") return "禁赛";
+  if (action == "room_create_ban") return "禁建房";
+  return "警告";
+}
 
 cv::result<std::vector<Restriction>> active_restriction(Connection& conn, std::int64_t user_id, std::int64_t now) {
   auto rows = conn.rows<std::tuple<std::string, std::optional<std::int64_t>>>(

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "service/core/connection.hpp"
@@ -19,6 +20,9 @@ struct Restriction {
   std::string action;                   // room_create_ban, match_ban, account_ban
   std::optional<std::int64_t> ends_at;  // Unix ms; none: for good
 };
+
+// What a player reads for a penalty action: "封号", "禁赛", "禁建房" or "警告".
+std::string penalty_label(std::string_view action);
 
 // The user's restricting penalties in force at `now` (the penalty's end is when it stops:
 // from `ends_at` on the user is free), the newest first.

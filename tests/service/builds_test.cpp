@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -233,16 +234,25 @@ TEST_F(Builds, ReplacedAbilitiesComeFromTheHelminthPool) {
 TEST_F(Builds, TheCatalogueHoldsEveryModOfThePackageWithAPolarityAndADrain) {
   std::ifstream file(std::filesystem::path(CV_RELIC_SEED).parent_path() / "build_catalog.json");
   const json catalogue = json::parse(file);
-  int with_both = 0;
+  std::map<std::string, json> by_unique;
   for (const auto& mod : catalogue["mods"]) {
-    if (mod["type"] == "ARCANE") continue;
-    EXPECT_TRUE(mod["drain"].is_number_integer()) << mod["unique_name"];
-    if (mod["polarity"] != "") ++with_both;
-    if (mod["type"] == "AURA" || mod["type"] == "STANCE") {
-      EXPECT_LE(mod["drain"].get<int>(), 0) << mod["unique_name"];
-    }
+    if (mod["type"] != "ARCANE") by_unique.emplace(mod["unique_name"].get<std::string>(), mod);
   }
-  EXPECT_GT(with_both, 1500);
+  std::ifstream package_file(std::filesystem::path(CV_GAME_DATA_DIR) / "Mods.json");
+  const json package = json::parse(package_file);
+  ASSERT_GT(package.size(), 1500u);
+  EXPECT_EQ(by_unique.size(), package.size());
+  for (const auto& mod : package) {
+    const auto unique = mod["uniqueName"].get<std::string>();
+    auto found = by_unique.find(unique);
+    ASSERT_NE(found, by_unique.end()) << unique;
+    const json& entry = found->second;
+    // Only the package's set bonuses ("Mod Set Mod") carry neither a polarity nor a drain.
+    if (mod["type"] == "Mod Set Mod") continue;
+    EXPECT_EQ(entry["polarity"], mod.at("polarity")) << unique;
+    EXPECT_EQ(entry["drain"], mod.at("baseDrain")) << unique;
+    if (entry["type"] == "AURA" || entry["type"] == "STANCE") EXPECT_LE(entry["drain"].get<int>(), 0) << unique;
+  }
   const json auras = body_of(guest.get("/api/mods/catalog?type=AURA&limit=200"));
   EXPECT_GT(auras.size(), 20u);
   const json found = body_of(guest.get("/api/mods/catalog?q=" + std::string("%E5%B7%9D%E6%B5%81") + "&type=WARFRAME"));
