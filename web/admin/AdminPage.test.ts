@@ -1,24 +1,15 @@
-import { enableAutoUnmount, flushPromises } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises } from '@vue/test-utils'
+import { describe, expect, it, vi } from 'vitest'
 import { reply } from '../shell/bridge/fake_service'
-import { resetConfirm } from '../shell/kit/confirm'
-import { adminConfirm, resetAdminConfirm, useAdminConfirmState } from './admin_confirm'
-import { EMPTY_OVERVIEW, goHash, MODERATOR_PERMISSIONS, openConsole, staffUser } from './admin_test_support'
-import { ADMIN_TOAST_MS, adminToast, resetAdminToast, useAdminToastState } from './admin_toast'
+import { adminConfirm, useAdminConfirmState } from './admin_confirm'
+import { EMPTY_OVERVIEW, goHash, MODERATOR_PERMISSIONS, openConsole, staffUser, useConsoleCases } from './admin_test_support'
+import { ADMIN_TOAST_MS, adminToast, useAdminToastState } from './admin_toast'
 // The sections these cases open, transformed once before any case rather than inside the first one.
 import './sections/AnnouncesSection.vue'
 import './sections/OverviewSection.vue'
 import './sections/UsersSection.vue'
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-  resetAdminConfirm()
-  resetConfirm()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
 
 const moderator = staffUser('moderator', MODERATOR_PERMISSIONS)
 const lockedLinks = (view: Awaited<ReturnType<typeof openConsole>>['view']) =>

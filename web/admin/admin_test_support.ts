@@ -1,11 +1,15 @@
-// The console as its tests open it: a signed-in user of a role, the fake service, and the page
-// mounted at a hash.
-import { flushPromises, mount } from '@vue/test-utils'
-import { vi } from 'vitest'
+// The console as its tests open it: a signed-in user of a role, the fake service, the page
+// mounted at a hash, and each case starting clean.
+import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
+import { createPinia, setActivePinia } from 'pinia'
+import { afterEach, beforeEach, vi } from 'vitest'
 import type { AuthUser } from '../account/auth'
 import { useAuthStore } from '../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../shell/bridge/fake_service'
+import { resetConfirm } from '../shell/kit/confirm'
 import WfConfirm from '../shell/kit/WfConfirm.vue'
+import { resetAdminConfirm } from './admin_confirm'
+import { resetAdminToast } from './admin_toast'
 import AdminPage from './AdminPage.vue'
 
 export const MODERATOR_PERMISSIONS = [
@@ -69,4 +73,17 @@ async function settled(): Promise<void> {
   await flushPromises()
   await vi.dynamicImportSettled()
   await flushPromises()
+}
+
+/** Every case of the file with a fresh store and no toast or confirmation left over, and the page
+ * and its stubbed globals gone after it. */
+export function useConsoleCases(): void {
+  enableAutoUnmount(afterEach)
+  beforeEach(() => {
+    setActivePinia(createPinia())
+    resetAdminToast()
+    resetAdminConfirm()
+    resetConfirm()
+  })
+  afterEach(() => vi.unstubAllGlobals())
 }

@@ -1,11 +1,10 @@
-import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
-import { resetConfirm, settleConfirm, useConfirmState } from '../../shell/kit/confirm'
-import { staffUser } from '../admin_test_support'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { settleConfirm, useConfirmState } from '../../shell/kit/confirm'
+import { staffUser, useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 import type { AdminAnnouncement } from '../admin_types'
 import { DRAFT_KEY } from './announce_draft'
 import AnnouncesSection from './AnnouncesSection.vue'
@@ -53,14 +52,8 @@ async function openSection(permissions: string[], answers: Record<string, Servic
   return { service, view, cards, openNew, type }
 }
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-  resetConfirm()
-  localStorage.clear()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
+beforeEach(() => localStorage.clear())
 
 describe('the announcement list', () => {
   it('shows each state with its countdown and filters by state and search', async () => {

@@ -1,10 +1,9 @@
-import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
-import { staffUser } from '../admin_test_support'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { staffUser, useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 import type { FeedbackItem } from '../admin_types'
 import FeedbackSection from './FeedbackSection.vue'
 
@@ -39,12 +38,7 @@ async function openSection(answers: Record<string, ServiceAnswer> = {}) {
   return { service, view, cards: () => view.findAll('[data-test=feedback-card]') }
 }
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
 
 it('opens on the new items and shows a screenshot only for a data image', async () => {
   const { view, cards } = await openSection()

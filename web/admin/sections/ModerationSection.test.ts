@@ -1,23 +1,14 @@
-import { enableAutoUnmount, flushPromises } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises } from '@vue/test-utils'
+import { describe, expect, it } from 'vitest'
 import { reply, type ServiceCall } from '../../shell/bridge/fake_service'
-import { resetConfirm, useConfirmState } from '../../shell/kit/confirm'
-import { resetAdminConfirm } from '../admin_confirm'
-import { MODERATOR_PERMISSIONS, openConsole, staffUser } from '../admin_test_support'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { useConfirmState } from '../../shell/kit/confirm'
+import { MODERATOR_PERMISSIONS, openConsole, staffUser, useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 import type { AdminAppeal, AdminPenalty, AdminReport } from '../admin_types'
 // The section's modules, transformed once before any case rather than inside the first one.
 import './ModerationSection.vue'
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-  resetAdminConfirm()
-  resetConfirm()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
 
 const moderator = staffUser('moderator', MODERATOR_PERMISSIONS)
 const MARKUP_NAME = '<img src=x onerror=alert(1)>'

@@ -1,18 +1,12 @@
-import { enableAutoUnmount, flushPromises } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises } from '@vue/test-utils'
+import { describe, expect, it } from 'vitest'
 import { reply } from '../../shell/bridge/fake_service'
-import { EMPTY_OVERVIEW, goHash, openConsole, staffUser } from '../admin_test_support'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { EMPTY_OVERVIEW, goHash, openConsole, staffUser, useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 // The section's modules, transformed once before any case rather than inside the first one.
 import './OverviewSection.vue'
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
 
 const overview = {
   ...EMPTY_OVERVIEW,

@@ -1,8 +1,8 @@
-import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { expect, it, vi } from 'vitest'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 import SettingsSection from './SettingsSection.vue'
 
 const STORED = {
@@ -34,12 +34,7 @@ async function openSection(answers: Record<string, ServiceAnswer> = {}) {
   return { service, view, tab }
 }
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
 
 it('never fills the password, even from an answer that carries one, and sends an unreadable port as 465', async () => {
   const { service, view } = await openSection({ 'GET /api/admin/settings': reply({ ...STORED, smtpPass: 'leaked' }) })

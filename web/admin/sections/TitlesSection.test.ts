@@ -1,11 +1,10 @@
-import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
-import { resetConfirm, settleConfirm, useConfirmState } from '../../shell/kit/confirm'
-import { staffUser } from '../admin_test_support'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { settleConfirm, useConfirmState } from '../../shell/kit/confirm'
+import { staffUser, useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 import type { AdminUser } from '../admin_types'
 import TitlesSection from './TitlesSection.vue'
 
@@ -36,16 +35,8 @@ async function openSection(permissions: string[], answers: Record<string, Servic
   return { service, view, button }
 }
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-  resetConfirm()
-})
-afterEach(() => {
-  vi.useRealTimers()
-  vi.unstubAllGlobals()
-})
+useConsoleCases()
+afterEach(() => vi.useRealTimers())
 
 describe('the title editor', () => {
   it('keeps the picker in step with a colour text it can show, and previews only a drawable one', async () => {

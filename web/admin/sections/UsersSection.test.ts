@@ -1,12 +1,11 @@
-import { enableAutoUnmount, flushPromises, mount } from '@vue/test-utils'
-import { createPinia, setActivePinia } from 'pinia'
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { flushPromises, mount } from '@vue/test-utils'
+import { describe, expect, it, vi } from 'vitest'
 import { useAuthStore } from '../../account/auth'
 import { fakeService, reply, type ServiceAnswer } from '../../shell/bridge/fake_service'
-import { resetConfirm, settleConfirm, useConfirmState } from '../../shell/kit/confirm'
-import { resetAdminConfirm, settleAdminConfirm, useAdminConfirmState } from '../admin_confirm'
-import { staffUser } from '../admin_test_support'
-import { resetAdminToast, useAdminToastState } from '../admin_toast'
+import { settleConfirm, useConfirmState } from '../../shell/kit/confirm'
+import { settleAdminConfirm, useAdminConfirmState } from '../admin_confirm'
+import { staffUser, useConsoleCases } from '../admin_test_support'
+import { useAdminToastState } from '../admin_toast'
 import type { AdminPenalty, AdminUser } from '../admin_types'
 import UsersSection from './UsersSection.vue'
 import { profileOf } from './users_test_support'
@@ -51,14 +50,7 @@ async function openSection(hash: string, permissions: string[], answers: Record<
   return { service, view }
 }
 
-enableAutoUnmount(afterEach)
-beforeEach(() => {
-  setActivePinia(createPinia())
-  resetAdminToast()
-  resetAdminConfirm()
-  resetConfirm()
-})
-afterEach(() => vi.unstubAllGlobals())
+useConsoleCases()
 
 describe('the directory', () => {
   it('lists users as links to their profile and searches with the keyword in the hash', async () => {

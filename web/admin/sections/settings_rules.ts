@@ -1,20 +1,12 @@
 // The service settings as the console edits them. The mail password is never read back: the form
 // starts with it empty, and an empty password asks the service to keep the stored one.
+import type { SettingsBody } from '../admin_types'
 
 export const DEFAULT_SMTP_PORT = 465
 
 export interface SettingsForm {
   smtpHost: string
   smtpPort: string
-  smtpUser: string
-  smtpPass: string
-  smtpFrom: string
-  warframeSyncUrl: string
-}
-
-export interface SettingsRecord {
-  smtpHost: string
-  smtpPort: number
   smtpUser: string
   smtpPass: string
   smtpFrom: string
@@ -49,7 +41,7 @@ export function portOf(value: string): number {
   return Number.isFinite(port) && port !== 0 ? port : DEFAULT_SMTP_PORT
 }
 
-export function settingsRecord(form: SettingsForm): SettingsRecord {
+export function settingsRecord(form: SettingsForm): SettingsBody {
   return {
     smtpHost: form.smtpHost.trim(),
     smtpPort: portOf(form.smtpPort),
