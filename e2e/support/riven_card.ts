@@ -1,6 +1,7 @@
 // A riven card as a screenshot shows it, drawn in the page and put on its clipboard, for the
 // tests that paste a card into the riven page.
 import type { Page } from 'playwright-core'
+import type { ScreenPicture } from './drawn_screen'
 
 export interface RivenCard {
   title: string
@@ -44,4 +45,22 @@ export async function copyCardImage(page: Page, card: RivenCard): Promise<void> 
     const png = await new Promise<Blob>((done) => canvas.toBlob((blob) => done(blob!), 'image/png'))
     await navigator.clipboard.write([new ClipboardItem({ 'image/png': png })])
   }, card)
+}
+
+/** The same card as a picture on the screen, for a snip in the real shell (text placed by its
+ * baseline, where the page's canvas places it by its top). */
+export function cardPicture({ title, stats }: RivenCard): ScreenPicture {
+  const left = (1280 - 520) / 2
+  const top = Math.round(720 * 0.42)
+  return {
+    width: 1280,
+    height: 720,
+    backdrop: 'rgb(15,15,23)',
+    face: { left, top: 40, right: left + 520, bottom: 680, fill: 'rgb(33,20,56)', frame: 'rgb(140,89,217)' },
+    ink: 'rgb(237,230,255)',
+    texts: [
+      { text: title, x: left + 48, y: top + 34, size: 34 },
+      ...stats.map((text, i) => ({ text, x: left + 48, y: top + 34 + 52 + 28 + i * 54, size: 28 })),
+    ],
+  }
 }

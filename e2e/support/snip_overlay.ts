@@ -1,6 +1,8 @@
 // The snip overlay as a test meets it: a window of its own that shows the frozen screen.
+import type { Display } from './display'
 import { waitFor } from './processes'
 import type { Session } from './webdriver'
+import { xdotool, type Geometry } from './x11'
 
 // The overlay starts a page of its own: on a busy machine that takes a while.
 const OVERLAY_WAIT_MS = 30_000
@@ -23,4 +25,18 @@ export async function enterOverlay(session: Session, before: string[]): Promise<
     OVERLAY_WAIT_MS,
   )
   return caller
+}
+
+/** Starts a snip with `start` (what the user clicks for it) and drags over `spot`, corner to
+ * corner a little inside its edges; the session is back on the caller's window after. */
+export async function snipOver(session: Session, display: Display, spot: Geometry, start: () => Promise<unknown>): Promise<void> {
+  const before = await session.windowHandles()
+  await start()
+  const caller = await enterOverlay(session, before)
+  const from = { x: spot.x + 4, y: spot.y + 4 }
+  const to = { x: spot.x + spot.width - 4, y: spot.y + spot.height - 4 }
+  await xdotool(display, ['mousemove', '--sync', String(from.x), String(from.y), 'mousedown', '1'])
+  await xdotool(display, ['mousemove', '--sync', String(from.x + 40), String(from.y + 40)])
+  await xdotool(display, ['mousemove', '--sync', String(to.x), String(to.y), 'mouseup', '1'])
+  await session.switchToWindow(caller)
 }
