@@ -9,6 +9,7 @@
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
 #include "service/core/text_controls.hpp"
+#include "service/core/time_json.hpp"
 #include "service/core/user_topic.hpp"
 
 namespace cv::service::admin {
@@ -16,10 +17,6 @@ namespace {
 
 using announce::Announcement;
 using nlohmann::json;
-
-json optional_time(const std::optional<std::int64_t>& at) {
-  return at ? json(iso_utc_millis(*at)) : json(nullptr);
-}
 
 json item_json(const announce::ReadAnnouncement& read) {
   const Announcement& a = read.item;
@@ -29,8 +26,8 @@ json item_json(const announce::ReadAnnouncement& read) {
           {"type", a.type},
           {"pinned", a.pinned},
           {"published", a.published},
-          {"starts_at", optional_time(a.starts_at)},
-          {"ends_at", optional_time(a.ends_at)},
+          {"starts_at", iso_time_or_null(a.starts_at)},
+          {"ends_at", iso_time_or_null(a.ends_at)},
           {"created_at", iso_utc_millis(a.created_at)},
           {"updated_at", iso_utc_millis(a.updated_at)},
           {"read_count", read.reads}};

@@ -3,6 +3,7 @@
 #include "service/admin/content_errors.hpp"
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
+#include "service/core/time_json.hpp"
 #include "service/feedback/feedback_rules.hpp"
 #include "service/feedback/feedback_store.hpp"
 
@@ -10,10 +11,6 @@ namespace cv::service::admin {
 namespace {
 
 using nlohmann::json;
-
-json optional_time(const std::optional<std::int64_t>& at) {
-  return at ? json(iso_utc_millis(*at)) : json(nullptr);
-}
 
 json item_json(const feedback::FeedbackItem& item) {
   return {{"id", std::to_string(item.id)},
@@ -24,7 +21,7 @@ json item_json(const feedback::FeedbackItem& item) {
           {"username", item.username},
           {"created_at", iso_utc_millis(item.created_at)},
           {"handler_name", item.handler_name ? json(*item.handler_name) : json(nullptr)},
-          {"handled_at", optional_time(item.handled_at)}};
+          {"handled_at", iso_time_or_null(item.handled_at)}};
 }
 
 }  // namespace

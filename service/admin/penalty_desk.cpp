@@ -29,8 +29,7 @@ cv::result<std::int64_t> impose(Connection& conn, std::int64_t user_id, const Pe
   auto added = conn.exec("INSERT INTO penalties (user_id, action, reason, created_at, ends_at) VALUES (?, ?, ?, ?, ?)",
                          user_id, terms.action, terms.reason, now, penalty_end(now, terms.days));
   if (!added) return cv::fail(added.error());
-  auto id = conn.value<std::int64_t>("SELECT last_insert_rowid()");
-  if (!id) return cv::fail(id.error());
+  const std::int64_t id = conn.last_insert_id();
   if (terms.action == "account_ban") {
     if (auto ended = Sessions::end_all(conn, user_id); !ended) return cv::fail(ended.error());
   }
@@ -41,7 +40,7 @@ cv::result<std::int64_t> impose(Connection& conn, std::int64_t user_id, const Pe
         now, staff_id, report, user_id);
     if (!closed) return cv::fail(closed.error());
   }
-  return id->value_or(0);
+  return id;
 }
 
 cv::result<std::optional<PenaltyState>> penalty_state(Connection& conn, std::int64_t penalty_id) {

@@ -7,9 +7,9 @@
 
 namespace cv::service::admin {
 std::string penalty_notice_text(const PenaltyTerms& terms) {
-  std::string term = terms.days ? std::to_string(*terms.days) + " 天" : "永久";
-  if (terms.action == "warn") return moderation::penalty_label(terms.action) + "：" + terms.reason;
-  return moderation::penalty_label(terms.action) + "（" + term + "）：" + terms.reason;
+  std::string label = moderation::penalty_label(terms.action);
+  if (terms.action == "warn") return label + "：" + terms.reason;
+  return label + "（" + (terms.days ? std::to_string(*terms.days) + " 天" : "永久") + "）：" + terms.reason;
 }
 
 void tell_penalised(Services& services, std::int64_t user_id, const PenaltyTerms& terms) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "service/core/request.hpp"
+#include "service/core/text_controls.hpp"
 #include "service/moderation/appeal_rules.hpp"
 
 namespace cv::service::admin {
@@ -44,7 +45,7 @@ cv::result<PenaltyTerms> penalty_terms_from_json(const nlohmann::json& body) {
   if (auto problem = first_error(action, days, reason)) return cv::fail(*problem);
   if (!is_penalty_kind(*action)) return cv::fail("未知的处罚类型");
   if (reason->empty()) return cv::fail("请填写处罚理由");
-  if (moderation::utf8_characters(*reason) > max_penalty_reason_characters) return cv::fail("处罚理由最多 500 个字");
+  if (characters_in(*reason) > max_penalty_reason_characters) return cv::fail("处罚理由最多 500 个字");
   return PenaltyTerms{std::move(*action), *days, std::move(*reason)};
 }
 

@@ -1,6 +1,7 @@
 #include "service/announce/announce_json.hpp"
 
 #include "service/core/clock.hpp"
+#include "service/core/time_json.hpp"
 
 namespace cv::service::announce {
 
@@ -13,7 +14,7 @@ json item_json(const Announcement& item) {
           {"body", item.body},
           {"pinned", item.pinned},
           {"created_at", iso_utc_millis(item.created_at)},
-          {"ends_at", item.ends_at ? json(iso_utc_millis(*item.ends_at)) : json(nullptr)}};
+          {"ends_at", iso_time_or_null(item.ends_at)}};
 }
 
 json list_json(const AnnouncementList& list) {

@@ -2,18 +2,13 @@
 
 #include <algorithm>
 
+#include "service/core/text_controls.hpp"
 #include "service/moderation/errors.hpp"
 
 namespace cv::service::moderation {
 
-std::size_t utf8_characters(std::string_view text) {
-  // Continuation bytes (10xxxxxx) do not start a character.
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 std::optional<std::string> appeal_reason_problem(std::string_view reason) {
-  const std::size_t characters = utf8_characters(reason);
+  const std::size_t characters = characters_in(reason);
   if (characters < min_appeal_characters) return "申诉理由至少 5 个字";
   if (characters > max_appeal_characters) return "申诉理由最多 500 个字";
   return std::nullopt;

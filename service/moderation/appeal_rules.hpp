@@ -22,9 +22,6 @@ struct AppealFacts {
   std::int64_t now = 0;
 };
 
-// The characters of UTF-8 text, as the pages count them against a limit.
-std::size_t utf8_characters(std::string_view text);
-
 // What is wrong with a reason (already trimmed): it needs 5 to 500 characters.
 std::optional<std::string> appeal_reason_problem(std::string_view reason);
 Verdict check_appeal(const AppealFacts& facts);

@@ -2,6 +2,7 @@
 
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
+#include "service/core/time_json.hpp"
 #include "service/team/rating_rules.hpp"
 
 namespace cv::service::moderation {
@@ -99,7 +100,7 @@ cv::result<Reply> on_my_moderation(Moderation& moderation, Call& call) {
                 {"reports", std::move(*reports)},
                 {"ratings", {{"plus", received->plus}, {"minus", received->minus}}},
                 {"ratingsToday", std::move(*today)},
-                {"security", {{"ipChangedAt", *changed ? json(iso_utc_millis(**changed)) : json(nullptr)}}}});
+                {"security", {{"ipChangedAt", iso_time_or_null(*changed)}}}});
 }
 
 cv::result<Reply> on_appeal(Moderation& moderation, Call& call) {

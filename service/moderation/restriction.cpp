@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "service/core/clock.hpp"
+#include "service/core/time_json.hpp"
 #include "service/moderation/errors.hpp"
 
 namespace cv::service::moderation {
@@ -25,9 +26,7 @@ Refusal refusal_for(const Restriction& restriction, Activity what) {
   std::string text =
       what == Activity::sign_in ? "账号已被封禁" : "你正处于「" + penalty_label(restriction.action) + "」处罚中";
   text += restriction.ends_at ? "，" + end_text(*restriction.ends_at) + " 解除" : "（永久）";
-  nlohmann::json penalty = {{"action", restriction.action},
-                            {"ends_at", restriction.ends_at ? nlohmann::json(iso_utc_millis(*restriction.ends_at))
-                                                            : nlohmann::json(nullptr)}};
+  nlohmann::json penalty = {{"action", restriction.action}, {"ends_at", iso_time_or_null(restriction.ends_at)}};
   bool in_room = what == Activity::join_room || what == Activity::room_message;
   return {in_room ? 409 : 403, std::string(errors::penalty_active), std::move(text), {{"penalty", std::move(penalty)}}};
 }

@@ -4,6 +4,7 @@
 
 #include "service/core/clock.hpp"
 #include "service/core/request.hpp"
+#include "service/core/time_json.hpp"
 #include "service/riven/claim_rules.hpp"
 #include "service/riven/stat_tags.hpp"
 
@@ -74,7 +75,6 @@ json traits_json(const std::vector<ListedTrait>& traits) {
 json listing_json(const StoredListing& listing, std::int64_t viewer, const std::string& seller_presence) {
   bool party = viewer != 0 && (viewer == listing.seller_id || viewer == listing.claimer_id);
   bool named = party && listing.claimer_id;
-  auto time_or_null = [](const std::optional<std::int64_t>& at) { return at ? json(iso_utc_millis(*at)) : json(); };
   return {{"id", listing.id},
           {"weaponSlug", listing.weapon_slug},
           {"weaponFamily", listing.weapon_family},
@@ -91,7 +91,7 @@ json listing_json(const StoredListing& listing, std::int64_t viewer, const std::
           {"claimer_name", named ? json(listing.claimer_name) : json()},
           {"status", listing.status},
           {"created_at", iso_utc_millis(listing.created_at)},
-          {"matched_until", is_claimed(listing.status) ? time_or_null(listing.matched_until) : json()},
+          {"matched_until", is_claimed(listing.status) ? iso_time_or_null(listing.matched_until) : json()},
           {"grade", nullptr},
           {"est_low", nullptr},
           {"est_high", nullptr}};

@@ -1,5 +1,6 @@
 #include "service/team/room_json.hpp"
 
+#include "service/core/time_json.hpp"
 #include "service/credit/credit_store.hpp"
 
 #include "service/core/clock.hpp"
@@ -14,10 +15,6 @@ using nlohmann::json;
 
 // A message sent is cut to this many characters, as the page cuts it.
 constexpr std::size_t max_chat_chars = 200;
-
-json time_or_null(const std::optional<std::int64_t>& ms) {
-  return ms ? json(iso_utc_millis(*ms)) : json(nullptr);
-}
 
 std::string first_chars(std::string_view text, std::size_t count) {
   std::size_t seen = 0;
@@ -50,8 +47,8 @@ json to_json(const Room& r) {
           {"maxMembers", r.max_members},
           {"roundState", r.round_state},
           {"roundNumber", r.round_number},
-          {"roundStartedAt", time_or_null(r.round_started_at)},
-          {"roundFinishedAt", time_or_null(r.round_finished_at)},
+          {"roundStartedAt", iso_time_or_null(r.round_started_at)},
+          {"roundFinishedAt", iso_time_or_null(r.round_finished_at)},
           {"createdAt", iso_utc_millis(r.created_at)},
           {"recommendMode", r.recommend_mode},
           {"requiredRoles", roles},

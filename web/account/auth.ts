@@ -3,6 +3,7 @@
 import { defineStore } from 'pinia'
 import { computed, ref } from 'vue'
 import { accountApi } from './account_api'
+import { ADMIN_ROLES } from './roles'
 import { markSessionActive, onSessionEnded } from './session'
 
 export interface AuthUser {
@@ -17,8 +18,6 @@ export interface AuthUser {
   manualStatus: string
 }
 
-const ADMIN_ROLES = ['admin', 'owner']
-
 export const useAuthStore = defineStore('auth', () => {
   const user = ref<AuthUser | null>(null)
   const loaded = ref(false)
@@ -28,10 +27,6 @@ export const useAuthStore = defineStore('auth', () => {
   const isAdmin = computed(() => ADMIN_ROLES.includes(user.value?.role ?? ''))
   // Staff reach the console: a full role, or any permission a role gives.
   const isStaff = computed(() => isAdmin.value || (user.value?.permissions?.length ?? 0) > 0)
-  const can = (permission: string): boolean => {
-    const held = user.value?.permissions ?? []
-    return user.value !== null && (held.includes('*') || held.includes(permission))
-  }
 
   // A session the service has ended (a 401 on a held session) leaves no user behind.
   onSessionEnded(() => {
@@ -62,5 +57,5 @@ export const useAuthStore = defineStore('auth', () => {
     markSessionActive(false)
   }
 
-  return { user, loaded, inGame, isLoggedIn, isAdmin, isStaff, can, fetch, login, logout }
+  return { user, loaded, inGame, isLoggedIn, isAdmin, isStaff, fetch, login, logout }
 })

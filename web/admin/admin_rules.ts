@@ -1,6 +1,7 @@
 // The console's shared vocabulary: roles and permissions, the hash route, labels and tones of
 // report reasons, penalty kinds and review states, and the error text of a failed call.
 import type { RecordId } from '../account/record_id'
+import { ADMIN_ROLES } from '../account/roles'
 /** The colours a badge of the kit takes. */
 export type BadgeColor = 'neutral' | 'ok' | 'info' | 'gold' | 'holo' | 'danger'
 
@@ -27,11 +28,9 @@ export interface StaffUser {
   permissions?: readonly string[] | null
 }
 
-const FULL_ROLES = ['admin', 'owner']
-
 export function hasAdminPermission(user: StaffUser | null | undefined, perm: string): boolean {
   if (!user) return false
-  if (FULL_ROLES.includes(user.role ?? '')) return true
+  if (ADMIN_ROLES.includes(user.role ?? '')) return true
   const held = user.permissions ?? []
   if (held.includes('*') || held.includes(perm)) return true
   return perm.endsWith('.view') && held.includes(perm.replace(/\.view$/, '.manage'))

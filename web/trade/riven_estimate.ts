@@ -5,7 +5,7 @@ import { gradeRiven, type GradeInputLine } from '../riven/riven_grade'
 import { RIVEN_POLARITIES, traitText, type RivenTrait } from '../riven/riven_listing'
 import { isGradeLetter, type GradeLetter } from '../riven/riven_shape'
 import { statByTag, type RivenStat } from '../riven/riven_stats'
-import { rivenWeapons, type RivenWeapon } from '../riven/riven_weapons'
+import { familyChineseName, rivenWeapons, type RivenWeapon } from '../riven/riven_weapons'
 import type { Presence } from './trade_types'
 
 export { RIVEN_POLARITIES, traitText, type RivenTrait }
@@ -114,9 +114,7 @@ export function listingWeapon(listing: Pick<RivenListing, 'weaponSlug' | 'weapon
 }
 
 export function familyZhName(family: string): string {
-  const key = family.toLowerCase()
-  const base = rivenWeapons.find((weapon) => weapon.slug === key) ?? rivenWeapons.find((weapon) => weapon.family === family)
-  return base?.zh ?? family
+  return familyChineseName(rivenWeapons, family)
 }
 
 // A stat this build does not know still counts when the listing names it: as a harmless,

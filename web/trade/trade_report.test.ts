@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest'
+import { detailError } from '../team/room_report'
 import { testOrder } from './trade_test_catalog'
 import {
   flakeReportTarget,
   MAX_REPORT_DETAIL,
   orderReportTarget,
   reportDetail,
-  reportTextError,
   reportTextRoom,
   rivenFlakeReportTarget,
   type RivenFlakeFacts,
@@ -41,7 +41,7 @@ describe('report text', () => {
     ['骗子啊', ''],
     ['abc', ''],
   ])('%j gives %j', (text, error) => {
-    expect(reportTextError(text)).toBe(error)
+    expect(detailError(text)).toBe(error)
   })
 
   it('sends the order context, the slug and the quantity before the trimmed text', () => {

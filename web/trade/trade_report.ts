@@ -1,9 +1,9 @@
 // What a market report names and sends: an order, or a failed claim on an order or a riven,
 // becomes one target; its context and the user's text go out as one detail of at most 500 characters.
+import { MAX_REPORT_DETAIL } from '../team/room_report'
 import type { TradeFlake, TradeOrder } from './trade_types'
 
-export const MIN_REPORT_TEXT = 3
-export const MAX_REPORT_DETAIL = 500
+export { MAX_REPORT_DETAIL }
 
 export const TRADE_REPORT_REASONS = [
   { value: 'trade_scam', label: '交易纠纷 / 疑似诈骗' },
@@ -73,11 +73,6 @@ const reportPrefix = (target: ReportTarget) => `【${target.context}】${target.
 /** How many characters of the user's own text fit beside the target's prefix. */
 export function reportTextRoom(target: ReportTarget): number {
   return Math.max(0, MAX_REPORT_DETAIL - length(reportPrefix(target)))
-}
-
-/** The error a text gives before anything is sent, or empty text. */
-export function reportTextError(text: string): string {
-  return length(text.trim()) < MIN_REPORT_TEXT ? '举报说明至少写 3 个字' : ''
 }
 
 /** The detail as sent: the prefix and the trimmed text, cut so that the whole stays within the limit. */

@@ -1,5 +1,6 @@
 // The title library: its pages, the delete question and the player picker of the grant dialog.
 import type { RecordId } from '../../account/record_id'
+import { pageCount, pageOf } from '../../shell/format/paging'
 import { personName } from '../admin_rules'
 import type { AdminTitle, AdminUser, UserTitleTag } from '../admin_types'
 
@@ -7,11 +8,11 @@ export const TITLES_PAGE_SIZE = 15
 export const PICKER_SHOWN = 8
 
 export function pageOfTitles(titles: AdminTitle[], page: number): AdminTitle[] {
-  return titles.slice((page - 1) * TITLES_PAGE_SIZE, page * TITLES_PAGE_SIZE)
+  return pageOf(titles, page, TITLES_PAGE_SIZE)
 }
 
 export function titlePages(count: number): number {
-  return Math.max(1, Math.ceil(count / TITLES_PAGE_SIZE))
+  return pageCount(count, TITLES_PAGE_SIZE)
 }
 
 export function grantedTotal(titles: AdminTitle[]): number {
